@@ -1,0 +1,30 @@
+#include "app/animation.h"
+
+#include "app/orbit.h"
+#include "sdl/input.h"
+#include "sdl/screen.h"
+
+namespace {
+
+constexpr const char* kTitle = "Vantreel";
+constexpr unsigned kFrameDelayMs = 16;
+
+}  // namespace
+
+int RunAnimation() {
+    screen.Open(kTitle, kScreenWidth, kScreenHeight);
+    screen.CreateBuffer();
+    float rate = 0.0F;
+    while (!input.QuitRequested()) {
+        DrawFrame(rate);
+        screen.Present();
+        // Drain the queue so that a close request is never stuck behind a
+        // backlog of pointer motion.
+        while (input.Poll()) {
+        }
+        input.Delay(kFrameDelayMs);
+        rate = NextRate(rate);
+    }
+    screen.Close();
+    return 0;
+}

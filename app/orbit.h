@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "sdl/color.h"
+
+// The logistic map x <- r·x·(1 − x), plotted from x = 0.5 as a polyline of
+// kSegments segments across a kScreenWidth × kScreenHeight picture.
+
+constexpr int kScreenWidth = 721;  // 72 segments of 10 pixels end on column 720
+constexpr int kScreenHeight = 720;
+constexpr int kSegments = 72;
+constexpr int kSegmentWidth = 10;
+constexpr float kInitialOrbitValue = 0.5F;
+constexpr float kRateStep = 0.002F;
+constexpr float kRateLimit = 4.0F;
+
+constexpr CColor kBackgroundColor(0, 0, 0, 255);
+constexpr CColor kLineColor(255, 255, 255, 255);
+
+struct Segment {
+    std::int32_t x1;
+    std::int32_t y1;
+    std::int32_t x2;
+    std::int32_t y2;
+};
+
+using OrbitPolyline = std::array<Segment, kSegments>;
+
+// The growth rate after `rate`: one step up, back to 0 once past the limit.
+float NextRate(float rate);
+
+// Row of orbit value v: 1 on row 0, 0 on row 719.
+std::int32_t OrbitRow(float v);
+
+// The segments of the orbit for `rate`; segment k joins column 10k to 10k + 10.
+OrbitPolyline OrbitSegments(float rate);
+
+// Clears the global screen's buffer to the background and draws the orbit.
+void DrawFrame(float rate);
