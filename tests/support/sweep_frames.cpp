@@ -1,0 +1,53 @@
+#include "support/sweep_frames.h"
+
+#include "app/orbit.h"
+#include "support/screen_buffer.h"
+
+namespace {
+
+constexpr int kSweepLength = 2000;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+bool Equal(const std::vector<CColor>& frame, const std::vector<std::uint32_t>& rgb) {
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        if ((frame[i].Packed() & 0xFFFFFFU) != rgb[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+float SweepRate(int index) {
+    float rate = 0.0F;
+    for (int i = 0; i < index; ++i) {
+        rate = NextRate(rate);
+    }
+    return rate;
+}
+
+int MatchSweepFrame(const std::vector<std::uint32_t>& rgb) {
+    if (rgb.size() != static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
+        return -1;
+    }
+    ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
+    float rate = 0.0F;
+    for (int index = 0; index < kSweepLength; ++index, rate = NextRate(rate)) {
+        // Every segment's end points are drawn, so a frame whose joints are not
+        // all white cannot match; only the rest get drawn in full.
+        bool jointsWhite = true;
+        for (const Segment& s : OrbitSegments(rate)) {
+            jointsWhite = jointsWhite && rgb[static_cast<std::size_t>(s.x1 + s.y1 * kScreenWidth)] == kWhite &&
+                          rgb[static_cast<std::size_t>(s.x2 + s.y2 * kScreenWidth)] == kWhite;
+        }
+        if (!jointsWhite) {
+            continue;
+        }
+        DrawFrame(rate);
+        if (Equal(buffer.Pixels(), rgb)) {
+            return index;
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Index in the rate sweep (0 for rate 0, 1 for 0.002, ...) of the frame whose
+// picture `rgb` (0xRRGGBB words, 721 × 720, row-major) is, or -1 if none is.
+int MatchSweepFrame(const std::vector<std::uint32_t>& rgb);
+
+// The rate of the sweep's frame `index`.
+float SweepRate(int index);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+// A test's own connection to an X server: finds a window by title, reads its
+// picture back and plays the user (pointer motion, the close button).
+class XClient {
+public:
+    explicit XClient(const std::string& display);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    // The viewable top-level window titled `title`, or 0 after `timeout`.
+    unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+    void Size(unsigned long window, int* width, int* height);
+    // The window's pixels as 0xRRGGBB words, row-major.
+    std::vector<std::uint32_t> Capture(unsigned long window);
+    // Moves the pointer inside the window `count` times, between a few spots.
+    void MovePointer(unsigned long window, int count);
+    // Sends what a window manager sends when the close button is clicked.
+    void RequestClose(unsigned long window);
+
+private:
+    _XDisplay* display_;
+};
