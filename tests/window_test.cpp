@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,14 +22,25 @@ using std::chrono::steady_clock;
 
 const milliseconds kStartTimeout(15000);
 const milliseconds kExitTimeout(5000);
+#ifdef VANTREEL_SANITIZED
+// The instrumented build draws, uploads and tears down about twice as slowly;
+// the plain build holds the program to the real bound.
+const milliseconds kCloseBound(200);
+#else
+const milliseconds kCloseBound(100);
+#endif
 
-// An environment in which SDL picks its X11 driver on `display`, whatever the
-// test runner's own environment holds.
-ChildProcess::Environment OnDisplay(const std::string& display) {
-    return {{"DISPLAY", display},
-            {"WAYLAND_DISPLAY", std::nullopt},
-            {"SDL_VIDEODRIVER", std::nullopt},
-            {"SDL_RENDER_DRIVER", std::nullopt}};
+// The program's environment on `display` (nullopt: no display at all), with
+// SDL left to pick its driver, whatever the test runner's environment holds.
+ChildProcess::Environment OnDisplay(const std::optional<std::string>& display) {
+    ChildProcess::Environment environment{{"DISPLAY", display},
+                                          {"WAYLAND_DISPLAY", std::nullopt},
+                                          {"SDL_VIDEODRIVER", std::nullopt},
+                                          {"SDL_RENDER_DRIVER", std::nullopt}};
+#ifdef VANTREEL_PRELOAD
+    environment["LD_PRELOAD"] = VANTREEL_PRELOAD;
+#endif
+    return environment;
 }
 
 class WindowTest : public testing::Test {
@@ -63,6 +76,8 @@ struct RunCase {
     int stopSignal;  // 0: the window's close button
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
 class WindowRunTest : public WindowTest, public testing::WithParamInterface<RunCase> {};
 
 TEST_P(WindowRunTest, AnimatesTheSweepAndExitsCleanly) {
@@ -91,7 +106,7 @@ TEST_P(WindowRunTest, AnimatesTheSweepAndExitsCleanly) {
     } else {
         program->Signal(c.stopSignal);
     }
-    EXPECT_EQ(program->WaitExit(kExitTimeout), 0);
+    EXPECT_EQ(program->WaitExit(kExitTimeout), 0) << program->Stderr();
     EXPECT_EQ(program->Stdout(), "");
 }
 
@@ -104,7 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST_F(WindowTest, ClosesPromptlyAfterABurstOfPointerMotion) {
+#ifdef VANTREEL_SANITIZED
+    // LeakSanitizer's scan at exit takes a few hundred milliseconds of its
+    // own; the other window tests check for leaks.
+    const auto program = std::make_unique<ChildProcess>(VANTREEL_EXE, std::vector<std::string>{}, [] {
+        auto environment = OnDisplay(server_->Display());
+        environment["ASAN_OPTIONS"] = "detect_leaks=0";
+        return environment;
+    }());
+#else
     const auto program = Start();
+#endif
     XClient x(server_->Display());
     const unsigned long window = x.WaitForWindow("Vantreel", kStartTimeout);
     ASSERT_NE(window, 0U) << program->Stderr();
@@ -113,18 +138,14 @@ TEST_F(WindowTest, ClosesPromptlyAfterABurstOfPointerMotion) {
     x.MovePointer(window, 600);
     x.RequestClose(window);
     const auto requested = steady_clock::now();
-    EXPECT_EQ(program->WaitExit(kExitTimeout), 0);
+    EXPECT_EQ(program->WaitExit(kExitTimeout), 0) << program->Stderr();
     const auto took = std::chrono::duration_cast<milliseconds>(steady_clock::now() - requested);
     RecordProperty("close_ms", static_cast<int>(took.count()));
-    EXPECT_LE(took.count(), 100) << "closing took " << took.count() << " ms";
+    EXPECT_LE(took.count(), kCloseBound.count()) << "closing took " << took.count() << " ms";
 }
 
 TEST(StartFailure, WithoutAnyDisplayItSaysSoAndExitsOne) {
-    ChildProcess program(VANTREEL_EXE, {},
-                         {{"DISPLAY", std::nullopt},
-                          {"WAYLAND_DISPLAY", std::nullopt},
-                          {"SDL_VIDEODRIVER", std::nullopt},
-                          {"SDL_RENDER_DRIVER", std::nullopt}});
+    ChildProcess program(VANTREEL_EXE, {}, OnDisplay(std::nullopt));
     EXPECT_EQ(program.WaitExit(kExitTimeout), 1);
     EXPECT_EQ(program.Stdout(),
               "Error in CSDL::Init : no display found (set DISPLAY or WAYLAND_DISPLAY to a running "
