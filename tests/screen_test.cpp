@@ -22,6 +22,16 @@ std::uint32_t RenderedPixel(int x, int y) {
     return pixel;
 }
 
+// The renderer's draw colour, packed as RGBA.
+std::uint32_t DrawColor() {
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    Uint8 a = 0;
+    EXPECT_EQ(SDL_GetRenderDrawColor(screen.renderer, &r, &g, &b, &a), 0) << SDL_GetError();
+    return (std::uint32_t{r} << 24) | (std::uint32_t{g} << 16) | (std::uint32_t{b} << 8) | a;
+}
+
 TEST_F(ScreenTest, OpenInitialisesSdlAndMakesTheWindowAndRenderer) {
     screen.Open("Vantreel", kWidth, kHeight);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_TIMER | SDL_INIT_VIDEO), SDL_INIT_TIMER | SDL_INIT_VIDEO);
@@ -70,12 +80,7 @@ TEST_F(ScreenTest, PixelsAreAddressedRowMajor) {
 TEST_F(ScreenTest, ClearWithoutABufferClearsTheRendererInTheColour) {
     screen.Open("Vantreel", kWidth, kHeight);
     screen.Clear(CColor(0x12, 0x34, 0x56, 0xFF));
-    Uint8 r = 0;
-    Uint8 g = 0;
-    Uint8 b = 0;
-    Uint8 a = 0;
-    ASSERT_EQ(SDL_GetRenderDrawColor(screen.renderer, &r, &g, &b, &a), 0);
-    EXPECT_EQ((r << 24) | (g << 16) | (b << 8) | a, 0x123456FF);
+    EXPECT_EQ(DrawColor(), 0x123456FFU);
     EXPECT_EQ(RenderedPixel(0, 0), 0xFF123456U);
     EXPECT_EQ(RenderedPixel(kWidth - 1, kHeight - 1), 0xFF123456U);
     // Present without a buffer shows the render target as it is.
@@ -92,12 +97,7 @@ TEST_F(ScreenTest, ClearWithABufferWritesOnlyTheBuffer) {
     for (int i = 0; i < kWidth * kHeight; ++i) {
         ASSERT_EQ(screen.pixels[i], color) << i;
     }
-    Uint8 r = 0;
-    Uint8 g = 0;
-    Uint8 b = 0;
-    Uint8 a = 0;
-    ASSERT_EQ(SDL_GetRenderDrawColor(screen.renderer, &r, &g, &b, &a), 0);
-    EXPECT_EQ((r << 24) | (g << 16) | (b << 8) | a, 0x0000FFFF);
+    EXPECT_EQ(DrawColor(), 0x0000FFFFU);
     EXPECT_EQ(RenderedPixel(0, 0), 0xFF0000FFU);
 }
 
