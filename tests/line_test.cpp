@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ struct LineCase {
     int x1, y1, x2, y2;
     Points expected;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 Points Run(int from, int to, int x, int y, bool steep) {
     Points points;
