@@ -21,8 +21,8 @@ struct CColor {
 
     // (alpha << 24) | (red << 16) | (green << 8) | blue
     constexpr std::uint32_t Packed() const {
-        return (std::uint32_t{alpha} << 24) | (std::uint32_t{red} << 16) |
-               (std::uint32_t{green} << 8) | std::uint32_t{blue};
+        return (std::uint32_t{alpha} << 24) | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) |
+               std::uint32_t{blue};
     }
 
     friend constexpr bool operator==(CColor a, CColor b) { return a.Packed() == b.Packed(); }

@@ -13,8 +13,8 @@ void CSDL::Init(Uint32 flags) {
     }
     // SDL quietly falls back to a driver that shows nothing when there is no
     // display; running invisibly forever is worse than saying so.
-    if ((flags & SDL_INIT_VIDEO) != 0 && IsHeadlessFallback(SDL_GetCurrentVideoDriver(),
-                                                            SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    if ((flags & SDL_INIT_VIDEO) != 0 &&
+        IsHeadlessFallback(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
         SDL_SetError("no display found (set DISPLAY or WAYLAND_DISPLAY to a running display server)");
         Fatal("CSDL::Init");
     }

@@ -21,8 +21,7 @@ public:
     SDL_Texture* CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h);
     void UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch);
     void DestroyTexture(SDL_Texture* texture);
-    void RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
-                    const SDL_Rect* dst);
+    void RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst);
 
     // Prints the failure line for `name` with SDL's last error and exits 1.
     [[noreturn]] void Fatal(const char* name);

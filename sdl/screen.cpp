@@ -18,8 +18,7 @@ void CScreen::Open(const char* title, int w, int h) {
 }
 
 void CScreen::CreateBuffer() {
-    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
-                                height);
+    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     pixels = new CColor[count];
     // A new buffer is transparent black (all bytes 0), not the default opaque black.

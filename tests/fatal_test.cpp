@@ -1,6 +1,6 @@
 #include <SDL.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -104,17 +104,13 @@ TEST_P(HeadlessFallbackTest, OnlyAWindowlessDriverThatNobodyAskedForCounts) {
     EXPECT_EQ(IsHeadlessFallback(c.current, c.requested), c.headless);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, HeadlessFallbackTest,
-                         testing::Values(DriverCase{"x11", nullptr, false},
-                                         DriverCase{"wayland", "x11", false},
-                                         DriverCase{nullptr, nullptr, false},
-                                         DriverCase{"offscreen", nullptr, true},
-                                         DriverCase{"dummy", nullptr, true},
-                                         DriverCase{"offscreen", "", true},
-                                         DriverCase{"offscreen", "x11,wayland", true},
-                                         DriverCase{"offscreen", "offscreen", false},
-                                         DriverCase{"dummy", "DUMMY", false},
-                                         DriverCase{"offscreen", "x11,offscreen", false},
-                                         DriverCase{"offscreen", "offscreenx", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, HeadlessFallbackTest,
+    testing::Values(DriverCase{"x11", nullptr, false}, DriverCase{"wayland", "x11", false},
+                    DriverCase{nullptr, nullptr, false}, DriverCase{"offscreen", nullptr, true},
+                    DriverCase{"dummy", nullptr, true}, DriverCase{"offscreen", "", true},
+                    DriverCase{"offscreen", "x11,wayland", true}, DriverCase{"offscreen", "offscreen", false},
+                    DriverCase{"dummy", "DUMMY", false}, DriverCase{"offscreen", "x11,offscreen", false},
+                    DriverCase{"offscreen", "offscreenx", true}));
 
 }  // namespace

@@ -124,7 +124,8 @@ TEST(DrawFrame, EveryFrameOfTheSweepIsAnUnbrokenPolyline) {
         DrawFrame(rate);
         const OrbitPolyline segments = OrbitSegments(rate);
         for (int x = 1; x < kScreenWidth; ++x) {
-            ASSERT_TRUE(ColumnJoinsPrevious(buffer.Pixels(), segments, x)) << "rate " << rate << " column " << x;
+            ASSERT_TRUE(ColumnJoinsPrevious(buffer.Pixels(), segments, x))
+                << "rate " << rate << " column " << x;
         }
     }
 }

@@ -68,7 +68,8 @@ std::vector<RectCase> Cases() {
         {"FillReversedRowsIsEmpty", Shape::kFill, 3, 9, 5, 2, {}},
         {"OutlineOnTheLastRowAndColumn", Shape::kOutline, 20, 18, kSize - 1, kSize - 1,
          Outline(20, 18, kSize - 1, kSize - 1)},
-        {"FillUpToTheLastRowAndColumn", Shape::kFill, 20, 18, kSize, kSize, Box(20, 18, kSize - 1, kSize - 1)},
+        {"FillUpToTheLastRowAndColumn", Shape::kFill, 20, 18, kSize, kSize,
+         Box(20, 18, kSize - 1, kSize - 1)},
         {"FillWholeBuffer", Shape::kFill, 0, 0, kSize, kSize, Box(0, 0, kSize - 1, kSize - 1)},
     };
 }

@@ -30,9 +30,7 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-int Decode(int status) {
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+int Decode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 }  // namespace
 

@@ -38,7 +38,8 @@ int MatchSweepFrame(const std::vector<std::uint32_t>& rgb) {
         // all white cannot match; only the rest get drawn in full.
         bool jointsWhite = true;
         for (const Segment& s : OrbitSegments(rate)) {
-            jointsWhite = jointsWhite && rgb[static_cast<std::size_t>(s.x1 + s.y1 * kScreenWidth)] == kWhite &&
+            jointsWhite = jointsWhite &&
+                          rgb[static_cast<std::size_t>(s.x1 + s.y1 * kScreenWidth)] == kWhite &&
                           rgb[static_cast<std::size_t>(s.x2 + s.y2 * kScreenWidth)] == kWhite;
         }
         if (!jointsWhite) {

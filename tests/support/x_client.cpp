@@ -32,7 +32,8 @@ Window Find(Display* display, Window parent, const std::string& title) {
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         XWindowAttributes attributes;
-        if (HasTitle(display, children[i], title) && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+        if (HasTitle(display, children[i], title) &&
+            XGetWindowAttributes(display, children[i], &attributes) != 0 &&
             attributes.map_state == IsViewable) {
             found = children[i];
         } else {

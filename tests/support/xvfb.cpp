@@ -20,9 +20,17 @@ Xvfb::Xvfb(bool glx) {
     }
     if (pid_ == 0) {
         close(fds[0]);
-        std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                      "1280x1024x24", "-nolisten", "tcp", "-noreset",
-                                      glx ? "+extension" : "-extension", "GLX"};
+        std::vector<std::string> args{"Xvfb",
+                                      "-displayfd",
+                                      std::to_string(fds[1]),
+                                      "-screen",
+                                      "0",
+                                      "1280x1024x24",
+                                      "-nolisten",
+                                      "tcp",
+                                      "-noreset",
+                                      glx ? "+extension" : "-extension",
+                                      "GLX"};
         std::vector<char*> raw;
         for (std::string& a : args) {
             raw.push_back(a.data());
