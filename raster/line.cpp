@@ -5,7 +5,12 @@
 
 namespace {
 
-std::int32_t Sign(std::int32_t v) { return (v > 0) - (v < 0); }
+std::int32_t Sign(std::int32_t v) {
+    if (v > 0) {
+        return 1;
+    }
+    return v < 0 ? -1 : 0;
+}
 
 }  // namespace
 

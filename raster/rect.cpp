@@ -18,9 +18,8 @@ void FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
     const std::int32_t width = screen.width;
     CColor* const pixels = screen.pixels;
     for (std::int32_t y = y1; y < y2; ++y) {
-        CColor* const row = pixels + y * width;
         for (std::int32_t x = x1; x < x2; ++x) {
-            row[x] = color;
+            pixels[x + y * width] = color;
         }
     }
 }

@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the window tests: a private X server, Mesa's OpenGL, and an X client library
   xvfb libgl1-mesa-dri libglx-mesa0 libx11-dev
+  # static checks
+  clang-format clang-tidy cppcheck
 )
 
 export DEBIAN_FRONTEND=noninteractive

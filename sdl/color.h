@@ -20,7 +20,7 @@ struct CColor {
           alpha(static_cast<std::uint8_t>(packed >> 24)) {}
 
     // (alpha << 24) | (red << 16) | (green << 8) | blue
-    constexpr std::uint32_t Packed() const {
+    [[nodiscard]] constexpr std::uint32_t Packed() const {
         return (std::uint32_t{alpha} << 24) | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) |
                std::uint32_t{blue};
     }

@@ -11,7 +11,7 @@ public:
 
     // Takes at most one event from SDL's queue; true when it took one.
     bool Poll();
-    bool QuitRequested() const { return quit; }
+    [[nodiscard]] bool QuitRequested() const { return quit; }
     void Delay(std::uint32_t ms);
 };
 

@@ -35,9 +35,9 @@ public:
     void Close();
 
     // No bounds checks: callers keep 0 <= x < width, 0 <= y < height.
-    std::int32_t PixelIndex(std::int32_t x, std::int32_t y) const { return x + y * width; }
+    [[nodiscard]] std::int32_t PixelIndex(std::int32_t x, std::int32_t y) const { return x + y * width; }
     void SetPixel(std::int32_t x, std::int32_t y, CColor color) { pixels[PixelIndex(x, y)] = color; }
-    CColor GetPixel(std::int32_t x, std::int32_t y) const { return pixels[PixelIndex(x, y)]; }
+    [[nodiscard]] CColor GetPixel(std::int32_t x, std::int32_t y) const { return pixels[PixelIndex(x, y)]; }
 };
 
 extern CScreen screen;

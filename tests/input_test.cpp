@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "sdl/input.h"
 #include "support/dummy_video.h"
 
@@ -46,11 +48,10 @@ TEST_F(InputTest, TakesOneEventPerPollSoAQuitBehindMotionWaitsItsTurn) {
     PushMotion(3, 4);
     PushMotion(5, 6);
     Push(SDL_QUIT);
-    const int expected[3][2] = {{1, 2}, {3, 4}, {5, 6}};
-    for (const auto& position : expected) {
+    for (const auto& [x, y] : {std::pair{1, 2}, std::pair{3, 4}, std::pair{5, 6}}) {
         ASSERT_TRUE(input.Poll());
-        EXPECT_EQ(input.mouseX, position[0]);
-        EXPECT_EQ(input.mouseY, position[1]);
+        EXPECT_EQ(input.mouseX, x);
+        EXPECT_EQ(input.mouseY, y);
         EXPECT_FALSE(input.QuitRequested());
     }
     ASSERT_TRUE(input.Poll());

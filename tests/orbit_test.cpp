@@ -106,7 +106,8 @@ bool ColumnJoinsPrevious(const std::vector<CColor>& frame, const OrbitPolyline& 
     const int top = std::max(std::min(s.y1, s.y2) - 1, 0);
     const int bottom = std::min(std::max(s.y1, s.y2) + 1, kScreenHeight - 1);
     const auto at = [&frame](int column, int row) {
-        return frame[static_cast<std::size_t>(column + row * kScreenWidth)] == kLineColor;
+        return frame[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * kScreenWidth] ==
+               kLineColor;
     };
     for (int y = top; y <= bottom; ++y) {
         for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, kScreenHeight - 1); ++ny) {

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/program.h"
 #include "support/sweep_frames.h"
 #include "support/x_client.h"
 #include "support/xvfb.h"
@@ -30,39 +31,17 @@ const milliseconds kCloseBound(200);
 const milliseconds kCloseBound(100);
 #endif
 
-// The program's environment on `display` (nullopt: no display at all), with
-// SDL left to pick its driver, whatever the test runner's environment holds.
-ChildProcess::Environment OnDisplay(const std::optional<std::string>& display) {
-    ChildProcess::Environment environment{{"DISPLAY", display},
-                                          {"WAYLAND_DISPLAY", std::nullopt},
-                                          {"SDL_VIDEODRIVER", std::nullopt},
-                                          {"SDL_RENDER_DRIVER", std::nullopt}};
-#ifdef VANTREEL_PRELOAD
-    environment["LD_PRELOAD"] = VANTREEL_PRELOAD;
-#endif
-    return environment;
-}
-
 class WindowTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { server_ = std::make_unique<Xvfb>(true); }
     static void TearDownTestSuite() { server_.reset(); }
 
-    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args = {}) {
-        return std::make_unique<ChildProcess>(VANTREEL_EXE, args, OnDisplay(server_->Display()));
+    static std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args = {}) {
+        return StartProgram(server_->Display(), args);
     }
 
-    // The sweep index of the first picture read back that is a whole frame.
     static int WaitForFrame(XClient& x, unsigned long window) {
-        const auto deadline = steady_clock::now() + kStartTimeout;
-        while (steady_clock::now() < deadline) {
-            const int index = MatchSweepFrame(x.Capture(window));
-            if (index >= 0) {
-                return index;
-            }
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-        return -1;
+        return WaitForSweepFrame(x, window, kStartTimeout);
     }
 
     static std::unique_ptr<Xvfb> server_;
@@ -97,7 +76,7 @@ TEST_P(WindowRunTest, AnimatesTheSweepAndExitsCleanly) {
     std::this_thread::sleep_for(milliseconds(300));
     const int later = WaitForFrame(x, window);
     ASSERT_GE(later, 0);
-    const int advanced = (later - first + 2000) % 2000;
+    const int advanced = SweepCounter(first).Advance(later);
     EXPECT_GT(advanced, 0) << "frames " << first << " then " << later;
     EXPECT_LT(advanced, 200) << "frames " << first << " then " << later;
 
@@ -122,11 +101,7 @@ TEST_F(WindowTest, ClosesPromptlyAfterABurstOfPointerMotion) {
 #ifdef VANTREEL_SANITIZED
     // LeakSanitizer's scan at exit takes a few hundred milliseconds of its
     // own; the other window tests check for leaks.
-    const auto program = std::make_unique<ChildProcess>(VANTREEL_EXE, std::vector<std::string>{}, [] {
-        auto environment = OnDisplay(server_->Display());
-        environment["ASAN_OPTIONS"] = "detect_leaks=0";
-        return environment;
-    }());
+    const auto program = StartProgram(server_->Display(), {}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
 #else
     const auto program = Start();
 #endif
@@ -144,19 +119,39 @@ TEST_F(WindowTest, ClosesPromptlyAfterABurstOfPointerMotion) {
     EXPECT_LE(took.count(), kCloseBound.count()) << "closing took " << took.count() << " ms";
 }
 
+TEST_F(WindowTest, KeepsShowingExactFramesForSeconds) {
+    const auto program = Start();
+    XClient x(server_->Display());
+    const unsigned long window = x.WaitForWindow("Vantreel", kStartTimeout);
+    ASSERT_NE(window, 0U) << program->Stderr();
+    const int first = WaitForFrame(x, window);
+    ASSERT_GE(first, 0);
+
+    SweepCounter counter(first);
+    for (int readBack = 0; readBack < 12; ++readBack) {
+        std::this_thread::sleep_for(milliseconds(250));
+        const int index = WaitForFrame(x, window);
+        ASSERT_GE(index, 0) << "read-back " << readBack;
+        EXPECT_GT(counter.Advance(index), 0) << "read-back " << readBack;
+    }
+    x.RequestClose(window);
+    EXPECT_EQ(program->WaitExit(kExitTimeout), 0) << program->Stderr();
+    EXPECT_EQ(program->Stdout(), "");
+}
+
 TEST(StartFailure, WithoutAnyDisplayItSaysSoAndExitsOne) {
-    ChildProcess program(VANTREEL_EXE, {}, OnDisplay(std::nullopt));
-    EXPECT_EQ(program.WaitExit(kExitTimeout), 1);
-    EXPECT_EQ(program.Stdout(),
+    const auto program = StartProgram(std::nullopt);
+    EXPECT_EQ(program->WaitExit(kExitTimeout), 1);
+    EXPECT_EQ(program->Stdout(),
               "Error in CSDL::Init : no display found (set DISPLAY or WAYLAND_DISPLAY to a running "
               "display server)\n");
 }
 
 TEST(StartFailure, WithoutOpenGlNoAcceleratedRendererExists) {
     const Xvfb server(false);
-    ChildProcess program(VANTREEL_EXE, {}, OnDisplay(server.Display()));
-    EXPECT_EQ(program.WaitExit(kExitTimeout), 1);
-    EXPECT_THAT(program.Stdout(), testing::MatchesRegex("Error in CSDL::CreateRenderer : [^\n]+\n"));
+    const auto program = StartProgram(server.Display());
+    EXPECT_EQ(program->WaitExit(kExitTimeout), 1);
+    EXPECT_THAT(program->Stdout(), testing::MatchesRegex("Error in CSDL::CreateRenderer : [^\n]+\n"));
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "support/exec.h"
 
 namespace {
 
@@ -57,13 +59,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        std::vector<char*> raw;
-        for (std::string& a : argv) {
-            raw.push_back(a.data());
-        }
-        raw.push_back(nullptr);
-        execv(program.c_str(), raw.data());
-        _exit(127);
+        Exec(argv);
     }
 }
 

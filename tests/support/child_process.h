@@ -21,13 +21,14 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    [[nodiscard]] int Pid() const { return pid_; }
     bool Running();
     void Signal(int signal) const;
     // The exit status once the process has exited within `timeout`; a death
     // by signal n is reported as 128 + n.
     std::optional<int> WaitExit(std::chrono::milliseconds timeout);
-    std::string Stdout() const;
-    std::string Stderr() const;
+    [[nodiscard]] std::string Stdout() const;
+    [[nodiscard]] std::string Stderr() const;
 
 private:
     pid_t pid_ = -1;

@@ -25,10 +25,10 @@ public:
     ScreenBuffer(const ScreenBuffer&) = delete;
     ScreenBuffer& operator=(const ScreenBuffer&) = delete;
 
-    const std::vector<CColor>& Pixels() const { return buffer_; }
+    [[nodiscard]] const std::vector<CColor>& Pixels() const { return buffer_; }
 
     // The (x, y) of every pixel that is not `background`.
-    std::set<std::pair<int, int>> PixelsOtherThan(CColor background) const {
+    [[nodiscard]] std::set<std::pair<int, int>> PixelsOtherThan(CColor background) const {
         std::set<std::pair<int, int>> found;
         for (std::size_t i = 0; i < buffer_.size(); ++i) {
             if (buffer_[i] != background) {

@@ -5,8 +5,11 @@
 
 namespace {
 
-constexpr int kSweepLength = 2000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+std::size_t Index(int x, int y) {
+    return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * kScreenWidth;
+}
 
 bool Equal(const std::vector<CColor>& frame, const std::vector<std::uint32_t>& rgb) {
     for (std::size_t i = 0; i < frame.size(); ++i) {
@@ -38,9 +41,7 @@ int MatchSweepFrame(const std::vector<std::uint32_t>& rgb) {
         // all white cannot match; only the rest get drawn in full.
         bool jointsWhite = true;
         for (const Segment& s : OrbitSegments(rate)) {
-            jointsWhite = jointsWhite &&
-                          rgb[static_cast<std::size_t>(s.x1 + s.y1 * kScreenWidth)] == kWhite &&
-                          rgb[static_cast<std::size_t>(s.x2 + s.y2 * kScreenWidth)] == kWhite;
+            jointsWhite = jointsWhite && rgb[Index(s.x1, s.y1)] == kWhite && rgb[Index(s.x2, s.y2)] == kWhite;
         }
         if (!jointsWhite) {
             continue;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's name behind Display
 
 // A test's own connection to an X server: finds a window by title, reads its
 // picture back and plays the user (pointer motion, the close button).

@@ -1,13 +1,16 @@
 #include "support/xvfb.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/exec.h"
 
 Xvfb::Xvfb(bool glx) {
     int fds[2];
@@ -31,13 +34,7 @@ Xvfb::Xvfb(bool glx) {
                                       "-noreset",
                                       glx ? "+extension" : "-extension",
                                       "GLX"};
-        std::vector<char*> raw;
-        for (std::string& a : args) {
-            raw.push_back(a.data());
-        }
-        raw.push_back(nullptr);
-        execvp("Xvfb", raw.data());
-        _exit(127);
+        Exec(std::move(args));
     }
     close(fds[1]);
     // Xvfb writes its display number to the pipe once it accepts clients.

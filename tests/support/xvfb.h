@@ -13,7 +13,7 @@ public:
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
 
-    const std::string& Display() const { return display_; }
+    [[nodiscard]] const std::string& Display() const { return display_; }
 
 private:
     pid_t pid_ = -1;

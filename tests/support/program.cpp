@@ -1,0 +1,61 @@
+#include "support/program.h"
+
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/sweep_frames.h"
+
+ChildProcess::Environment ProgramEnvironment(const std::optional<std::string>& display,
+                                             const ChildProcess::Environment& extra) {
+    ChildProcess::Environment environment{{"DISPLAY", display},
+                                          {"WAYLAND_DISPLAY", std::nullopt},
+                                          {"SDL_VIDEODRIVER", std::nullopt},
+                                          {"SDL_RENDER_DRIVER", std::nullopt}};
+#ifdef VANTREEL_PRELOAD
+    environment["LD_PRELOAD"] = VANTREEL_PRELOAD;
+#endif
+    for (const auto& [name, value] : extra) {
+        environment[name] = value;
+    }
+    return environment;
+}
+
+std::unique_ptr<ChildProcess> StartProgram(const std::optional<std::string>& display,
+                                           const std::vector<std::string>& args,
+                                           const ChildProcess::Environment& extra) {
+    return std::make_unique<ChildProcess>(VANTREEL_EXE, args, ProgramEnvironment(display, extra));
+}
+
+int WaitForSweepFrame(XClient& x, unsigned long window, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int index = MatchSweepFrame(x.Capture(window));
+        if (index >= 0) {
+            return index;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+int SweepCounter::Advance(int index) {
+    const int advanced = (index - last_ + kSweepLength) % kSweepLength;
+    frames_ += advanced;
+    last_ = index;
+    return advanced;
+}
+
+long ResidentKiB(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
