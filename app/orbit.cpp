@@ -30,9 +30,13 @@ OrbitPolyline OrbitSegments(float rate) {
     return segments;
 }
 
-void DrawFrame(float rate) {
-    screen.Clear(kBackgroundColor);
+void DrawOrbit(float rate) {
     for (const Segment& s : OrbitSegments(rate)) {
         DrawLine(s.x1, s.y1, s.x2, s.y2, kLineColor);
     }
+}
+
+void DrawFrame(float rate) {
+    screen.Clear(kBackgroundColor);
+    DrawOrbit(rate);
 }

@@ -37,5 +37,8 @@ std::int32_t OrbitRow(float v);
 // The segments of the orbit for `rate`; segment k joins column 10k to 10k + 10.
 OrbitPolyline OrbitSegments(float rate);
 
+// Draws the orbit for `rate` into the global screen's buffer.
+void DrawOrbit(float rate);
+
 // Clears the global screen's buffer to the background and draws the orbit.
 void DrawFrame(float rate);

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdlib>
 
 #include "raster/raster.h"
@@ -14,49 +15,36 @@ std::int32_t Sign(std::int32_t v) {
 
 }  // namespace
 
-// Integer Bresenham. The pixel is set after the error grows and before the
-// minor coordinate steps, and an error of exactly 0 steps, so every line
-// starts on (x1, y1), ends on (x2, y2) and sets max(|dx|, |dy|) + 1 pixels.
+// Integer Bresenham, walked along the major axis (x for flat lines and
+// diagonals, y for steep ones) by buffer index. The pixel is set after the
+// error grows and before the minor coordinate steps, and an error of exactly 0
+// steps, so every line starts on (x1, y1), ends on (x2, y2) and sets
+// max(|dx|, |dy|) + 1 pixels.
 void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, CColor color) {
-    const std::int32_t dx = x2 - x1;
-    const std::int32_t dy = y2 - y1;
-    const std::int32_t sx = Sign(dx);
-    const std::int32_t sy = Sign(dy);
-    const std::int32_t ax = std::abs(dx);
-    const std::int32_t ay = std::abs(dy);
-    const std::int32_t width = screen.width;
-    CColor* const pixels = screen.pixels;
-
+    const std::int32_t ax = std::abs(x2 - x1);
+    const std::int32_t ay = std::abs(y2 - y1);
     if (ax == 0 && ay == 0) {
         return;
     }
-    if (ax < ay) {
-        std::int32_t e = -ay;
-        std::int32_t x = x1;
-        for (std::int32_t y = y1;; y += sy) {
-            e += 2 * ax;
-            pixels[x + y * width] = color;
-            if (e >= 0) {
-                x += sx;
-                e -= 2 * ay;
-            }
-            if (y == y2) {
-                break;
-            }
-        }
-    } else {
-        std::int32_t e = -ax;
-        std::int32_t y = y1;
-        for (std::int32_t x = x1;; x += sx) {
-            e += 2 * ay;
-            pixels[x + y * width] = color;
-            if (e >= 0) {
-                y += sy;
-                e -= 2 * ax;
-            }
-            if (x == x2) {
-                break;
-            }
-        }
+    const std::ptrdiff_t width = screen.width;
+    const std::ptrdiff_t xStep = Sign(x2 - x1);
+    const std::ptrdiff_t yStep = Sign(y2 - y1) * width;
+    const bool steep = ax < ay;
+    const std::ptrdiff_t majorStep = steep ? yStep : xStep;
+    const std::ptrdiff_t minorStep = steep ? xStep : yStep;
+    const std::int32_t major = steep ? ay : ax;
+    const std::int32_t minor = steep ? ax : ay;
+
+    CColor* const pixels = screen.pixels;
+    std::ptrdiff_t index = x1 + y1 * width;
+    std::int32_t e = -major;
+    for (std::int32_t i = 0; i <= major; ++i) {
+        e += 2 * minor;
+        pixels[index] = color;
+        // Written without branches: the minor steps of a slope are irregular
+        // and would be mispredicted.
+        const bool minorStepDue = e >= 0;
+        index += majorStep + (minorStepDue ? minorStep : 0);
+        e -= minorStepDue ? 2 * major : 0;
     }
 }

@@ -22,8 +22,11 @@ printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p build/defau
   { grep -v -E '^[0-9]+ warnings? generated\.$' || true; }
 
 echo "-- cppcheck"
+# constParameterCallback in the benchmarks: cppcheck cannot see that the
+# range-for over a benchmark::State mutates it, and it has no model of Google
+# Benchmark to tell it.
 cppcheck --project=build/default/compile_commands.json --library=googletest \
   --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 \
-  --quiet --suppress=missingIncludeSystem
+  --quiet --suppress=missingIncludeSystem --suppress="constParameterCallback:bench/*"
 
 echo "lint: clean"

@@ -27,7 +27,7 @@ void CScreen::CreateBuffer() {
 
 void CScreen::Clear(CColor color) {
     if (pixels == nullptr) {
-        sdl.SetRenderDrawColor(renderer, color.red, color.green, color.blue, color.alpha);
+        sdl.SetRenderDrawColor(renderer, color.Red(), color.Green(), color.Blue(), color.Alpha());
         sdl.RenderClear(renderer);
         return;
     }

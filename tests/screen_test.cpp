@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "sdl/screen.h"
 #include "support/dummy_video.h"
@@ -30,6 +31,23 @@ std::uint32_t DrawColor() {
     Uint8 a = 0;
     EXPECT_EQ(SDL_GetRenderDrawColor(screen.renderer, &r, &g, &b, &a), 0) << SDL_GetError();
     return (std::uint32_t{r} << 24) | (std::uint32_t{g} << 16) | (std::uint32_t{b} << 8) | a;
+}
+
+TEST(Color, PacksAsArgbAndLaysOutItsBytesBlueGreenRedAlpha) {
+    const CColor c(0x12, 0x34, 0x56, 0x78);
+    EXPECT_EQ(c.Packed(), 0x78123456U);
+    EXPECT_EQ(CColor(0x78123456U), c);
+    EXPECT_EQ(c.Red(), 0x12);
+    EXPECT_EQ(c.Green(), 0x34);
+    EXPECT_EQ(c.Blue(), 0x56);
+    EXPECT_EQ(c.Alpha(), 0x78);
+    unsigned char bytes[4] = {};
+    std::memcpy(bytes, &c, sizeof bytes);
+    EXPECT_EQ(bytes[0], 0x56);
+    EXPECT_EQ(bytes[1], 0x34);
+    EXPECT_EQ(bytes[2], 0x12);
+    EXPECT_EQ(bytes[3], 0x78);
+    EXPECT_EQ(CColor().Packed(), 0xFF000000U) << "a default pixel is opaque black";
 }
 
 TEST_F(ScreenTest, OpenInitialisesSdlAndMakesTheWindowAndRenderer) {

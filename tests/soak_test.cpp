@@ -21,10 +21,9 @@ TEST(Soak, TwoWholeSweepsShowExactFramesWithFlatMemory) {
     const Xvfb server(true);
     const auto program = StartProgram(server.Display());
     XClient x(server.Display());
-    const unsigned long window = x.WaitForWindow("Vantreel", kTimeout);
+    int first = -1;
+    const unsigned long window = WaitForFirstFrame(x, program->Pid(), kTimeout, &first);
     ASSERT_NE(window, 0U) << program->Stderr();
-    const int first = WaitForSweepFrame(x, window, kTimeout);
-    ASSERT_GE(first, 0);
 
     SweepCounter counter(first);
     std::optional<long> afterFirstSweep;

@@ -63,16 +63,15 @@ TEST_P(WindowRunTest, AnimatesTheSweepAndExitsCleanly) {
     const RunCase& c = GetParam();
     const auto program = Start(c.args);
     XClient x(server_->Display());
-    const unsigned long window = x.WaitForWindow("Vantreel", kStartTimeout);
-    ASSERT_NE(window, 0U) << program->Stderr();
+    int first = -1;
+    const unsigned long window = WaitForFirstFrame(x, program->Pid(), kStartTimeout, &first);
+    ASSERT_NE(window, 0U) << "the window never showed a frame of the sweep\n" << program->Stderr();
     int width = 0;
     int height = 0;
     x.Size(window, &width, &height);
     EXPECT_EQ(width, 721);
     EXPECT_EQ(height, 720);
 
-    const int first = WaitForFrame(x, window);
-    ASSERT_GE(first, 0) << "the window never showed a frame of the sweep";
     std::this_thread::sleep_for(milliseconds(300));
     const int later = WaitForFrame(x, window);
     ASSERT_GE(later, 0);
@@ -106,9 +105,9 @@ TEST_F(WindowTest, ClosesPromptlyAfterABurstOfPointerMotion) {
     const auto program = Start();
 #endif
     XClient x(server_->Display());
-    const unsigned long window = x.WaitForWindow("Vantreel", kStartTimeout);
+    int first = -1;
+    const unsigned long window = WaitForFirstFrame(x, program->Pid(), kStartTimeout, &first);
     ASSERT_NE(window, 0U) << program->Stderr();
-    ASSERT_GE(WaitForFrame(x, window), 0);
 
     x.MovePointer(window, 600);
     x.RequestClose(window);
@@ -122,10 +121,9 @@ TEST_F(WindowTest, ClosesPromptlyAfterABurstOfPointerMotion) {
 TEST_F(WindowTest, KeepsShowingExactFramesForSeconds) {
     const auto program = Start();
     XClient x(server_->Display());
-    const unsigned long window = x.WaitForWindow("Vantreel", kStartTimeout);
+    int first = -1;
+    const unsigned long window = WaitForFirstFrame(x, program->Pid(), kStartTimeout, &first);
     ASSERT_NE(window, 0U) << program->Stderr();
-    const int first = WaitForFrame(x, window);
-    ASSERT_GE(first, 0);
 
     SweepCounter counter(first);
     for (int readBack = 0; readBack < 12; ++readBack) {

@@ -39,6 +39,27 @@ int WaitForSweepFrame(XClient& x, unsigned long window, std::chrono::millisecond
     return -1;
 }
 
+unsigned long WaitForPicture(XClient& x, const std::string& title, int pid, std::chrono::milliseconds timeout,
+                             const std::function<bool(const std::vector<std::uint32_t>&)>& accept) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const unsigned long window = x.WaitForWindow(title, pid, std::chrono::milliseconds(100));
+        if (window != 0 && accept(x.Capture(window))) {
+            return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+unsigned long WaitForFirstFrame(XClient& x, int pid, std::chrono::milliseconds timeout, int* index) {
+    *index = -1;
+    return WaitForPicture(x, "Vantreel", pid, timeout, [index](const std::vector<std::uint32_t>& picture) {
+        *index = MatchSweepFrame(picture);
+        return *index >= 0;
+    });
+}
+
 int SweepCounter::Advance(int index) {
     const int advanced = (index - last_ + kSweepLength) % kSweepLength;
     frames_ += advanced;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,16 @@ std::unique_ptr<ChildProcess> StartProgram(const std::optional<std::string>& dis
 // The sweep index of the first read-back of `window` that is a whole frame of
 // the sweep, or -1 if none is within `timeout`.
 int WaitForSweepFrame(XClient& x, unsigned long window, std::chrono::milliseconds timeout);
+
+// The window titled `title` of process `pid` once a read-back of it satisfies
+// `accept`, or 0 after `timeout`. The window is looked up afresh on every try:
+// SDL replaces the window it first shows when it makes an OpenGL renderer.
+unsigned long WaitForPicture(XClient& x, const std::string& title, int pid, std::chrono::milliseconds timeout,
+                             const std::function<bool(const std::vector<std::uint32_t>&)>& accept);
+
+// vantreel's window once it shows a frame of the sweep (0 after `timeout`),
+// and that frame's sweep index in `*index`.
+unsigned long WaitForFirstFrame(XClient& x, int pid, std::chrono::milliseconds timeout, int* index);
 
 // Counts the frames shown between read-backs of the sweep. Read-backs must be
 // less than half a sweep apart for the count to be unambiguous.

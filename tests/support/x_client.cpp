@@ -1,7 +1,10 @@
 #include "support/x_client.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <cstring>
 
 #include <stdexcept>
 #include <thread>
@@ -12,6 +15,28 @@ namespace {
 // and must not end the test process, as Xlib's default handler would.
 int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
+int WindowPid(Display* display, Window window) {
+    const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    int pid = -1;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data != nullptr && format == 32 && count == 1) {
+        // Xlib hands 32-bit properties back as longs.
+        long value = 0;
+        std::memcpy(&value, data, sizeof value);
+        pid = static_cast<int>(value);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return pid;
+}
+
 bool HasTitle(Display* display, Window window, const std::string& title) {
     char* name = nullptr;
     const bool match = XFetchName(display, window, &name) != 0 && name != nullptr && title == name;
@@ -21,7 +46,7 @@ bool HasTitle(Display* display, Window window, const std::string& title) {
     return match;
 }
 
-Window Find(Display* display, Window parent, const std::string& title) {
+Window Find(Display* display, Window parent, const std::string& title, int pid) {
     Window root = 0;
     Window parentOut = 0;
     Window* children = nullptr;
@@ -32,12 +57,12 @@ Window Find(Display* display, Window parent, const std::string& title) {
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         XWindowAttributes attributes;
-        if (HasTitle(display, children[i], title) &&
+        if (HasTitle(display, children[i], title) && WindowPid(display, children[i]) == pid &&
             XGetWindowAttributes(display, children[i], &attributes) != 0 &&
             attributes.map_state == IsViewable) {
             found = children[i];
         } else {
-            found = Find(display, children[i], title);
+            found = Find(display, children[i], title, pid);
         }
     }
     if (children != nullptr) {
@@ -57,10 +82,10 @@ XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_s
 
 XClient::~XClient() { XCloseDisplay(display_); }
 
-unsigned long XClient::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+unsigned long XClient::WaitForWindow(const std::string& title, int pid, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        const Window window = Find(display_, DefaultRootWindow(display_), title);
+        const Window window = Find(display_, DefaultRootWindow(display_), title, pid);
         if (window != 0) {
             return window;
         }

@@ -16,8 +16,10 @@ public:
     XClient(const XClient&) = delete;
     XClient& operator=(const XClient&) = delete;
 
-    // The viewable top-level window titled `title`, or 0 after `timeout`.
-    unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+    // The viewable window titled `title` of process `pid` (its _NET_WM_PID),
+    // or 0 after `timeout`. Going by the process keeps a window of an earlier
+    // run that the server has not yet destroyed from being taken for it.
+    unsigned long WaitForWindow(const std::string& title, int pid, std::chrono::milliseconds timeout);
     void Size(unsigned long window, int* width, int* height);
     // The window's pixels as 0xRRGGBB words, row-major.
     std::vector<std::uint32_t> Capture(unsigned long window);
