@@ -13,6 +13,8 @@ packages=(
   xvfb libgl1-mesa-dri libglx-mesa0 libx11-dev
   # static checks
   clang-format clang-tidy cppcheck
+  # packaging: the menu entry's validator and dpkg-shlibdeps
+  desktop-file-utils dpkg-dev
 )
 
 export DEBIAN_FRONTEND=noninteractive

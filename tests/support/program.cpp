@@ -1,5 +1,6 @@
 #include "support/program.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -24,7 +25,11 @@ ChildProcess::Environment ProgramEnvironment(const std::optional<std::string>& d
 std::unique_ptr<ChildProcess> StartProgram(const std::optional<std::string>& display,
                                            const std::vector<std::string>& args,
                                            const ChildProcess::Environment& extra) {
-    return std::make_unique<ChildProcess>(VANTREEL_EXE, args, ProgramEnvironment(display, extra));
+    // VANTREEL_PROGRAM points the tests at another build of the program, such
+    // as the one a package installed.
+    const char* program = std::getenv("VANTREEL_PROGRAM");
+    return std::make_unique<ChildProcess>(program != nullptr && *program != '\0' ? program : VANTREEL_EXE,
+                                          args, ProgramEnvironment(display, extra));
 }
 
 int WaitForSweepFrame(XClient& x, unsigned long window, std::chrono::milliseconds timeout) {

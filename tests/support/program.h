@@ -17,7 +17,8 @@
 ChildProcess::Environment ProgramEnvironment(const std::optional<std::string>& display,
                                              const ChildProcess::Environment& extra = {});
 
-// Starts the built vantreel with `args` in ProgramEnvironment(display, extra).
+// Starts vantreel with `args` in ProgramEnvironment(display, extra): the one
+// this build made, or the one that VANTREEL_PROGRAM names.
 std::unique_ptr<ChildProcess> StartProgram(const std::optional<std::string>& display,
                                            const std::vector<std::string>& args = {},
                                            const ChildProcess::Environment& extra = {});

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshot.png and the hicolor icons in data/icons from
+# real frames of the program, read back from its window in a private Xvfb.
+# Needs ImageMagick besides the build dependencies (sudo apt-get install imagemagick).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v convert >/dev/null; then
+  echo "make-pictures: needs ImageMagick's convert (sudo apt-get install imagemagick)" >&2
+  exit 1
+fi
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target capture_frame vantreel
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Frame 1450 (r = 2.9): an orbit spiralling into its fixed point, for the icon.
+# Frame 1785 (r = 3.57): the edge of chaos, for the screenshot.
+build/default/tools/capture_frame "$tmp/icon.ppm" 1450 "$tmp/screenshot.ppm" 1785
+
+convert "$tmp/screenshot.ppm" -strip docs/screenshot.png
+
+# The icon is the spiral's corner of the frame, its one-pixel line thickened
+# so that it survives the reduction, more for the smaller sizes.
+for size_and_radius in 256:2.5 128:3 64:3.5 48:4; do
+  size=${size_and_radius%%:*}
+  radius=${size_and_radius##*:}
+  dir="data/icons/hicolor/${size}x${size}/apps"
+  mkdir -p "$dir"
+  convert "$tmp/icon.ppm" -crop 240x240+0+128 +repage -morphology Dilate "Disk:$radius" \
+    -resize "${size}x${size}" -strip "$dir/vantreel.png"
+done
+echo "make-pictures: wrote docs/screenshot.png and data/icons/hicolor/*/apps/vantreel.png"
