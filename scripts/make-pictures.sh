@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshot.png and the hicolor icons in data/icons from
-# real frames of the program, read back from its window in a private Xvfb.
+# real frames of the program, read back from its window in a private Xvfb,
+# and docs/sweep.gif with vantreel-export.
 # Needs ImageMagick besides the build dependencies (sudo apt-get install imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ if ! command -v convert >/dev/null; then
 fi
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target capture_frame vantreel
+cmake --build --preset default --target capture_frame vantreel vantreel-export
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -32,4 +33,7 @@ for size_and_radius in 256:2.5 128:3 64:3.5 48:4; do
   convert "$tmp/icon.ppm" -crop 240x240+0+128 +repage -morphology Dilate "Disk:$radius" \
     -resize "${size}x${size}" -strip "$dir/vantreel.png"
 done
-echo "make-pictures: wrote docs/screenshot.png and data/icons/hicolor/*/apps/vantreel.png"
+# r = 2.9 to 3.7 in steps of 0.008: the fixed point, period doubling, chaos.
+build/default/export/vantreel-export --output docs/sweep.gif --first 1450 --count 400 --every 4 --delay 50
+
+echo "make-pictures: wrote docs/screenshot.png, docs/sweep.gif and data/icons/hicolor/*/apps/vantreel.png"
