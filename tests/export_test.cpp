@@ -374,7 +374,7 @@ TEST(Export, AWriteFailureMidwayExitsOneAndLeavesNoFile) {
     const ScratchDir dir;
     const std::string out = (dir.Path() / "full.gif").string();
     ChildProcess exporter("/bin/sh",
-                          {"-c", "trap '' XFSZ; ulimit -f 128; exec \"$0\" \"$@\"", VANTREEL_EXPORT_EXE,
+                          {"-c", R"(trap '' XFSZ; ulimit -f 128; exec "$0" "$@")", VANTREEL_EXPORT_EXE,
                            "--output", out, "--first", "1700"},
                           {});
     EXPECT_EQ(exporter.WaitExit(kTimeout), 1);
