@@ -15,6 +15,9 @@ constexpr int kSegmentWidth = 10;
 constexpr float kInitialOrbitValue = 0.5F;
 constexpr float kRateStep = 0.002F;
 constexpr float kRateLimit = 4.0F;
+// Frames in one sweep of the rate, 0 to just under the limit: what stepping
+// by kRateStep in single precision comes to.
+constexpr int kSweepLength = 2000;
 
 constexpr CColor kBackgroundColor(0, 0, 0, 255);
 constexpr CColor kLineColor(255, 255, 255, 255);

@@ -51,20 +51,6 @@ double CpuSeconds(int pid) {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-long PeakKiB(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return -1;
-}
-
 bool HasWhitePixel(const std::vector<std::uint32_t>& rgb) {
     return std::any_of(rgb.begin(), rgb.end(), [](std::uint32_t pixel) { return pixel == 0xFFFFFFU; });
 }
@@ -97,7 +83,7 @@ bool Measure(const Xvfb& server, const std::string& program, const std::string& 
     const int lastIndex = isVantreel ? WaitForSweepFrame(x, window, kTimeout) : 0;
     const Clock::time_point last = Clock::now();
     const double lastCpu = CpuSeconds(child.Pid());
-    stats->peakKiB = PeakKiB(child.Pid());
+    stats->peakKiB = StatusKiB(child.Pid(), "VmHWM");
     x.RequestClose(window);
     if (child.WaitExit(kTimeout) != 0) {
         std::fprintf(stderr, "%s: did not exit cleanly\n", title.c_str());

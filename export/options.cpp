@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/orbit.h"
+
 namespace {
 
-constexpr int kSweepLength = 2000;
 constexpr int kMaxDelayMs = 655350;  // a GIF delay is 16 bits of hundredths
 
 enum Option { kOutput = 'o', kFirst = 'f', kCount = 'c', kEvery = 'e', kDelay = 'd', kHelp = 'h' };

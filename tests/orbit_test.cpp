@@ -22,7 +22,7 @@ std::vector<float> SweepRates() {
 
 TEST(RateSweep, TakesTwoThousandSinglePrecisionStepsAndWrapsBeforeFour) {
     const std::vector<float> rates = SweepRates();
-    ASSERT_EQ(rates.size(), 2000U);
+    ASSERT_EQ(rates.size(), static_cast<std::size_t>(kSweepLength));
     EXPECT_EQ(rates[1], 0.002F);
     EXPECT_GT(rates.back(), 3.998F);
     EXPECT_LT(rates.back(), 3.999F);

@@ -37,10 +37,10 @@ TEST(Soak, TwoWholeSweepsShowExactFramesWithFlatMemory) {
         ASSERT_GT(counter.Advance(index), 0) << "the animation stalled at frame " << index;
         ++readBacks;
         if (!afterFirstSweep && counter.Frames() >= kSweepLength) {
-            afterFirstSweep = ResidentKiB(program->Pid());
+            afterFirstSweep = StatusKiB(program->Pid(), "VmRSS");
         }
     }
-    afterSecondSweep = ResidentKiB(program->Pid());
+    afterSecondSweep = StatusKiB(program->Pid(), "VmRSS");
     RecordProperty("frames", static_cast<int>(counter.Frames()));
     RecordProperty("rss_after_first_sweep_kib", static_cast<int>(afterFirstSweep.value_or(-1)));
     RecordProperty("rss_after_second_sweep_kib", static_cast<int>(afterSecondSweep));

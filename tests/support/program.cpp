@@ -72,11 +72,11 @@ int SweepCounter::Advance(int index) {
     return advanced;
 }
 
-long ResidentKiB(int pid) {
+long StatusKiB(int pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmRSS:") {
+        if (key == field + ":") {
             long kib = -1;
             status >> kib;
             return kib;

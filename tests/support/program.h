@@ -51,5 +51,6 @@ private:
     long frames_ = 0;
 };
 
-// Resident memory of process `pid` in KiB, from /proc; -1 if unreadable.
-long ResidentKiB(int pid);
+// A memory figure of process `pid` in KiB from /proc/PID/status, such as
+// "VmRSS" (resident now) or "VmHWM" (resident at peak); -1 if unreadable.
+long StatusKiB(int pid, const std::string& field);

@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-// Frames in one sweep of the rate.
-constexpr int kSweepLength = 2000;
+#include "app/orbit.h"  // kSweepLength
 
 // Index in the rate sweep (0 for rate 0, 1 for 0.002, ...) of the frame whose
 // picture `rgb` (0xRRGGBB words, 721 × 720, row-major) is, or -1 if none is.
