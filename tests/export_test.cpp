@@ -183,8 +183,7 @@ private:
 };
 
 std::unique_ptr<ChildProcess> Export(const std::vector<std::string>& args) {
-    auto child = std::make_unique<ChildProcess>(VANTREEL_EXPORT_EXE, args, ChildProcess::Environment{});
-    return child;
+    return std::make_unique<ChildProcess>(VANTREEL_EXPORT_EXE, args, ChildProcess::Environment{});
 }
 
 // A decoded GIF: each frame composed over the one before, as a viewer shows it.
@@ -392,10 +391,7 @@ TEST(Export, AFrameOfTheExportEqualsTheWindowsFrame) {
     ASSERT_NE(window, 0U) << program->Stderr();
     // A later frame than the first, read back from the window.
     std::vector<std::uint32_t> shown;
-    do {
-        shown = x.Capture(window);
-        index = MatchSweepFrame(shown);
-    } while (index < 20 && program->Running());
+    index = WaitForSweepFrame(x, window, milliseconds(15000), 20, &shown);
     x.RequestClose(window);
     ASSERT_GE(index, 20);
 

@@ -66,10 +66,12 @@ int main(int argc, char** argv) {
     }
     for (const auto& [path, target] : targets) {
         std::vector<std::uint32_t> picture;
-        do {
-            picture = x.Capture(window);
-            index = MatchSweepFrame(picture);
-        } while (index < target && program->Running());
+        // The sweep reaches its last frame in under a minute.
+        index = WaitForSweepFrame(x, window, std::chrono::milliseconds(90000), target, &picture);
+        if (index < 0) {
+            std::fprintf(stderr, "capture_frame: vantreel never showed frame %d\n", target);
+            return 1;
+        }
         if (!WritePpm(path, picture)) {
             std::fprintf(stderr, "capture_frame: cannot write %s\n", path.c_str());
             return 1;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "support/sweep_frames.h"
 
@@ -32,11 +33,16 @@ std::unique_ptr<ChildProcess> StartProgram(const std::optional<std::string>& dis
                                           args, ProgramEnvironment(display, extra));
 }
 
-int WaitForSweepFrame(XClient& x, unsigned long window, std::chrono::milliseconds timeout) {
+int WaitForSweepFrame(XClient& x, unsigned long window, std::chrono::milliseconds timeout, int atLeast,
+                      std::vector<std::uint32_t>* picture) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        const int index = MatchSweepFrame(x.Capture(window));
-        if (index >= 0) {
+        std::vector<std::uint32_t> shown = x.Capture(window);
+        const int index = MatchSweepFrame(shown);
+        if (index >= atLeast) {
+            if (picture != nullptr) {
+                *picture = std::move(shown);
+            }
             return index;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

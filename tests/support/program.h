@@ -23,9 +23,11 @@ std::unique_ptr<ChildProcess> StartProgram(const std::optional<std::string>& dis
                                            const std::vector<std::string>& args = {},
                                            const ChildProcess::Environment& extra = {});
 
-// The sweep index of the first read-back of `window` that is a whole frame of
-// the sweep, or -1 if none is within `timeout`.
-int WaitForSweepFrame(XClient& x, unsigned long window, std::chrono::milliseconds timeout);
+// The sweep index of the first read-back of `window` that is frame `atLeast`
+// of the sweep or a later one, or -1 if none is within `timeout`. The
+// read-back itself goes to `picture` when given.
+int WaitForSweepFrame(XClient& x, unsigned long window, std::chrono::milliseconds timeout, int atLeast = 0,
+                      std::vector<std::uint32_t>* picture = nullptr);
 
 // The window titled `title` of process `pid` once a read-back of it satisfies
 // `accept`, or 0 after `timeout`. The window is looked up afresh on every try:
