@@ -5,9 +5,18 @@
 
 #include "sdl/video_driver.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 CSDL sdl;
 
 void CSDL::Init(Uint32 flags) {
+#ifdef __EMSCRIPTEN__
+    // In the browser only Delay yields (see there); SDL would otherwise also
+    // yield inside its buffer swap, deep under function pointers.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     if (SDL_Init(flags) != 0) {
         Fatal("CSDL::Init");
     }
@@ -42,7 +51,15 @@ void CSDL::DestroyRenderer(SDL_Renderer* renderer) { SDL_DestroyRenderer(rendere
 
 void CSDL::Quit() { SDL_Quit(); }
 
-void CSDL::Delay(Uint32 ms) { SDL_Delay(ms); }
+void CSDL::Delay(Uint32 ms) {
+#ifdef __EMSCRIPTEN__
+    // Sleeping in the browser means handing control back to it, so that it
+    // shows the frame and delivers events; Asyncify resumes the loop after.
+    emscripten_sleep(ms);
+#else
+    SDL_Delay(ms);
+#endif
+}
 
 int CSDL::PollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
 

@@ -1,0 +1,61 @@
+# Dependencies that a cross build cannot take from the machine's -dev
+# packages: Debian's own source package, built once with the current
+# toolchain and kept outside the source tree, keyed by the upstream version,
+# the toolchain and the build options, so that each machine builds it once.
+
+set(VANTREEL_DEPS_CACHE "$ENV{HOME}/.cache/vantreel"
+    CACHE PATH "Where dependencies built from Debian's sources are kept")
+
+# vantreel_debian_dependency(<package> <upstream version>
+#                            [SOURCE_SUBDIR <dir in this project>] [CMAKE_ARGS <arg>...])
+# Builds source package <package> with CMake (its own build, or the CMake
+# project in SOURCE_SUBDIR given the source as VANTREEL_SOURCE_DIR) and
+# installs it into a cached prefix, which find_package and find_library then
+# search.
+function(vantreel_debian_dependency package version)
+  cmake_parse_arguments(PARSE_ARGV 2 dep "" "SOURCE_SUBDIR" "CMAKE_ARGS")
+  set(options ${dep_CMAKE_ARGS} -DCMAKE_BUILD_TYPE=MinSizeRel)
+  string(SHA1 options_hash "${options};${dep_SOURCE_SUBDIR}")
+  string(SUBSTRING "${options_hash}" 0 10 options_hash)
+  set(key "${package}-${version}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+  set(key "${key}-${CMAKE_C_COMPILER_ID}-${CMAKE_C_COMPILER_VERSION}-${options_hash}")
+  set(prefix "${VANTREEL_DEPS_CACHE}/${key}")
+
+  if(NOT IS_DIRECTORY "${prefix}")
+    message(STATUS "Building ${package} ${version} from Debian's source into ${prefix}")
+    string(RANDOM LENGTH 8 nonce)
+    set(work "${VANTREEL_DEPS_CACHE}/.work-${key}-${nonce}")
+    file(REMOVE_RECURSE "${work}")
+    execute_process(
+      COMMAND bash "${PROJECT_SOURCE_DIR}/scripts/fetch-debian-source.sh" ${package} ${version} "${work}/source"
+      COMMAND_ERROR_IS_FATAL ANY)
+    if(dep_SOURCE_SUBDIR)
+      set(configure -S "${PROJECT_SOURCE_DIR}/${dep_SOURCE_SUBDIR}" -DVANTREEL_SOURCE_DIR=${work}/source)
+    else()
+      set(configure -S "${work}/source")
+    endif()
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} ${configure} -B "${work}/build" -G Ninja
+              -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_INSTALL_PREFIX=${work}/prefix ${options}
+      OUTPUT_FILE "${work}/configure.log" ERROR_FILE "${work}/configure.log"
+      RESULT_VARIABLE failed)
+    if(NOT failed)
+      execute_process(
+        COMMAND ${CMAKE_COMMAND} --build "${work}/build" --target install
+        OUTPUT_FILE "${work}/build.log" ERROR_FILE "${work}/build.log"
+        RESULT_VARIABLE failed)
+    endif()
+    if(failed)
+      message(FATAL_ERROR "Building ${package} failed; the logs are in ${work}")
+    endif()
+    # Renamed into place only once complete, so an interrupted build is
+    # never taken for a finished one.
+    file(RENAME "${work}/prefix" "${prefix}")
+    file(REMOVE_RECURSE "${work}")
+  endif()
+
+  list(APPEND CMAKE_PREFIX_PATH "${prefix}")
+  list(PREPEND CMAKE_FIND_ROOT_PATH "${prefix}")
+  set(CMAKE_PREFIX_PATH "${CMAKE_PREFIX_PATH}" PARENT_SCOPE)
+  set(CMAKE_FIND_ROOT_PATH "${CMAKE_FIND_ROOT_PATH}" PARENT_SCOPE)
+endfunction()
