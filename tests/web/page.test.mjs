@@ -2,67 +2,18 @@
 // served from loopback: what it shows is read back from the screen and
 // matched against the C++ renderer's frames.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { createServer } from 'node:http';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { promisify } from 'node:util';
 
-const require = createRequire(join(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { chromium } = require('playwright-core');
-const { PNG } = require('pngjs');
+import { framesBetween, launchChromium, serveSite, waitForFrame } from './browser.mjs';
 
-const site = process.env.VANTREEL_SITE;
-const sweepLength = 2000;
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+let site;
+before(async () => { site = await serveSite(process.env.VANTREEL_SITE); });
+after(() => site.stop());
 
-// Chromium as root, with no network but loopback, drawing WebGL in software.
-const chromiumArgs = [
-  '--no-sandbox',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--disable-quic',
-  '--no-first-run',
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
-];
-
-let server;
-let origin;
-let work;
-
-before(async () => {
-  work = await mkdtemp(join(tmpdir(), 'vantreel-web-'));
-  server = createServer(async (request, response) => {
-    const path = new URL(request.url, 'http://loopback').pathname;
-    const name = path === '/' ? 'index.html' : path.slice(1);
-    try {
-      if (name.includes('/') || name.startsWith('.')) throw new Error('not a site file');
-      const body = await readFile(join(site, name));
-      response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
-});
-
-after(async () => {
-  await new Promise((resolve) => server.close(resolve));
-  await rm(work, { recursive: true, force: true });
-});
-
-// Opens the page in a new browser with `extraArgs` and returns what it saw.
-// `initScript` runs in the page before the page's own scripts.
+// Opens the page in a new browser and returns it with what the browser
+// reported. `initScript` runs in the page before the page's own scripts.
 async function openPage(t, { extraArgs = [], initScript, viewport = { width: 800, height: 900 }, deviceScaleFactor = 1 } = {}) {
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...chromiumArgs, ...extraArgs] });
+  const browser = await launchChromium(extraArgs);
   t.after(() => browser.close());
   const page = await browser.newPage({ viewport, deviceScaleFactor });
   if (initScript) await page.addInitScript(initScript);
@@ -71,30 +22,8 @@ async function openPage(t, { extraArgs = [], initScript, viewport = { width: 800
   page.on('pageerror', (e) => seen.errors.push(String(e)));
   page.on('requestfailed', (r) => seen.badResponses.push(`${r.url()} failed`));
   page.on('response', (r) => { if (r.status() >= 400) seen.badResponses.push(`${r.url()} ${r.status()}`); });
-  await page.goto(origin + '/');
+  await page.goto(site.origin + '/');
   return { page, seen };
-}
-
-// The sweep index of the frame the canvas shows on screen, or -1.
-async function shownFrame(page) {
-  const box = await page.locator('#canvas').boundingBox();
-  const png = PNG.sync.read(await page.screenshot({ clip: { x: box.x, y: box.y, width: 721, height: 720 } }));
-  assert.equal(png.width * png.height, 721 * 720);
-  const file = join(work, `shown-${process.hrtime.bigint()}.rgba`);
-  await writeFile(file, png.data);
-  const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, file]);
-  await rm(file);
-  return Number(stdout);
-}
-
-async function waitForFrame(page, atLeastAfter = null, timeoutMs = 20000) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    const index = await shownFrame(page);
-    if (index >= 0 && (atLeastAfter === null || index !== atLeastAfter)) return index;
-    await page.waitForTimeout(50);
-  }
-  return -1;
 }
 
 describe('the page', () => {
@@ -110,7 +39,7 @@ describe('the page', () => {
     await page.waitForTimeout(300);
     const later = await waitForFrame(page, first);
     assert.ok(later >= 0, 'the canvas stopped showing frames of the sweep');
-    const advanced = (later - first + sweepLength) % sweepLength;
+    const advanced = framesBetween(first, later);
     assert.ok(advanced > 0 && advanced < 200, `frames ${first} then ${later}`);
 
     assert.ok(await page.locator('#message').isHidden());

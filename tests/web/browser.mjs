@@ -1,0 +1,100 @@
+// What the page's tests and its measurements share: the site served from
+// loopback, Debian's Chromium with software WebGL, and the frame the canvas
+// shows, matched against the C++ renderer's frames.
+import { execFile } from 'node:child_process';
+import { rmSync } from 'node:fs';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import { promisify } from 'node:util';
+
+const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
+const { chromium } = require('playwright-core');
+const { PNG } = require('pngjs');
+
+export const sweepLength = 2000;
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+
+// Serves the files of folder `site` on a free loopback port; resolves to the
+// origin and a function that stops the server.
+export async function serveSite(site) {
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, 'http://loopback').pathname;
+    const name = path === '/' ? 'index.html' : path.slice(1);
+    try {
+      if (name.includes('/') || name.startsWith('.')) throw new Error('not a file of the site');
+      const body = await readFile(join(site, name));
+      response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    stop: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+// Headless Chromium as root, with no network but loopback, drawing WebGL in
+// software (SwiftShader).
+export function launchChromium(extraArgs = []) {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: [
+      '--no-sandbox',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-quic',
+      '--no-first-run',
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      ...extraArgs,
+    ],
+  });
+}
+
+const work = await mkdtemp(join(tmpdir(), 'vantreel-web-'));
+process.on('exit', () => rmSync(work, { recursive: true, force: true }));
+
+// The canvas of `page` as it shows on screen (a screenshot clipped to it, at
+// the page's scale), as RGBA bytes.
+export async function captureCanvas(page) {
+  const box = await page.locator('#canvas').boundingBox();
+  return PNG.sync.read(await page.screenshot({ clip: { x: box.x, y: box.y, width: 721, height: 720 } })).data;
+}
+
+// The sweep index of the frame whose picture `rgba` is, or -1 if it is none.
+export async function frameIndex(rgba) {
+  const file = join(work, `shown-${process.hrtime.bigint()}.rgba`);
+  await writeFile(file, rgba);
+  const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, file]);
+  await rm(file);
+  return Number(stdout);
+}
+
+export async function shownFrame(page) {
+  return frameIndex(await captureCanvas(page));
+}
+
+// The first frame shown that is not frame `other`, or -1 after `timeoutMs`.
+export async function waitForFrame(page, other = -1, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const index = await shownFrame(page);
+    if (index >= 0 && index !== other) return index;
+    await page.waitForTimeout(50);
+  }
+  return -1;
+}
+
+// How many frames the sweep advanced from index `from` to index `to`.
+export function framesBetween(from, to) {
+  return (to - from + sweepLength) % sweepLength;
+}
