@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
-mapfile -t units < <(git ls-files '*.cpp')
+# (tests/web is compiled only by the web build, which has no compile commands
+# that the host's analysers can use)
+mapfile -t units < <(git ls-files '*.cpp' ':!tests/web')
 
 echo "-- clang-format"
 clang-format --dry-run -Werror "${sources[@]}"

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
-    const std::vector<unsigned char> rgba((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> rgba((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     if (!in.is_open() || rgba.empty() || rgba.size() % 4 != 0) {
         std::fprintf(stderr, "frame_index: cannot read %s as RGBA pixels\n", argv[1]);
         return 2;
