@@ -14,9 +14,10 @@ build=(cmake ninja-build g++ pkg-config libsdl2-dev libgif-dev)
 test=(
   "${build[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the window tests: a private X server, Mesa's OpenGL, an X client library,
-  # and a Wayland compositor to run nested in the X server
-  xvfb libgl1-mesa-dri libglx-mesa0 libx11-dev weston
+  # the window tests: a private X server, Mesa's OpenGL, X client libraries
+  # (XTest to move the pointer as a mouse would), and a Wayland compositor to
+  # run nested in the X server
+  xvfb libgl1-mesa-dri libglx-mesa0 libx11-dev libxtst-dev weston
   # static checks
   clang-format clang-tidy cppcheck
   # the menu entry's, the metadata's and the manual pages' validators

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <cstring>
 
@@ -94,6 +95,34 @@ unsigned long XClient::WaitForWindow(const std::string& title, int pid, std::chr
     return 0;
 }
 
+unsigned long XClient::WaitForTopLevelWindow(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count && found == 0; ++i) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+                    attributes.map_state == IsViewable) {
+                    found = children[i];
+                }
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (found != 0) {
+            return found;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
 void XClient::Size(unsigned long window, int* width, int* height) {
     XWindowAttributes attributes;
     *width = 0;
@@ -128,6 +157,11 @@ void XClient::MovePointer(unsigned long window, int count) {
     for (int i = 0; i < count; ++i) {
         XWarpPointer(display_, None, window, 0, 0, 0, 0, 100 + (i % 2) * 50, 100 + (i % 3) * 40);
     }
+    XSync(display_, False);
+}
+
+void XClient::MovePointerTo(int x, int y) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     XSync(display_, False);
 }
 

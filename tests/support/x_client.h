@@ -20,11 +20,17 @@ public:
     // or 0 after `timeout`. Going by the process keeps a window of an earlier
     // run that the server has not yet destroyed from being taken for it.
     unsigned long WaitForWindow(const std::string& title, int pid, std::chrono::milliseconds timeout);
+    // The first viewable top-level window, or 0 after `timeout`: on a private
+    // server with a single client, that client's window.
+    unsigned long WaitForTopLevelWindow(std::chrono::milliseconds timeout);
     void Size(unsigned long window, int* width, int* height);
     // The window's pixels as 0xRRGGBB words, row-major.
     std::vector<std::uint32_t> Capture(unsigned long window);
     // Moves the pointer inside the window `count` times, between a few spots.
     void MovePointer(unsigned long window, int count);
+    // Moves the pointer to (x, y) of the screen as a mouse would (through the
+    // XTest extension), so that the window under it sees real motion.
+    void MovePointerTo(int x, int y);
     // Sends what a window manager sends when the close button is clicked.
     void RequestClose(unsigned long window);
 
