@@ -18,7 +18,7 @@ function(vantreel_debian_dependency package version)
   string(SHA1 options_hash "${options};${dep_SOURCE_SUBDIR}")
   string(SUBSTRING "${options_hash}" 0 10 options_hash)
   set(key "${package}-${version}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
-  set(key "${key}-${CMAKE_C_COMPILER_ID}-${CMAKE_C_COMPILER_VERSION}-${options_hash}")
+  set(key "${key}-${CMAKE_CXX_COMPILER_ID}-${CMAKE_CXX_COMPILER_VERSION}-${options_hash}")
   set(prefix "${VANTREEL_DEPS_CACHE}/${key}")
 
   if(NOT IS_DIRECTORY "${prefix}")

@@ -1,19 +1,20 @@
 // vantreel-export: writes frames of the rate sweep as an animated GIF, drawn
 // off screen by the same orbit and raster code as the window.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/offscreen.h"
 #include "app/orbit.h"
 #include "export/gif_writer.h"
 #include "export/options.h"
+#include "export/output_file.h"
 #include "export/progress.h"
 
 namespace {
@@ -24,19 +25,6 @@ constexpr int kWriteFailed = 1;
 int Complain(int status, const std::string& message) {
     std::fprintf(stderr, "vantreel-export: %s\n", message.c_str());
     return status;
-}
-
-// A new file beside `target`, so that renaming it into place is atomic, with
-// the permissions a plain new file would get.
-int CreateBeside(const std::string& target, std::string* path) {
-    *path = target + ".XXXXXX";
-    const int fd = mkstemp(path->data());
-    if (fd >= 0) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
-    return fd;
 }
 
 }  // namespace
@@ -52,8 +40,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    struct stat existing {};
-    if (stat(options.output.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(options.output, ignored)) {
         return Complain(kBadInput, "cannot write " + options.output + ": it is a directory");
     }
     std::string temporary;
@@ -80,14 +68,19 @@ int main(int argc, char** argv) {
     }
     progress.Finish();
 
-    const bool complete = gif.Close() && syncFd >= 0 && fsync(syncFd) == 0;
+    const bool complete = gif.Close() && syncFd >= 0 && SyncToDisk(syncFd);
     const std::string reason = !gif.Error().empty() ? gif.Error() : std::strerror(errno);
     if (syncFd >= 0) {
         close(syncFd);
     }
-    if (!complete || std::rename(temporary.c_str(), options.output.c_str()) != 0) {
-        const std::string why = complete ? std::strerror(errno) : reason;
-        unlink(temporary.c_str());
+    std::error_code renamed;
+    if (complete) {
+        // Replaces an existing file, on Windows too.
+        std::filesystem::rename(temporary, options.output, renamed);
+    }
+    if (!complete || renamed) {
+        const std::string why = complete ? renamed.message() : reason;
+        std::filesystem::remove(temporary, ignored);
         return Complain(kWriteFailed, "writing " + options.output + " failed: " + why);
     }
     return 0;

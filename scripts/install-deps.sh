@@ -27,7 +27,7 @@ package=("${test[@]}" dpkg-dev fakeroot lintian)
 # dpkg-dev unpacks Debian's sources of the dependencies built for the browser
 # and for Windows.
 web=("${build[@]}" dpkg-dev emscripten chromium nodejs)
-windows=("${test[@]}" dpkg-dev g++-mingw-w64-x86-64-posix wine64 binutils-mingw-w64-x86-64 zip)
+windows=("${test[@]}" dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils wine64)
 
 [ $# -gt 0 ] || set -- build test package web windows
 packages=()

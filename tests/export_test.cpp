@@ -20,6 +20,7 @@
 #include "export/progress.h"
 #include "support/child_process.h"
 #include "support/program.h"
+#include "support/scratch_dir.h"
 #include "support/screen_buffer.h"
 #include "support/sweep_frames.h"
 #include "support/x_client.h"
@@ -158,29 +159,6 @@ TEST(ProgressBar, DrawsOnATerminalOnly) {
 }
 
 // ---- the real program -----------------------------------------------------
-
-// A fresh, empty directory for one test's output, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "vantreel-export-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() { fs::remove_all(path_); }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    [[nodiscard]] const fs::path& Path() const { return path_; }
-    [[nodiscard]] std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        std::transform(fs::directory_iterator(path_), fs::directory_iterator(), std::back_inserter(names),
-                       [](const fs::directory_entry& entry) { return entry.path().filename().string(); });
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
 
 std::unique_ptr<ChildProcess> Export(const std::vector<std::string>& args) {
     return std::make_unique<ChildProcess>(VANTREEL_EXPORT_EXE, args, ChildProcess::Environment{});

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): mkdtemp is POSIX, not in <cstdlib>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// A fresh, empty directory for one test's output, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantreel-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path_); }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+    [[nodiscard]] std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        std::transform(std::filesystem::directory_iterator(path_), std::filesystem::directory_iterator(),
+                       std::back_inserter(names), [](const std::filesystem::directory_entry& entry) {
+                           return entry.path().filename().string();
+                       });
+        return names;
+    }
+
+private:
+    std::filesystem::path path_;
+};
