@@ -46,17 +46,19 @@ std::string ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class WineTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
+// The Wine prefix and the X server, shared by all tests of the run.
+class WineEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
         prefix_ = std::make_unique<ScratchDir>();
         server_ = std::make_unique<Xvfb>(true);
         // Made once up front, so that no test's timing includes it.
-        ChildProcess boot(VANTREEL_WINE, {"wineboot", "--init"}, Environment(server_->Display()));
-        ASSERT_EQ(boot.WaitExit(milliseconds(120000)), 0) << boot.Stderr();
+        ChildProcess boot(VANTREEL_WINE, {"wineboot", "--init"}, Variables(server_->Display()));
+        booted_ = boot.WaitExit(milliseconds(120000)) == 0;
+        ASSERT_TRUE(booted_) << "wineboot failed\n" << boot.Stderr();
     }
-    static void TearDownTestSuite() {
-        ChildProcess stop(VANTREEL_WINESERVER, {"--kill"}, Environment(std::nullopt));
+    void TearDown() override {
+        ChildProcess stop(VANTREEL_WINESERVER, {"--kill"}, Variables(std::nullopt));
         stop.WaitExit(milliseconds(10000));
         server_.reset();
         prefix_.reset();
@@ -64,29 +66,40 @@ protected:
 
     // Wine in the run's own prefix, quiet, and without the .NET and HTML
     // runtimes that it would otherwise offer to download.
-    static ChildProcess::Environment Environment(const std::optional<std::string>& display) {
+    static ChildProcess::Environment Variables(const std::optional<std::string>& display) {
         return ProgramEnvironment(display, {{"WINEPREFIX", (prefix_->Path() / "prefix").string()},
                                             {"WINEDEBUG", "-all"},
                                             {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
     }
 
+    static std::unique_ptr<ScratchDir> prefix_;
+    static std::unique_ptr<Xvfb> server_;
+    static bool booted_;
+};
+
+std::unique_ptr<ScratchDir> WineEnvironment::prefix_;
+std::unique_ptr<Xvfb> WineEnvironment::server_;
+bool WineEnvironment::booted_ = false;
+
+const auto* const kWineEnvironment = testing::AddGlobalTestEnvironment(new WineEnvironment);
+
+class WineTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(WineEnvironment::booted_) << "Wine is not set up"; }
+
+    static const std::string& Display() { return WineEnvironment::server_->Display(); }
+
     static std::unique_ptr<ChildProcess> Run(const std::string& exe, const std::vector<std::string>& args,
                                              const std::optional<std::string>& display) {
         std::vector<std::string> command{exe};
         command.insert(command.end(), args.begin(), args.end());
-        return std::make_unique<ChildProcess>(VANTREEL_WINE, command, Environment(display));
+        return std::make_unique<ChildProcess>(VANTREEL_WINE, command, WineEnvironment::Variables(display));
     }
-
-    static std::unique_ptr<ScratchDir> prefix_;
-    static std::unique_ptr<Xvfb> server_;
 };
 
-std::unique_ptr<ScratchDir> WineTest::prefix_;
-std::unique_ptr<Xvfb> WineTest::server_;
-
 TEST_F(WineTest, TheWindowShowsTheSweepAndClosesWithStatusZero) {
-    const auto program = Run(Required("VANTREEL_WINDOWS_EXE"), {}, server_->Display());
-    XClient x(server_->Display());
+    const auto program = Run(Required("VANTREEL_WINDOWS_EXE"), {}, Display());
+    XClient x(Display());
     int first = -1;
     const unsigned long window = WaitForFirstFrame(x, program->Pid(), kStartTimeout, &first);
     ASSERT_NE(window, 0U) << "the window never showed a frame of the sweep\n" << program->Stderr();
