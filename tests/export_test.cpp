@@ -310,11 +310,7 @@ class ExportBadInputTest : public testing::TestWithParam<BadInputCase> {};
 TEST_P(ExportBadInputTest, SaysWhyInOneLineExitsTwoAndLeavesNoFile) {
     const BadInputCase& c = GetParam();
     const ScratchDir dir;
-    std::vector<std::string> args(c.args.size());
-    std::transform(c.args.begin(), c.args.end(), args.begin(), [&dir](const std::string& a) {
-        return a[0] == '@' ? dir.Path().string() + a.substr(1) : a;
-    });
-    const auto exporter = Export(args);
+    const auto exporter = Export(dir.Expand(c.args));
     EXPECT_EQ(exporter->WaitExit(kTimeout), 2);
     const std::string error = exporter->Stderr();
     EXPECT_EQ(error.rfind("vantreel-export: ", 0), 0U) << error;

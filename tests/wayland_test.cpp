@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/orbit.h"
@@ -41,25 +43,22 @@ constexpr int kPointerCorner = 32;
 bool CornerIsBlack(int index) {
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
     DrawFrame(SweepRate(index));
-    for (int y = 0; y < kPointerCorner; ++y) {
-        for (int x = 0; x < kPointerCorner; ++x) {
-            if (buffer.Pixels()[static_cast<std::size_t>(x + y * kScreenWidth)] != kBackgroundColor) {
-                return false;
-            }
-        }
-    }
-    return true;
+    const auto drawn = buffer.PixelsOtherThan(kBackgroundColor);
+    return std::none_of(drawn.begin(), drawn.end(), [](const std::pair<int, int>& pixel) {
+        return pixel.first < kPointerCorner && pixel.second < kPointerCorner;
+    });
 }
 
 // The sweep index of the first read-back of `output` that is a frame other
-// than `other` outside the pointer's corner, or -1 after `timeout`.
+// than `other` outside the pointer's corner, or -1 after kStartTimeout.
 int WaitForFrameBesidePointer(XClient& x, unsigned long output, int other = -1) {
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         std::vector<std::uint32_t> shown = x.Capture(output);
         if (shown.size() == static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
             for (int y = 0; y < kPointerCorner; ++y) {
-                std::fill_n(shown.begin() + y * kScreenWidth, kPointerCorner, 0U);
+                std::fill_n(shown.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth, kPointerCorner,
+                            0U);
             }
             const int index = MatchSweepFrame(shown);
             if (index >= 0 && index != other && CornerIsBlack(index)) {
@@ -81,6 +80,12 @@ TEST(Wayland, ShowsExactSweepFramesAndEndsCleanlyOnSigterm) {
 
     ChildProcess::Environment environment = weston.ClientEnvironment();
     environment["SDL_VIDEODRIVER"] = "wayland";
+#ifdef VANTREEL_SANITIZED
+    // SDL 2.26's Wayland driver and libdecor leave allocations behind at
+    // shutdown, in libraries without symbols or already unloaded, which no
+    // suppression can name; the X11 window tests check the program for leaks.
+    environment["ASAN_OPTIONS"] = "detect_leaks=0";
+#endif
     const auto program = StartProgram(std::nullopt, {}, environment);
     const int first = WaitForFrameBesidePointer(x, output);
     ASSERT_GE(first, 0) << "the compositor never showed a frame of the sweep\n" << program->Stderr();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/animation_checks.h"
 #include "support/child_process.h"
 #include "support/program.h"
 #include "support/sweep_frames.h"
@@ -66,18 +67,7 @@ TEST_P(WindowRunTest, AnimatesTheSweepAndExitsCleanly) {
     int first = -1;
     const unsigned long window = WaitForFirstFrame(x, program->Pid(), kStartTimeout, &first);
     ASSERT_NE(window, 0U) << "the window never showed a frame of the sweep\n" << program->Stderr();
-    int width = 0;
-    int height = 0;
-    x.Size(window, &width, &height);
-    EXPECT_EQ(width, 721);
-    EXPECT_EQ(height, 720);
-
-    std::this_thread::sleep_for(milliseconds(300));
-    const int later = WaitForFrame(x, window);
-    ASSERT_GE(later, 0);
-    const int advanced = SweepCounter(first).Advance(later);
-    EXPECT_GT(advanced, 0) << "frames " << first << " then " << later;
-    EXPECT_LT(advanced, 200) << "frames " << first << " then " << later;
+    ExpectAnimatedWindow(x, window, first, kStartTimeout);
 
     if (c.stopSignal == 0) {
         x.RequestClose(window);

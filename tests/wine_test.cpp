@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/animation_checks.h"
 #include "support/child_process.h"
 #include "support/program.h"
 #include "support/scratch_dir.h"
@@ -103,18 +104,7 @@ TEST_F(WineTest, TheWindowShowsTheSweepAndClosesWithStatusZero) {
     int first = -1;
     const unsigned long window = WaitForFirstFrame(x, program->Pid(), kStartTimeout, &first);
     ASSERT_NE(window, 0U) << "the window never showed a frame of the sweep\n" << program->Stderr();
-    int width = 0;
-    int height = 0;
-    x.Size(window, &width, &height);
-    EXPECT_EQ(width, 721);
-    EXPECT_EQ(height, 720);
-
-    std::this_thread::sleep_for(milliseconds(300));
-    const int later = WaitForSweepFrame(x, window, kStartTimeout, 0);
-    ASSERT_GE(later, 0);
-    const int advanced = SweepCounter(first).Advance(later);
-    EXPECT_GT(advanced, 0) << "frames " << first << " then " << later;
-    EXPECT_LT(advanced, 200) << "frames " << first << " then " << later;
+    ExpectAnimatedWindow(x, window, first, kStartTimeout);
 
     x.RequestClose(window);
     EXPECT_EQ(program->WaitExit(kExitTimeout), 0) << program->Stderr();
@@ -156,11 +146,7 @@ class WineExportBadInputTest : public WineTest, public testing::WithParamInterfa
 TEST_P(WineExportBadInputTest, ExitsTwoWithOneLineAndLeavesNoFile) {
     const BadInputCase& c = GetParam();
     const ScratchDir dir;
-    std::vector<std::string> args;
-    for (const std::string& a : c.args) {
-        args.push_back(a[0] == '@' ? dir.Path().string() + a.substr(1) : a);
-    }
-    const auto exporter = Run(Required("VANTREEL_WINDOWS_EXPORT_EXE"), args, std::nullopt);
+    const auto exporter = Run(Required("VANTREEL_WINDOWS_EXPORT_EXE"), dir.Expand(c.args), std::nullopt);
     EXPECT_EQ(exporter->WaitExit(kStartTimeout), 2);
     const std::string error = exporter->Stderr();
     EXPECT_EQ(error.rfind("vantreel-export: ", 0), 0U) << error;

@@ -29,6 +29,15 @@ public:
         return names;
     }
 
+    // `args` with a leading "@" in each replaced by this directory's path.
+    [[nodiscard]] std::vector<std::string> Expand(const std::vector<std::string>& args) const {
+        std::vector<std::string> expanded(args.size());
+        std::transform(args.begin(), args.end(), expanded.begin(), [this](const std::string& a) {
+            return !a.empty() && a[0] == '@' ? path_.string() + a.substr(1) : a;
+        });
+        return expanded;
+    }
+
 private:
     std::filesystem::path path_;
 };
