@@ -49,8 +49,11 @@ function(vantreel_debian_dependency package version)
       message(FATAL_ERROR "Building ${package} failed; the logs are in ${work}")
     endif()
     # Renamed into place only once complete, so an interrupted build is
-    # never taken for a finished one.
-    file(RENAME "${work}/prefix" "${prefix}")
+    # never taken for a finished one; a configuration that finished the same
+    # build meanwhile wins.
+    if(NOT IS_DIRECTORY "${prefix}")
+      file(RENAME "${work}/prefix" "${prefix}")
+    endif()
     file(REMOVE_RECURSE "${work}")
   endif()
 
