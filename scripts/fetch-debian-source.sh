@@ -28,20 +28,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/sources.list.d" "$work/lists/partial" "$work/cache/archives/partial" "$work/unpack"
 
-# One-line entries: "deb ..." becomes "deb-src ...".
-for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$list" ] || continue
-  sed -n -E 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list"
-done >"$work/sources.list.d/derived.list"
-
-# deb822 entries: each stanza that lists "deb" among its types gets "deb-src"
-# instead; stanzas switched off with "Enabled: no" stay off.
-for sources in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$sources" ] || continue
-  awk 'BEGIN { RS = ""; ORS = "\n\n" }
-       /(^|\n)Types:[^\n]*[[:space:]]deb([[:space:]]|\n|$)/ {
-         sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); print }' "$sources"
-done >"$work/sources.list.d/derived.sources"
+"$(dirname "$0")/derive-deb-src.sh" /etc/apt "$work/sources.list.d"
 
 apt_private=(
   -o "Dir::Etc::SourceList=/dev/null"
