@@ -144,11 +144,16 @@ TEST(ProgressBar, DrawsOnATerminalOnly) {
     }
     bar.Finish();
     std::fclose(terminal);
-    char text[1024] = {};
-    const ssize_t got = read(master, text, sizeof text - 1);
+    // The terminal may hand the writes over in several pieces; with the
+    // writing side closed, reading ends once all of them are read (EIO).
+    std::string text;
+    char piece[1024];
+    ssize_t got = 0;
+    while ((got = read(master, piece, sizeof piece)) > 0) {
+        text.append(piece, static_cast<std::size_t>(got));
+    }
     close(master);
-    ASSERT_GT(got, 0);
-    EXPECT_NE(std::string(text).find("100%  4/4 frames"), std::string::npos) << text;
+    EXPECT_NE(text.find("100%  4/4 frames"), std::string::npos) << text;
 
     std::FILE* file = std::tmpfile();
     ProgressBar silent(file, 4);
