@@ -2,7 +2,7 @@
 // from loopback: the site's size, the start-up (files loaded, runtime ready,
 // WebGL context made, first frame drawn, all from navigation), and over five
 // seconds the frames per second and the browser processes' CPU time per frame.
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -59,7 +59,7 @@ function descendantsCpuSeconds(pid) {
 
 const files = readdirSync(siteDir).map((name) => {
   const body = readFileSync(join(siteDir, name));
-  return { name, bytes: statSync(join(siteDir, name)).size, gzipped: gzipSync(body, { level: 9 }).length };
+  return { name, bytes: body.length, gzipped: gzipSync(body, { level: 9 }).length };
 });
 console.log('site files (bytes, gzip -9):');
 for (const f of files) console.log(`  ${f.name.padEnd(16)} ${String(f.bytes).padStart(8)} ${String(f.gzipped).padStart(8)}`);

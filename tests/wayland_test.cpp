@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +20,7 @@
 
 #include "app/orbit.h"
 #include "support/program.h"
+#include "support/scratch_dir.h"
 #include "support/screen_buffer.h"
 #include "support/sweep_frames.h"
 #include "support/weston.h"
@@ -105,24 +105,22 @@ TEST(Wayland, ShowsExactSweepFramesAndEndsCleanlyOnSigterm) {
 TEST(Wayland, WithNoCompositorListeningItSaysThereIsNoDisplay) {
     // A socket that is bound but never listened on: connecting is refused, as
     // it is when the compositor that made the socket has gone.
-    std::string dir = "/tmp/vantreel-wayland-XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const ScratchDir dir;
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string path = dir + "/wayland-0";
+    const std::string path = (dir.Path() / "wayland-0").string();
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
-    const auto program =
-        StartProgram(std::nullopt, {}, {{"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-0"}});
+    const auto program = StartProgram(
+        std::nullopt, {}, {{"XDG_RUNTIME_DIR", dir.Path().string()}, {"WAYLAND_DISPLAY", "wayland-0"}});
     EXPECT_EQ(program->WaitExit(kExitTimeout), 1);
     EXPECT_EQ(program->Stdout(),
               "Error in CSDL::Init : no display found (set DISPLAY or WAYLAND_DISPLAY to a running "
               "display server)\n");
     close(fd);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

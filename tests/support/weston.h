@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/child_process.h"
+#include "support/scratch_dir.h"
 
 // A Weston compositor for the life of the object, nested in the X server
 // `display` as one window of exactly the program's size, with its kiosk shell
@@ -12,7 +13,6 @@
 class Weston {
 public:
     explicit Weston(const std::string& display);
-    ~Weston();
     Weston(const Weston&) = delete;
     Weston& operator=(const Weston&) = delete;
 
@@ -20,6 +20,6 @@ public:
     [[nodiscard]] ChildProcess::Environment ClientEnvironment() const;
 
 private:
-    std::string runtimeDir_;
+    ScratchDir runtimeDir_;  // declared first, so removed after Weston is stopped
     std::unique_ptr<ChildProcess> weston_;
 };
