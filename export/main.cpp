@@ -22,8 +22,31 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr int kWriteFailed = 1;
 
+// The message with its control characters written as escapes (\n, \t, \r,
+// \xHH), so that a file name or an argument holding them cannot break the
+// one line apart or drive the terminal.
+std::string Printable(const std::string& message) {
+    std::string shown;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else {
+            constexpr const char* kHex = "0123456789abcdef";
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        }
+    }
+    return shown;
+}
+
 int Complain(int status, const std::string& message) {
-    std::fprintf(stderr, "vantreel-export: %s\n", message.c_str());
+    std::fprintf(stderr, "vantreel-export: %s\n", Printable(message).c_str());
     return status;
 }
 

@@ -335,7 +335,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "past the sweep"},
         BadInputCase{"MissingOutput", {"--count", "3"}, "--output FILE is required"},
         BadInputCase{"OutputInAMissingFolder", {"--output", "@/no/such/folder/a.gif"}, "cannot write"},
-        BadInputCase{"OutputIsAFolder", {"--output", "@"}, "it is a directory"}),
+        BadInputCase{"OutputIsAFolder", {"--output", "@"}, "it is a directory"},
+        // Control characters from the arguments are shown escaped.
+        BadInputCase{"NewlineInAMissingFolder", {"--output", "@/no\nsuch/a.gif"}, "no\\nsuch/a.gif: "},
+        BadInputCase{"EscapeInAnUnknownOption", {"--output", "@/a.gif", "--\x1b[2J"}, "--\\x1b[2J"}),
     [](const testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
 
 TEST(Export, HelpPrintsUsageAndExitsZero) {
