@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Usage: install-deps.sh [GROUP...]
-# Installs from Debian 12's archive what Vantreel needs. Run as root (or
-# through sudo). The groups:
+# Installs from Debian 12's archive what Vantreel needs: as root it runs
+# apt-get itself, otherwise through sudo. The groups:
 #   build    build and run the program
 #   test     the test suite and the quality gates (with build)
 #   package  the .deb and its checks
 #   web      the web page and its browser tests
 #   windows  the Windows build and its tests under Wine
+#   release  everything above, and what checks that the release set is reproducible
 # With no group, all of them.
 set -euo pipefail
 
@@ -26,10 +27,13 @@ test=(
 package=("${test[@]}" dpkg-dev fakeroot lintian)
 # dpkg-dev unpacks Debian's sources of the dependencies built for the browser
 # and for Windows.
-web=("${build[@]}" dpkg-dev emscripten chromium nodejs)
-windows=("${test[@]}" dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils wine64)
+web=("${build[@]}" dpkg-dev emscripten chromium nodejs python3)
+windows=("${test[@]}" dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils wine64 python3)
+# the whole release set, and diffoscope (with unzip for its zip listings) to
+# say how two builds of it differ
+release=("${package[@]}" "${web[@]}" "${windows[@]}" git diffoscope-minimal unzip)
 
-[ $# -gt 0 ] || set -- build test package web windows
+[ $# -gt 0 ] || set -- build test package web windows release
 packages=()
 for group in "$@"; do
   case "$group" in
@@ -38,15 +42,23 @@ for group in "$@"; do
     package) packages+=("${package[@]}") ;;
     web) packages+=("${web[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
-    *) echo "install-deps: unknown group '$group' (build, test, package, web, windows)" >&2; exit 2 ;;
+    release) packages+=("${release[@]}") ;;
+    *) echo "install-deps: unknown group '$group' (build, test, package, web, windows, release)" >&2; exit 2 ;;
   esac
 done
 # A Node.js from elsewhere may bring its own npm, which Debian's npm
 # package conflicts with.
-if [[ " $* " == *" web "* ]] && ! command -v npm >/dev/null; then
+if [[ " $* " =~ " "(web|release)" " ]] && ! command -v npm >/dev/null; then
   packages+=(npm)
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${packages[@]}"
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  echo "install-deps: installing packages needs root: run this as root, or install sudo" >&2
+  exit 1
+fi
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${packages[@]}"
