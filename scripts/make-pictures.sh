@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshot.png and the hicolor icons in data/icons from
+# Regenerates docs/screenshot.png and the icons in data/icons from
 # real frames of the program, read back from its window in a private Xvfb,
 # and docs/sweep.gif with vantreel-export.
 # Needs ImageMagick besides the build dependencies (sudo apt-get install imagemagick).
@@ -25,7 +25,7 @@ convert "$tmp/screenshot.ppm" -strip docs/screenshot.png
 
 # The icon is the spiral's corner of the frame, its one-pixel line thickened
 # so that it survives the reduction, more for the smaller sizes.
-for size_and_radius in 256:2.5 128:3 64:3.5 48:4; do
+for size_and_radius in 512:2 256:2.5 192:2.75 128:3 64:3.5 48:4; do
   size=${size_and_radius%%:*}
   radius=${size_and_radius##*:}
   dir="data/icons/hicolor/${size}x${size}/apps"
@@ -33,7 +33,12 @@ for size_and_radius in 256:2.5 128:3 64:3.5 48:4; do
   convert "$tmp/icon.ppm" -crop 240x240+0+128 +repage -morphology Dilate "Disk:$radius" \
     -resize "${size}x${size}" -strip "$dir/vantreel.png"
 done
+# The web page's maskable icon: the same picture within the middle of a black
+# square, inside the circle that every mask shape keeps.
+mkdir -p data/icons/maskable
+convert "$tmp/icon.ppm" -crop 240x240+0+128 +repage -morphology Dilate "Disk:2.5" \
+  -resize 288x288 -background black -gravity center -extent 512x512 -strip data/icons/maskable/vantreel-512.png
 # r = 2.9 to 3.7 in steps of 0.008: the fixed point, period doubling, chaos.
 build/default/export/vantreel-export --output docs/sweep.gif --first 1450 --count 400 --every 4 --delay 50
 
-echo "make-pictures: wrote docs/screenshot.png, docs/sweep.gif and data/icons/hicolor/*/apps/vantreel.png"
+echo "make-pictures: wrote docs/screenshot.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"
