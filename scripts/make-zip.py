@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Usage: make-zip.py --mtime EPOCH ZIP FOLDER INPUT...
+
+Writes ZIP with every file under one top-level FOLDER, the same bytes
+wherever and whenever it is made: members sorted by name, each stamped with
+EPOCH (seconds, UTC) and given mode 0644 (0755 for folders), whatever the
+files' own times, modes and owners. An INPUT is a folder, whose files keep
+their paths below it, or a file, kept under its own name or under NAME when
+given as NAME=PATH.
+"""
+import argparse
+import os
+import sys
+import time
+import zipfile
+
+
+def members(inputs):
+    found = {}
+    for given in inputs:
+        name, sep, path = given.partition("=")
+        if not sep:
+            name, path = "", given
+        if os.path.isdir(path):
+            for root, _, files in os.walk(path):
+                for f in files:
+                    full = os.path.join(root, f)
+                    found[os.path.relpath(full, path).replace(os.sep, "/")] = full
+        elif os.path.isfile(path):
+            found[name or os.path.basename(path)] = path
+        else:
+            sys.exit(f"make-zip: {path} is neither a file nor a folder")
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--mtime", type=int, required=True)
+    parser.add_argument("zip")
+    parser.add_argument("folder")
+    parser.add_argument("inputs", nargs="+")
+    args = parser.parse_args()
+
+    # A zip's times are local calendar times with no zone, from 1980 on:
+    # the epoch's UTC calendar time says the same everywhere.
+    stamp = max(time.gmtime(args.mtime)[:6], (1980, 1, 1, 0, 0, 0))
+
+    def info(name, mode):
+        entry = zipfile.ZipInfo(f"{args.folder}/{name}", stamp)
+        entry.create_system = 3  # Unix, so that the mode below is read
+        entry.external_attr = mode << 16
+        entry.compress_type = zipfile.ZIP_DEFLATED
+        return entry
+
+    partial = args.zip + ".partial"
+    with zipfile.ZipFile(partial, "w") as out:
+        folder = info("", 0o40755)
+        folder.external_attr |= 0x10  # the MS-DOS folder flag
+        folder.compress_type = zipfile.ZIP_STORED
+        out.writestr(folder, b"")
+        for name, path in sorted(members(args.inputs).items()):
+            with open(path, "rb") as f:
+                out.writestr(info(name, 0o100644), f.read(), compresslevel=9)
+    os.replace(partial, args.zip)
+
+
+if __name__ == "__main__":
+    main()
