@@ -24,20 +24,23 @@ build/default/tools/capture_frame "$tmp/icon.ppm" 1450 "$tmp/screenshot.ppm" 178
 convert "$tmp/screenshot.ppm" -strip docs/screenshot.png
 
 # The icon is the spiral's corner of the frame, its one-pixel line thickened
-# so that it survives the reduction, more for the smaller sizes.
-for size_and_radius in 512:2 256:2.5 192:2.75 128:3 64:3.5 48:4; do
-  size=${size_and_radius%%:*}
-  radius=${size_and_radius##*:}
+# so that it survives the reduction, more for the smaller sizes. The web page
+# loads the 192 and 512 px ones, which keep eight grey levels: enough for
+# their edges, and they weigh a third less.
+eight_greys=(-dither None -colors 8)
+for size_radius_web in 512:2:web 256:2.5 192:2.75:web 128:3 64:3.5 48:4; do
+  IFS=: read -r size radius web <<<"$size_radius_web"
   dir="data/icons/hicolor/${size}x${size}/apps"
   mkdir -p "$dir"
   convert "$tmp/icon.ppm" -crop 240x240+0+128 +repage -morphology Dilate "Disk:$radius" \
-    -resize "${size}x${size}" -strip "$dir/vantreel.png"
+    -resize "${size}x${size}" ${web:+"${eight_greys[@]}"} -strip "$dir/vantreel.png"
 done
 # The web page's maskable icon: the same picture within the middle of a black
 # square, inside the circle that every mask shape keeps.
 mkdir -p data/icons/maskable
 convert "$tmp/icon.ppm" -crop 240x240+0+128 +repage -morphology Dilate "Disk:2.5" \
-  -resize 288x288 -background black -gravity center -extent 512x512 -strip data/icons/maskable/vantreel-512.png
+  -resize 288x288 -background black -gravity center -extent 512x512 "${eight_greys[@]}" -strip \
+  data/icons/maskable/vantreel-512.png
 # r = 2.9 to 3.7 in steps of 0.008: the fixed point, period doubling, chaos.
 build/default/export/vantreel-export --output docs/sweep.gif --first 1450 --count 400 --every 4 --delay 50
 

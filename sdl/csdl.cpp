@@ -7,6 +7,24 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
+
+// The frame sleep in the browser hands control back to the page until the
+// page wakes the program: after `ms`, and only while the page plays, so that
+// a paused or hidden page runs no frame and no timer. A page that does not
+// say how to sleep gets a plain timer.
+// (Not formatted as C++, which would break the JavaScript.)
+// clang-format off
+EM_ASYNC_JS(void, SleepInPage, (unsigned ms), {
+    await (Module.vantreelSleep ? Module.vantreelSleep(ms) : new Promise((wake) => setTimeout(wake, ms)));
+});
+// clang-format on
+
+// For a page that gives up a program held in its sleep (its graphics context
+// was lost) and starts another: the old one stops taking the page's events.
+extern "C" EMSCRIPTEN_KEEPALIVE void vantreel_stop_listening() {
+    emscripten_html5_remove_all_event_listeners();
+}
 #endif
 
 CSDL sdl;
@@ -16,6 +34,9 @@ void CSDL::Init(Uint32 flags) {
     // In the browser only Delay yields (see there); SDL would otherwise also
     // yield inside its buffer swap, deep under function pointers.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+    // SDL takes keys only on the canvas, which never has the focus: the
+    // program ignores keys, and the page keeps Tab, Space and the arrows.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
 #endif
     if (SDL_Init(flags) != 0) {
         Fatal("CSDL::Init");
@@ -55,7 +76,7 @@ void CSDL::Delay(Uint32 ms) {
 #ifdef __EMSCRIPTEN__
     // Sleeping in the browser means handing control back to it, so that it
     // shows the frame and delivers events; Asyncify resumes the loop after.
-    emscripten_sleep(ms);
+    SleepInPage(ms);
 #else
     SDL_Delay(ms);
 #endif

@@ -30,13 +30,16 @@ float SweepRate(int index) {
     return rate;
 }
 
-int MatchSweepFrame(const std::vector<std::uint32_t>& rgb) {
+int MatchSweepFrame(const std::vector<std::uint32_t>& rgb, int first) {
     if (rgb.size() != static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
         return -1;
     }
     ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
     float rate = 0.0F;
     for (int index = 0; index < kSweepLength; ++index, rate = NextRate(rate)) {
+        if (index < first) {
+            continue;
+        }
         // Every segment's end points are drawn, so a frame whose joints are not
         // all white cannot match; only the rest get drawn in full.
         bool jointsWhite = true;

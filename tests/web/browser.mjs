@@ -2,6 +2,7 @@
 // loopback, Debian's Chromium with software WebGL, and the frame the canvas
 // shows, matched against the C++ renderer's frames.
 import { execFile } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { rmSync } from 'node:fs';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -16,18 +17,32 @@ const { PNG } = require('pngjs');
 
 export const sweepLength = 2000;
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+const types = {
+  '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+};
 
-// Serves the files of folder `site` on a free loopback port; resolves to the
-// origin and a function that stops the server.
+// Serves the files of folder `site` on a free loopback port, as a plain
+// static server does: with validators, so that a browser asking again for a
+// file it holds gets "304 Not Modified". Resolves to the origin, the paths
+// requested so far and a function that stops the server.
 export async function serveSite(site) {
+  const requested = [];
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, 'http://loopback').pathname;
+    requested.push(path);
     const name = path === '/' ? 'index.html' : path.slice(1);
     try {
       if (name.includes('/') || name.startsWith('.')) throw new Error('not a file of the site');
       const body = await readFile(join(site, name));
-      response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
+      const etag = '"' + createHash('sha256').update(body).digest('hex').slice(0, 16) + '"';
+      const headers = { 'Cache-Control': 'no-cache', ETag: etag };
+      if (request.headers['if-none-match'] === etag) {
+        response.writeHead(304, headers);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { ...headers, 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
       response.end(body);
     } catch {
       response.writeHead(404);
@@ -37,27 +52,36 @@ export async function serveSite(site) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     origin: `http://127.0.0.1:${server.address().port}`,
-    stop: () => new Promise((resolve) => server.close(resolve)),
+    requested,
+    stop: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }
 
 // Headless Chromium as root, with no network but loopback, drawing WebGL in
 // software (SwiftShader).
+const chromiumOptions = (extraArgs) => ({
+  executablePath: '/usr/bin/chromium',
+  args: [
+    '--no-sandbox',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--disable-quic',
+    '--no-first-run',
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    ...extraArgs,
+  ],
+});
+
 export function launchChromium(extraArgs = []) {
-  return chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: [
-      '--no-sandbox',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--disable-quic',
-      '--no-first-run',
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-      ...extraArgs,
-    ],
-  });
+  return chromium.launch(chromiumOptions(extraArgs));
+}
+
+// The same Chromium with a profile of its own in folder `profile`, as a
+// user's browser has, rather than an incognito one; resolves to its context.
+export function launchChromiumProfile(profile, extraArgs = [], contextOptions = {}) {
+  return chromium.launchPersistentContext(profile, { ...chromiumOptions(extraArgs), ...contextOptions });
 }
 
 const work = await mkdtemp(join(tmpdir(), 'vantreel-web-'));
@@ -70,17 +94,24 @@ export async function captureCanvas(page) {
   return PNG.sync.read(await page.screenshot({ clip: { x: box.x, y: box.y, width: 721, height: 720 } })).data;
 }
 
-// The sweep index of the frame whose picture `rgba` is, or -1 if it is none.
-export async function frameIndex(rgba) {
+// The sweep index of the first frame from index `first` on whose picture
+// `rgba` is, or -1 if it is none.
+export async function frameIndex(rgba, first = 0) {
   const file = join(work, `shown-${process.hrtime.bigint()}.rgba`);
   await writeFile(file, rgba);
-  const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, file]);
+  const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, file, String(first)]);
   await rm(file);
   return Number(stdout);
 }
 
-export async function shownFrame(page) {
-  return frameIndex(await captureCanvas(page));
+// The rate of sweep frame `index`, as the C++ code steps it.
+export async function sweepRate(index) {
+  const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, '--rate', String(index)]);
+  return Number(stdout);
+}
+
+export async function shownFrame(page, first = 0) {
+  return frameIndex(await captureCanvas(page), first);
 }
 
 // The first frame shown that is not frame `other`, or -1 after `timeoutMs`.

@@ -1,10 +1,14 @@
-// frame_index FILE: prints the sweep index of the frame whose picture FILE
-// holds (721 × 720 pixels as RGBA bytes, row-major), or -1 if it is none.
+// frame_index FILE [FIRST]: prints the sweep index of the first frame from
+// FIRST (default 0) on whose picture FILE holds (721 × 720 pixels as RGBA
+// bytes, row-major), or -1 if it is none.
+// frame_index --rate K: prints the rate of sweep frame K.
 // Built for Node.js beside the page, so that the browser tests compare what
 // the page shows with the C++ renderer's own frames.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -12,8 +16,12 @@
 #include "support/sweep_frames.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: frame_index FILE\n", stderr);
+    if (argc == 3 && std::strcmp(argv[1], "--rate") == 0) {
+        std::printf("%.9g\n", static_cast<double>(SweepRate(std::atoi(argv[2]))));
+        return 0;
+    }
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: frame_index FILE [FIRST] | frame_index --rate K\n", stderr);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -27,6 +35,6 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < rgb.size(); ++i) {
         rgb[i] = (std::uint32_t{rgba[4 * i]} << 16) | (std::uint32_t{rgba[4 * i + 1]} << 8) | rgba[4 * i + 2];
     }
-    std::printf("%d\n", MatchSweepFrame(rgb));
+    std::printf("%d\n", MatchSweepFrame(rgb, argc == 3 ? std::atoi(argv[2]) : 0));
     return 0;
 }

@@ -2,28 +2,87 @@
 // served from loopback: what it shows is read back from the screen and
 // matched against the C++ renderer's frames.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
-import { framesBetween, launchChromium, serveSite, waitForFrame } from './browser.mjs';
+import {
+  framesBetween, launchChromium, launchChromiumProfile, serveSite, shownFrame, sweepRate, waitForFrame,
+} from './browser.mjs';
 
+const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
+const { default: AxeBuilder } = require('@axe-core/playwright');
+const { PNG } = require('pngjs');
+
+const siteDir = process.env.VANTREEL_SITE;
 let site;
-before(async () => { site = await serveSite(process.env.VANTREEL_SITE); });
+before(async () => { site = await serveSite(siteDir); });
 after(() => site.stop());
+
+// Records what the page's content policy refused, before the page's own
+// scripts run.
+function watchPolicy() {
+  globalThis.vantreelViolations = [];
+  document.addEventListener('securitypolicyviolation', (e) => {
+    globalThis.vantreelViolations.push(`${e.violatedDirective} ${e.blockedURI}`);
+  });
+}
 
 // Opens the page in a new browser and returns it with what the browser
 // reported. `initScript` runs in the page before the page's own scripts.
-async function openPage(t, { extraArgs = [], initScript, viewport = { width: 800, height: 900 }, deviceScaleFactor = 1 } = {}) {
+async function openPage(t, {
+  extraArgs = [], initScript, viewport = { width: 800, height: 900 }, deviceScaleFactor = 1,
+  reducedMotion = 'no-preference', url = site.origin + '/',
+} = {}) {
   const browser = await launchChromium(extraArgs);
   t.after(() => browser.close());
-  const page = await browser.newPage({ viewport, deviceScaleFactor });
+  const context = await browser.newContext({ viewport, deviceScaleFactor, reducedMotion });
+  const page = await context.newPage();
+  await page.addInitScript(watchPolicy);
   if (initScript) await page.addInitScript(initScript);
   const seen = { errors: [], badResponses: [] };
   page.on('console', (m) => { if (m.type() === 'error') seen.errors.push(m.text()); });
   page.on('pageerror', (e) => seen.errors.push(String(e)));
   page.on('requestfailed', (r) => seen.badResponses.push(`${r.url()} failed`));
   page.on('response', (r) => { if (r.status() >= 400) seen.badResponses.push(`${r.url()} ${r.status()}`); });
-  await page.goto(site.origin + '/');
-  return { page, seen };
+  await page.goto(url);
+  return { browser, context, page, seen };
+}
+
+// No errors, no failed requests and nothing refused by the content policy.
+async function assertClean(page, seen) {
+  assert.deepEqual(await page.evaluate(() => globalThis.vantreelViolations), []);
+  assert.deepEqual(seen.errors, []);
+  assert.deepEqual(seen.badResponses, []);
+}
+
+const toggle = (page) => page.locator('#toggle');
+
+// The frame shown once the page has settled on it, read back twice to be sure
+// it has stopped.
+async function pausedFrame(page) {
+  await page.waitForTimeout(100);
+  const frame = await shownFrame(page);
+  assert.equal(await shownFrame(page), frame);
+  return frame;
+}
+
+// The readout names the rate of the frame on the canvas: the frame whose
+// rate it names is the one shown (frames next to each other at low rates can
+// look the same, so the picture is matched from that frame on).
+async function assertReadoutNames(page, firstMatch) {
+  const readout = await page.locator('#rate').innerText();
+  const near = Math.round(Number(readout.replace('r = ', '')) / 0.002);
+  let named = -1;
+  for (const k of [near - 1, near, near + 1]) {
+    if (k >= 0 && `r = ${(await sweepRate(k)).toFixed(3)}` === readout) named = k;
+  }
+  assert.ok(named >= firstMatch, `${readout} names frame ${named}, but frame ${firstMatch} is shown`);
+  assert.equal(await shownFrame(page, named), named, `${readout} is not the frame shown`);
 }
 
 describe('the page', () => {
@@ -43,29 +102,227 @@ describe('the page', () => {
     assert.ok(advanced > 0 && advanced < 200, `frames ${first} then ${later}`);
 
     assert.ok(await page.locator('#message').isHidden());
-    assert.match(await page.locator('p').innerText(), /logistic map.*r sweeps from 0 to 4/);
-    assert.deepEqual(seen.errors, []);
-    assert.deepEqual(seen.badResponses, []);
+    assert.match(await page.locator('#caption').innerText(), /logistic map.*r sweeps from 0 to 4/);
+    await assertClean(page, seen);
   });
 
-  // The canvas keeps its shape; it is drawn sharp wherever it is blown up
-  // onto more device pixels than it has, smoothed where it is shrunk below them.
-  const layouts = [
-    { name: 'a desktop', width: 1280, scale: 1, shown: [721, 720], sharp: true },
-    { name: 'a high-density laptop', width: 1280, scale: 2, shown: [721, 720], sharp: true },
-    { name: 'a phone', width: 360, scale: 3, shown: [360, 359.5], sharp: true },
-    { name: 'a small low-density screen', width: 360, scale: 1, shown: [360, 359.5], sharp: false },
+  // Every screen gets the canvas, the controls and the caption without
+  // scrolling; the canvas keeps its shape, is never blown up past one CSS
+  // pixel per canvas pixel, and is drawn sharp wherever it lands on more
+  // device pixels than it has, smoothed where it is shrunk below them.
+  const screens = [
+    { name: 'a 1366 × 768 laptop', width: 1366, height: 657, scale: 1, atLeast: 550 },
+    { name: 'a 1280 × 720 laptop', width: 1280, height: 720, scale: 1, atLeast: 600 },
+    { name: 'a full-HD desktop', width: 1920, height: 1080, scale: 1, atLeast: 721 },
+    { name: 'a high-density laptop', width: 1280, height: 800, scale: 2, atLeast: 680 },
+    { name: 'a phone on its side', width: 844, height: 390, scale: 3, atLeast: 270 },
+    { name: 'a phone upright', width: 390, height: 844, scale: 3, atLeast: 370 },
+    { name: 'a narrow phone', width: 360, height: 800, scale: 3, atLeast: 340 },
+    { name: 'a small low-density screen', width: 360, height: 640, scale: 1, atLeast: 340 },
+    { name: 'a frame in a course page', width: 480, height: 400, scale: 1, atLeast: 280 },
+    { name: 'a projector', width: 1024, height: 768, scale: 1, atLeast: 640 },
   ];
-  for (const l of layouts) {
-    test(`fits ${l.name}`, async (t) => {
-      const { page } = await openPage(t, { viewport: { width: l.width, height: 800 }, deviceScaleFactor: l.scale });
-      const box = await page.locator('#canvas').boundingBox();
-      assert.ok(Math.abs(box.width - l.shown[0]) < 0.5 && Math.abs(box.height - l.shown[1]) < 0.5,
-        `shown at ${box.width} × ${box.height}`);
-      assert.equal(await page.$eval('#canvas', (c) => getComputedStyle(c).imageRendering),
-        l.sharp ? 'pixelated' : 'auto');
+  for (const s of screens) {
+    test(`fits ${s.name} (${s.width} × ${s.height})`, async (t) => {
+      const { page } = await openPage(t, {
+        viewport: { width: s.width, height: s.height }, deviceScaleFactor: s.scale });
+      await page.waitForFunction(() => document.getElementById('rate').textContent !== 'r = 0.000');
+      const l = await page.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+        const root = document.scrollingElement;
+        return {
+          scroll: [root.scrollWidth, root.scrollHeight], view: [innerWidth, innerHeight],
+          canvas: box('canvas'), toggle: box('toggle'), rate: box('rate'), caption: box('caption'),
+          rendering: getComputedStyle(document.getElementById('canvas')).imageRendering,
+        };
+      });
+      assert.ok(l.scroll[0] <= l.view[0] && l.scroll[1] <= l.view[1], `scrolls: ${l.scroll} in ${l.view}`);
+      for (const part of ['canvas', 'toggle', 'rate', 'caption']) {
+        const b = l[part];
+        assert.ok(b.left >= 0 && b.top >= 0 && b.right <= s.width && b.bottom <= s.height,
+          `${part} at ${JSON.stringify(b)} is not inside ${s.width} × ${s.height}`);
+      }
+      const { width, height } = l.canvas;
+      assert.ok(Math.abs(width / height - 721 / 720) < 0.005, `canvas ${width} × ${height}`);
+      assert.ok(width <= 721 && width >= s.atLeast, `canvas ${width} wide`);
+      assert.equal(l.rendering, width * s.scale >= 721 ? 'pixelated' : 'auto');
     });
   }
+
+  // A course page on another origin shows the page in a frame, with the
+  // snippet the read-me gives.
+  test('fits a 480 × 400 frame in a course page, with its controls', async (t) => {
+    const course = mkdtempSync(join(tmpdir(), 'vantreel-course-'));
+    t.after(() => rmSync(course, { recursive: true, force: true }));
+    writeFileSync(join(course, 'index.html'), `<!doctype html><title>A course</title>
+      <iframe src="${site.origin}/" title="Vantreel: the logistic map, animated" width="480" height="400"
+              style="border: 0"></iframe>`);
+    const coursePage = await serveSite(course);
+    t.after(() => coursePage.stop());
+    const { page } = await openPage(t, { url: coursePage.origin + '/' });
+    const frame = page.frameLocator('iframe');
+    await frame.locator('#toggle').waitFor();
+    const view = await page.locator('iframe').boundingBox();
+    for (const part of ['#canvas', '#toggle', '#rate', '#caption']) {
+      const b = await frame.locator(part).boundingBox();
+      assert.ok(b.x >= view.x && b.y >= view.y && b.x + b.width <= view.x + 480 && b.y + b.height <= view.y + 400,
+        `${part} at ${JSON.stringify(b)} is not inside the frame`);
+    }
+    assert.ok((await frame.locator('#canvas').boundingBox()).width >= 280);
+    await frame.locator('#toggle').click();
+    assert.equal(await frame.locator('#toggle').innerText(), 'Play');
+  });
+
+  // Each way of pausing holds the frame loop in its sleep: the canvas keeps
+  // its frame, the readout names that frame's rate, and playing goes on
+  // with the frames after it.
+  const pauses = [
+    { name: 'the button', press: (page) => toggle(page).click() },
+    { name: 'Space', press: (page) => page.keyboard.press('Space') },
+    { name: 'K', press: (page) => page.keyboard.press('k') },
+    { name: 'Space on the focused button, once',
+      press: async (page) => { await toggle(page).focus(); await page.keyboard.press('Space'); } },
+    { name: 'a click on the canvas', press: (page) => page.locator('#canvas').click() },
+  ];
+  for (const p of pauses) {
+    test(`pauses and plays with ${p.name}`, async (t) => {
+      const { page, seen } = await openPage(t);
+      assert.ok(await waitForFrame(page) >= 0);
+      assert.equal(await toggle(page).innerText(), 'Pause');
+      await p.press(page);
+      assert.equal(await toggle(page).innerText(), 'Play');
+      assert.equal(await toggle(page).getAttribute('aria-label'), null, 'the visible label is the name');
+      const paused = await pausedFrame(page);
+      assert.ok(paused >= 0);
+      await assertReadoutNames(page, paused);
+
+      await p.press(page);
+      assert.equal(await toggle(page).innerText(), 'Pause');
+      const next = await waitForFrame(page, paused);
+      assert.ok(next >= 0 && framesBetween(paused, next) < 60, `paused on ${paused}, then ${next}`);
+      await assertClean(page, seen);
+    });
+  }
+
+  test('stays on one frame, with no timer running, for as long as it is paused', async (t) => {
+    const { page } = await openPage(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    await toggle(page).click();
+    const paused = await pausedFrame(page);
+    const timers = await page.evaluate(() => new Promise((resolve) => {
+      let started = 0;
+      const original = window.setTimeout;
+      window.setTimeout = (...args) => { started += 1; return original(...args); };
+      original(() => { window.setTimeout = original; resolve(started); }, 2000);
+    }));
+    assert.equal(timers, 0, 'timers ran while paused');
+    assert.equal(await shownFrame(page), paused);
+    await toggle(page).click();
+    const next = await waitForFrame(page, paused);
+    assert.ok(framesBetween(paused, next) > 0 && framesBetween(paused, next) < 60, `${paused} then ${next}`);
+  });
+
+  test('starts paused on the first frame when reduced motion is asked for', async (t) => {
+    const { page, seen } = await openPage(t, { reducedMotion: 'reduce' });
+    await page.waitForFunction(() => document.getElementById('toggle').textContent === 'Play');
+    assert.equal(await waitForFrame(page), 0);
+    assert.match(await page.locator('#hint').innerText(), /reduced motion.*Play starts the sweep/);
+    await page.waitForTimeout(1000);
+    assert.equal(await shownFrame(page), 0);
+    assert.equal(await page.locator('#rate').innerText(), 'r = 0.000');
+    await toggle(page).click();
+    assert.ok(await waitForFrame(page, 0) > 0);
+    assert.ok(await page.locator('#hint').isHidden());
+    await assertClean(page, seen);
+  });
+
+  test('lets Tab and the arrow keys through, and shows the focus', async (t) => {
+    const { page } = await openPage(t, { viewport: { width: 1366, height: 657 } });
+    await page.waitForFunction(() => document.getElementById('rate').textContent !== 'r = 0.000');
+    await page.evaluate(() => {
+      globalThis.cancelledKeys = [];
+      window.addEventListener('keydown', (e) => { if (e.defaultPrevented) globalThis.cancelledKeys.push(e.key); });
+    });
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'toggle');
+    assert.notEqual(await toggle(page).evaluate((b) => getComputedStyle(b).outlineStyle), 'none');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Tab');
+    assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'toggle', 'Tab stays on the button');
+    assert.deepEqual(await page.evaluate(() => globalThis.cancelledKeys), []);
+  });
+
+  // Headless Chromium under Playwright keeps every page visible, whatever is
+  // brought to the front or minimised, so the page is told it is hidden as a
+  // browser tells it: visibilityState and a visibilitychange event.
+  test('holds the sweep while it is hidden, and goes on from there when shown', async (t) => {
+    const { page } = await openPage(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    const setVisibility = (state) => page.evaluate((s) => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+    await setVisibility('hidden');
+    await page.waitForTimeout(100);
+    const hiddenRate = await page.locator('#rate').innerText();
+    const hiddenAt = await shownFrame(page);
+    await page.waitForTimeout(1500);
+    assert.equal(await page.locator('#rate').innerText(), hiddenRate, 'frames ran while hidden');
+    assert.equal(await shownFrame(page), hiddenAt);
+
+    await setVisibility('visible');
+    const shown = await waitForFrame(page, hiddenAt);
+    assert.ok(framesBetween(hiddenAt, shown) > 0 && framesBetween(hiddenAt, shown) < 60,
+      `hidden at ${hiddenAt} (${hiddenRate}), then frame ${shown}`);
+  });
+
+  // axe-core on the running page, playing and paused.
+  test('has no accessibility violations, playing or paused', async (t) => {
+    const { page } = await openPage(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    for (const state of ['playing', 'paused']) {
+      if (state === 'paused') await toggle(page).click();
+      const { violations } = await new AxeBuilder({ page }).analyze();
+      assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], state);
+    }
+  });
+
+  test('says so while the graphics context is lost, and plays exact frames again once it is back', async (t) => {
+    const { page, seen } = await openPage(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+      globalThis.loseContext = gl.getExtension('WEBGL_lose_context');
+      globalThis.loseContext.loseContext();
+    });
+    const message = page.locator('#message');
+    await message.waitFor({ state: 'visible' });
+    assert.match(await message.innerText(), /graphics context was lost/);
+    assert.ok(await page.locator('#canvas').isHidden());
+
+    await page.evaluate(() => globalThis.loseContext.restoreContext());
+    const restored = Date.now();
+    await message.waitFor({ state: 'hidden' });
+    const first = await waitForFrame(page, -1, 2000);
+    assert.ok(first >= 0, 'no frame of the sweep within 2 s of the context coming back');
+    const later = await waitForFrame(page, first, 2000);
+    assert.ok(later >= 0 && Date.now() - restored < 4000 && framesBetween(first, later) < 100);
+    await assertClean(page, seen);
+  });
+
+  test('keeps the line up while the graphics context stays lost', async (t) => {
+    const { page } = await openPage(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      (canvas.getContext('webgl2') || canvas.getContext('webgl')).getExtension('WEBGL_lose_context').loseContext();
+    });
+    await page.waitForTimeout(3000);
+    assert.ok(await page.locator('#message').isVisible());
+    assert.match(await page.locator('#message').innerText(), /waiting for it to come back/);
+    assert.ok(await page.locator('#canvas').isHidden());
+  });
 
   // A browser that cannot run the program gets one line in place of the canvas.
   const failures = [
@@ -83,4 +340,87 @@ describe('the page', () => {
       assert.ok(await page.locator('#canvas').isHidden());
     });
   }
+});
+
+describe('the site', () => {
+  test('allows only its own files, with no inline script or style', () => {
+    const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
+    assert.doesNotMatch(html, /<script(?![^>]*\bsrc=)[^>]*>/, 'an inline script');
+    assert.doesNotMatch(html, /<style|\sstyle=|\son[a-z]+=/, 'an inline style or handler');
+    const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)?.[1];
+    assert.ok(policy, 'no content security policy');
+    const directives = Object.fromEntries(policy.split(';').map((d) => d.trim().split(/\s+/)).map(([k, ...v]) => [k, v.join(' ')]));
+    assert.deepEqual(directives, {
+      'default-src': "'none'", 'script-src': "'self' 'wasm-unsafe-eval'", 'style-src': "'self'",
+      'img-src': "'self'", 'connect-src': "'self'", 'worker-src': "'self'", 'manifest-src': "'self'",
+      'object-src': "'none'", 'base-uri': "'none'", 'form-action': "'none'",
+    });
+    const glue = readFileSync(join(siteDir, 'vantreel.js'), 'utf8');
+    assert.doesNotMatch(glue, /\beval\(|new Function\(/);
+  });
+
+  test('can be installed: no installability errors, and icons of the sizes it states', async (t) => {
+    // An incognito window cannot install apps, so this browser has a profile.
+    const profile = mkdtempSync(join(tmpdir(), 'vantreel-profile-'));
+    const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 900 } });
+    t.after(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
+    const page = context.pages()[0] ?? await context.newPage();
+    await page.goto(site.origin + '/');
+    assert.ok(await waitForFrame(page) >= 0);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+
+    const manifest = JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.name, 'Vantreel');
+    assert.equal(manifest.display, 'standalone');
+    assert.deepEqual([manifest.start_url, manifest.scope], ['./', './']);
+    assert.deepEqual([manifest.background_color, manifest.theme_color], ['#000000', '#000000']);
+    const sizes = manifest.icons.map((icon) => {
+      const png = PNG.sync.read(readFileSync(join(siteDir, icon.src)));
+      assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+      return icon.sizes;
+    });
+    assert.ok(sizes.includes('192x192') && sizes.includes('512x512'));
+    assert.ok(manifest.icons.some((icon) => icon.purpose === 'maskable'));
+  });
+
+  test('starts from its cache with the network gone', async (t) => {
+    const { context, page, seen } = await openPage(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await context.setOffline(true);
+    await page.reload();
+    const first = await waitForFrame(page);
+    assert.ok(first >= 0, 'no frame after reloading offline');
+    const later = await waitForFrame(page, first);
+    assert.ok(later >= 0 && framesBetween(first, later) < 200);
+    assert.deepEqual(seen.errors, []);
+  });
+
+  // The download holds the site in one folder beside the licence and the
+  // read-me; unpacked, it serves the same page, and opens from the disk too.
+  test('packs the site into a zip to host', async (t) => {
+    const zip = readdirSync(join(siteDir, '..')).find((f) => /^vantreel-[0-9.]+-web\.zip$/.test(f));
+    assert.ok(zip, 'no web zip beside the site');
+    const unpacked = mkdtempSync(join(tmpdir(), 'vantreel-zip-'));
+    t.after(() => rmSync(unpacked, { recursive: true, force: true }));
+    execFileSync('python3', ['-m', 'zipfile', '-e', join(siteDir, '..', zip), unpacked]);
+    const [folder, ...others] = readdirSync(unpacked);
+    assert.deepEqual([folder, others], [zip.replace(/\.zip$/, ''), []]);
+    const root = join(unpacked, folder);
+    assert.deepEqual(readdirSync(root).sort(), [...readdirSync(siteDir), 'LICENSE.txt', 'README.txt'].sort());
+    assert.match(readFileSync(join(root, 'README.txt'), 'utf8'), /application\/wasm[\s\S]*<iframe/);
+
+    const served = await serveSite(root);
+    t.after(() => served.stop());
+    for (const url of [served.origin + '/', pathToFileURL(join(root, 'index.html')).href]) {
+      const { page } = await openPage(t, { url });
+      const first = await waitForFrame(page);
+      assert.ok(first >= 0, `no frame at ${url}`);
+      assert.ok(await waitForFrame(page, first) >= 0, `no later frame at ${url}`);
+      assert.deepEqual(await page.evaluate(() => globalThis.vantreelViolations), [], url);
+    }
+  });
 });

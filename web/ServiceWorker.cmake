@@ -1,0 +1,19 @@
+# cmake -DTEMPLATE=sw.js.in -DSITE=<site folder> -DVERSION=<version> -P ServiceWorker.cmake
+# Writes SITE/sw.js: the service worker with the list of the site's files and
+# a cache name made of the version and a digest of those files' contents.
+
+file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js vantreel-wasm.js)
+list(SORT files)
+set(digests)
+set(quoted)
+foreach(name IN LISTS files)
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND digests "${name} ${digest}\n")
+  list(APPEND quoted "'${name}'")
+endforeach()
+string(SHA256 digest "${digests}")
+string(SUBSTRING ${digest} 0 12 digest)
+set(CACHE_NAME "vantreel-${VERSION}-${digest}")
+list(JOIN quoted ", " FILES)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
