@@ -1,12 +1,19 @@
 // Measures the web page in headless Chromium with software WebGL, served
-// from loopback: the site's size, the start-up (files loaded, runtime ready,
-// WebGL context made, first frame drawn, all from navigation), and over five
-// seconds the frames per second and the browser processes' CPU time per frame.
-import { readdirSync, readFileSync } from 'node:fs';
+// from loopback: what a first visit loads (gzip -9), the start-up (files
+// loaded, runtime ready, WebGL context made, first frame drawn, all from
+// navigation) on a first visit and on a reload from the service worker's
+// cache, over five seconds each the frames per second and the browser
+// processes' CPU time playing, paused and hidden, and Lighthouse's desktop
+// performance score and metrics.
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { captureCanvas, frameIndex, framesBetween, launchChromium, serveSite, waitForFrame } from '../tests/web/browser.mjs';
+import {
+  captureCanvas, frameIndex, framesBetween, launchChromiumProfile, serveSite, waitForFrame,
+} from '../tests/web/browser.mjs';
+import { audit } from '../tests/web/lighthouse.mjs';
 
 const siteDir = process.env.VANTREEL_SITE;
 const runMs = 5000;
@@ -26,11 +33,13 @@ function instrument() {
     }
     return context;
   };
-  let module;
-  Object.defineProperty(window, 'Module', {
+  let factory;
+  Object.defineProperty(window, 'createVantreel', {
     configurable: true,
-    get: () => module,
-    set: (m) => { m.onRuntimeInitialized = () => mark('runtime ready'); module = m; },
+    get: () => factory,
+    set: (f) => {
+      factory = (program) => { program.onRuntimeInitialized = () => mark('runtime ready'); return f(program); };
+    },
   });
 }
 
@@ -57,50 +66,93 @@ function descendantsCpuSeconds(pid) {
   return total / 100; // USER_HZ
 }
 
-const files = readdirSync(siteDir).map((name) => {
-  const body = readFileSync(join(siteDir, name));
-  return { name, bytes: body.length, gzipped: gzipSync(body, { level: 9 }).length };
-});
-console.log('site files (bytes, gzip -9):');
-for (const f of files) console.log(`  ${f.name.padEnd(16)} ${String(f.bytes).padStart(8)} ${String(f.gzipped).padStart(8)}`);
-console.log(`  ${'total'.padEnd(16)} ${String(files.reduce((s, f) => s + f.bytes, 0)).padStart(8)} ` +
-  `${String(files.reduce((s, f) => s + f.gzipped, 0)).padStart(8)}`);
-
 const site = await serveSite(siteDir);
-const browser = await launchChromium();
-const page = await browser.newPage({ viewport: { width: 800, height: 900 }, deviceScaleFactor: 1 });
+const profile = mkdtempSync(join(tmpdir(), 'vantreel-profile-'));
+const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 900 }, deviceScaleFactor: 1 });
+const page = context.pages()[0] ?? await context.newPage();
 await page.addInitScript(instrument);
+
+async function startUp() {
+  await page.waitForFunction(() => performance.getEntriesByName('first frame drawn').length > 0, null, { timeout: 30000 });
+  return page.evaluate(() => {
+    const at = (name) => performance.getEntriesByName(name)[0]?.startTime;
+    const loaded = performance.getEntriesByType('resource')
+      .filter((r) => /vantreel\.(js|wasm)$/.test(r.name)).map((r) => r.responseEnd);
+    return {
+      'files loaded': Math.max(...loaded),
+      'runtime ready': at('runtime ready'),
+      'context made': at('context made'),
+      'first frame drawn': at('first frame drawn'),
+    };
+  });
+}
+
+// The first visit: what the page and its service worker fetch, and when the
+// first frame shows.
 await page.goto(site.origin + '/');
-await page.waitForFunction(() => performance.getEntriesByName('first frame drawn').length > 0, null, { timeout: 30000 });
-const start = await page.evaluate(() => {
-  const at = (name) => performance.getEntriesByName(name)[0]?.startTime;
-  const loaded = performance.getEntriesByType('resource')
-    .filter((r) => /vantreel\.(js|wasm)$/.test(r.name)).map((r) => r.responseEnd);
-  return {
-    'files loaded': Math.max(...loaded),
-    'runtime ready': at('runtime ready'),
-    'context made': at('context made'),
-    'first frame drawn': at('first frame drawn'),
-  };
-});
-console.log('\nstart-up, ms after navigation:');
-for (const [name, ms] of Object.entries(start)) console.log(`  ${name.padEnd(18)} ${ms.toFixed(0).padStart(6)}`);
+const firstVisit = await startUp();
+await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+const fetched = [...new Set(site.requested.map((path) => (path === '/' ? 'index.html' : path.slice(1))))].sort();
+console.log('loaded on a first visit (bytes, gzip -9):');
+let total = 0;
+for (const name of fetched) {
+  const body = readFileSync(join(siteDir, name));
+  const gzipped = gzipSync(body, { level: 9 }).length;
+  total += gzipped;
+  console.log(`  ${name.padEnd(22)} ${String(body.length).padStart(8)} ${String(gzipped).padStart(8)}`);
+}
+console.log(`  ${'total'.padEnd(22)} ${''.padStart(8)} ${String(total).padStart(8)}`);
+const notLoaded = readdirSync(siteDir).filter((name) => !fetched.includes(name));
+console.log(`  not loaded: ${notLoaded.join(', ') || 'nothing'}`);
+
+// A reload, served by the service worker from its cache.
+site.requested.length = 0;
+await page.reload();
+const fromCache = await startUp();
+console.log(`  requests to the server on the reload: ${site.requested.length}`);
+console.log('\nstart-up, ms after navigation:    first visit   reload from cache');
+for (const name of Object.keys(firstVisit)) {
+  console.log(`  ${name.padEnd(18)} ${firstVisit[name].toFixed(0).padStart(16)} ${fromCache[name].toFixed(0).padStart(19)}`);
+}
 
 // Frames are counted between two read-backs five seconds apart, timed as
 // each screenshot returns; the CPU time is taken over the same span.
-await waitForFrame(page);
-const before = await captureCanvas(page);
-const t0 = performance.now();
-const cpu0 = descendantsCpuSeconds(process.pid);
-await page.waitForTimeout(runMs);
-const afterwards = await captureCanvas(page);
-const t1 = performance.now();
-const cpu1 = descendantsCpuSeconds(process.pid);
-const [first, last] = [await frameIndex(before), await frameIndex(afterwards)];
-if (first < 0 || last < 0) throw new Error('the canvas did not show frames of the sweep');
-const fps = framesBetween(first, last) / ((t1 - t0) / 1000);
-console.log(`\nspeed over ${runMs / 1000} s: ${fps.toFixed(1)} frames per second, ` +
-  `browser CPU ${(((cpu1 - cpu0) * 1000) / (fps * (t1 - t0) / 1000)).toFixed(2)} ms per frame`);
+async function span() {
+  const before = await captureCanvas(page);
+  const t0 = performance.now();
+  const cpu0 = descendantsCpuSeconds(process.pid);
+  await page.waitForTimeout(runMs);
+  const afterwards = await captureCanvas(page);
+  const t1 = performance.now();
+  const cpu1 = descendantsCpuSeconds(process.pid);
+  const [first, last] = [await frameIndex(before), await frameIndex(afterwards)];
+  if (first < 0 || last < 0) throw new Error('the canvas did not show frames of the sweep');
+  return { frames: framesBetween(first, last), seconds: (t1 - t0) / 1000, cpu: cpu1 - cpu0 };
+}
+const setVisibility = (state) => page.evaluate((s) => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, state);
 
-await browser.close();
+await waitForFrame(page);
+const playing = await span();
+const fps = playing.frames / playing.seconds;
+console.log(`\nspeed over ${runMs / 1000} s: ${fps.toFixed(1)} frames per second, ` +
+  `browser CPU ${((playing.cpu * 1000) / playing.frames).toFixed(2)} ms per frame`);
+await page.locator('#toggle').click();
+const paused = await span();
+await page.locator('#toggle').click();
+await setVisibility('hidden');
+const hidden = await span();
+await setVisibility('visible');
+console.log(`browser CPU over ${runMs / 1000} s: playing ${playing.cpu.toFixed(2)} s, ` +
+  `paused ${paused.cpu.toFixed(2)} s (${(100 * paused.cpu / playing.cpu).toFixed(1)} % of playing, ${paused.frames} frames), ` +
+  `hidden ${hidden.cpu.toFixed(2)} s (${(100 * hidden.cpu / playing.cpu).toFixed(1)} %, ${hidden.frames} frames)`);
+
+await context.close();
+rmSync(profile, { recursive: true, force: true });
+
+const { scores, metrics } = await audit(site.origin + '/');
+console.log(`\nLighthouse (desktop): ${Object.entries(scores).map(([k, v]) => `${k} ${v}`).join(', ')}`);
+console.log(`  ${Object.entries(metrics).map(([k, v]) => `${k} ${v}`).join(', ')}`);
 await site.stop();

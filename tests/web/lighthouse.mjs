@@ -8,8 +8,11 @@ import { pathToFileURL } from 'node:url';
 
 import { launchChromium } from './browser.mjs';
 
-const { default: lighthouse } = await import(
-  pathToFileURL(resolve(process.env.VANTREEL_NODE_MODULES, 'lighthouse', 'core', 'index.js')).href);
+const fromLighthouse = (path) =>
+  import(pathToFileURL(resolve(process.env.VANTREEL_NODE_MODULES, 'lighthouse', 'core', path)).href);
+const { default: lighthouse } = await fromLighthouse('index.js');
+// Lighthouse's own desktop settings: screen, network and CPU throttling.
+const { default: desktopConfig } = await fromLighthouse('config/desktop-config.js');
 
 function freePort() {
   return new Promise((resolvePort) => {
@@ -25,13 +28,8 @@ export async function audit(url) {
   const browser = await launchChromium([`--remote-debugging-port=${port}`]);
   try {
     const { lhr } = await lighthouse(url, { port, output: 'json', logLevel: 'error' }, {
-      extends: 'lighthouse:default',
-      settings: {
-        formFactor: 'desktop',
-        screenEmulation: { mobile: false, width: 1350, height: 940, deviceScaleFactor: 1, disabled: false },
-        throttlingMethod: 'simulate',
-        onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'],
-      },
+      ...desktopConfig,
+      settings: { ...desktopConfig.settings, onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] },
     });
     const scores = {};
     const failing = {};
