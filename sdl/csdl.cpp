@@ -22,7 +22,7 @@ EM_ASYNC_JS(void, SleepInPage, (unsigned ms), {
 
 // For a page that gives up a program held in its sleep (its graphics context
 // was lost) and starts another: the old one stops taking the page's events.
-extern "C" EMSCRIPTEN_KEEPALIVE void vantreel_stop_listening() {
+extern "C" EMSCRIPTEN_KEEPALIVE void VantreelStopListening() {
     emscripten_html5_remove_all_event_listeners();
 }
 #endif

@@ -5,7 +5,7 @@
 #include "app/orbit.h"
 
 // `frame` counts the frames shown since the program started; frame 0 has rate 0.
-extern "C" float vantreel_frame_rate(int frame) {
+extern "C" float VantreelFrameRate(int frame) {
     float rate = 0.0F;
     for (int k = 0; k < frame % kSweepLength; ++k) {
         rate = NextRate(rate);

@@ -48,7 +48,7 @@
   function showRate() {
     const program = state.program;
     if (program && state.framesShown > 0) {
-      rate.textContent = 'r = ' + program._vantreel_frame_rate(state.framesShown - 1).toFixed(3);
+      rate.textContent = 'r = ' + program._VantreelFrameRate(state.framesShown - 1).toFixed(3);
     }
   }
 
@@ -144,9 +144,9 @@
     state.contextLost = false;
     const lost = state.program;
     state.program = null;
-    if (lost) lost._vantreel_stop_listening();
+    if (lost) lost._VantreelStopListening();
     hideLine();
-    run();
+    run().catch(() => {}); // a failed start has shown its line already
   });
 
   // Offline use and installing need a service worker, which only a page
