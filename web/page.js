@@ -33,6 +33,7 @@
     canvas.classList.toggle('sharp', devicePixels >= canvas.width);
   }
   new ResizeObserver(chooseScaling).observe(canvas);
+  window.addEventListener('resize', chooseScaling); // the pixel ratio may change alone (zoom, another screen)
 
   function playing() {
     return !state.paused && !state.contextLost && document.visibilityState !== 'hidden';

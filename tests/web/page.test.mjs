@@ -3,7 +3,7 @@
 // matched against the C++ renderer's frames.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -61,6 +61,15 @@ async function assertClean(page, seen) {
 }
 
 const toggle = (page) => page.locator('#toggle');
+
+// Waits until `predicate`, run in the page, resolves to true.
+async function until(page, predicate, arg, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await page.evaluate(predicate, arg))) {
+    assert.ok(Date.now() < deadline, `still not so: ${predicate}`);
+    await page.waitForTimeout(100);
+  }
+}
 
 // The frame shown once the page has settled on it, read back twice to be sure
 // it has stopped.
@@ -397,6 +406,42 @@ describe('the site', () => {
     const later = await waitForFrame(page, first);
     assert.ok(later >= 0 && framesBetween(first, later) < 200);
     assert.deepEqual(seen.errors, []);
+  });
+
+  // A new build's files replace the old ones whole: pages of the old build
+  // keep the old files until none is open, and then the next page gets only
+  // new ones, and the old cache is gone.
+  test('takes a new build whole, once no page of the old one is open', async (t) => {
+    const folder = mkdtempSync(join(tmpdir(), 'vantreel-update-'));
+    t.after(() => rmSync(folder, { recursive: true, force: true }));
+    cpSync(siteDir, folder, { recursive: true });
+    const served = await serveSite(folder);
+    t.after(() => served.stop());
+    const { context, page } = await openPage(t, { url: served.origin + '/' });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const [oldCache] = await page.evaluate(() => caches.keys());
+
+    // The next build, copied over the old folder: another style sheet, and so
+    // a service worker that names another cache.
+    appendFileSync(join(folder, 'page.css'), '/* the next build */\n');
+    const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
+    writeFileSync(join(folder, 'sw.js'), worker.replace(oldCache, `${oldCache}-next`));
+    const style = (p) => p.evaluate(() => fetch('page.css').then((r) => r.text()));
+
+    // The browser looks for a new service worker after navigations; the test
+    // asks at once rather than wait for it.
+    await page.reload();
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await until(page, () => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null));
+    assert.doesNotMatch(await style(page), /the next build/, 'an open page of the old build got a new file');
+    assert.ok(await waitForFrame(page) >= 0);
+
+    await page.close();
+    const next = await context.newPage();
+    await next.goto(served.origin + '/');
+    await until(next, (name) => caches.keys().then((keys) => keys.join() === name), `${oldCache}-next`);
+    assert.match(await style(next), /the next build/);
+    assert.ok(await waitForFrame(next) >= 0);
   });
 
   // The download holds the site in one folder beside the licence and the
