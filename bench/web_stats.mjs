@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import {
-  captureCanvas, frameIndex, framesBetween, launchChromiumProfile, serveSite, waitForFrame,
+  captureCanvas, frameIndex, framesBetween, launchChromiumProfile, serveSite, setVisibility, waitForFrame,
 } from '../tests/web/browser.mjs';
 import { audit } from '../tests/web/lighthouse.mjs';
 
@@ -129,10 +129,6 @@ async function span() {
   if (first < 0 || last < 0) throw new Error('the canvas did not show frames of the sweep');
   return { frames: framesBetween(first, last), seconds: (t1 - t0) / 1000, cpu: cpu1 - cpu0 };
 }
-const setVisibility = (state) => page.evaluate((s) => {
-  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
-  document.dispatchEvent(new Event('visibilitychange'));
-}, state);
 
 await waitForFrame(page);
 const playing = await span();
@@ -142,9 +138,9 @@ console.log(`\nspeed over ${runMs / 1000} s: ${fps.toFixed(1)} frames per second
 await page.locator('#toggle').click();
 const paused = await span();
 await page.locator('#toggle').click();
-await setVisibility('hidden');
+await setVisibility(page, 'hidden');
 const hidden = await span();
-await setVisibility('visible');
+await setVisibility(page, 'visible');
 console.log(`browser CPU over ${runMs / 1000} s: playing ${playing.cpu.toFixed(2)} s, ` +
   `paused ${paused.cpu.toFixed(2)} s (${(100 * paused.cpu / playing.cpu).toFixed(1)} % of playing, ${paused.frames} frames), ` +
   `hidden ${hidden.cpu.toFixed(2)} s (${(100 * hidden.cpu / playing.cpu).toFixed(1)} %, ${hidden.frames} frames)`);

@@ -125,6 +125,16 @@ export async function waitForFrame(page, other = -1, timeoutMs = 20000) {
   return -1;
 }
 
+// Tells `page` that it is hidden or visible again, as a browser tells a
+// background tab: headless Chromium under Playwright keeps every page
+// visible, whatever is brought to the front or minimised.
+export function setVisibility(page, state) {
+  return page.evaluate((s) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}
+
 // How many frames the sweep advanced from index `from` to index `to`.
 export function framesBetween(from, to) {
   return (to - from + sweepLength) % sweepLength;

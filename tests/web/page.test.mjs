@@ -11,7 +11,8 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  framesBetween, launchChromium, launchChromiumProfile, serveSite, shownFrame, sweepRate, waitForFrame,
+  framesBetween, launchChromium, launchChromiumProfile, serveSite, setVisibility, shownFrame, sweepRate,
+  waitForFrame,
 } from './browser.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
@@ -261,17 +262,11 @@ describe('the page', () => {
     assert.deepEqual(await page.evaluate(() => globalThis.cancelledKeys), []);
   });
 
-  // Headless Chromium under Playwright keeps every page visible, whatever is
-  // brought to the front or minimised, so the page is told it is hidden as a
-  // browser tells it: visibilityState and a visibilitychange event.
+  // (Told so through setVisibility: Playwright's pages are always visible.)
   test('holds the sweep while it is hidden, and goes on from there when shown', async (t) => {
     const { page } = await openPage(t);
     assert.ok(await waitForFrame(page) >= 0);
-    const setVisibility = (state) => page.evaluate((s) => {
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, state);
-    await setVisibility('hidden');
+    await setVisibility(page, 'hidden');
     await page.waitForTimeout(100);
     const hiddenRate = await page.locator('#rate').innerText();
     const hiddenAt = await shownFrame(page);
@@ -279,7 +274,7 @@ describe('the page', () => {
     assert.equal(await page.locator('#rate').innerText(), hiddenRate, 'frames ran while hidden');
     assert.equal(await shownFrame(page), hiddenAt);
 
-    await setVisibility('visible');
+    await setVisibility(page, 'visible');
     const shown = await waitForFrame(page, hiddenAt);
     assert.ok(framesBetween(hiddenAt, shown) > 0 && framesBetween(hiddenAt, shown) < 60,
       `hidden at ${hiddenAt} (${hiddenRate}), then frame ${shown}`);
