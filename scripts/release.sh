@@ -26,7 +26,6 @@ if ! git diff --quiet HEAD; then
   echo "release: the work tree differs from the commit; commit or stash first" >&2
   exit 1
 fi
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 version=$(sed -n -E 's/^project\(Vantreel VERSION ([0-9.]+) .*/\1/p' CMakeLists.txt)
 
 if [ "$tests" = yes ]; then
