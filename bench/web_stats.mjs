@@ -12,6 +12,7 @@ import { gzipSync } from 'node:zlib';
 
 import {
   captureCanvas, frameIndex, framesBetween, launchChromiumProfile, serveSite, setVisibility, waitForFrame,
+  waitForServiceWorker,
 } from '../tests/web/browser.mjs';
 import { audit } from '../tests/web/lighthouse.mjs';
 
@@ -91,7 +92,7 @@ async function startUp() {
 // first frame shows.
 await page.goto(site.origin + '/');
 const firstVisit = await startUp();
-await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+await waitForServiceWorker(page, 30000);
 const fetched = [...new Set(site.requested.map((path) => (path === '/' ? 'index.html' : path.slice(1))))].sort();
 console.log('loaded on a first visit (bytes, gzip -9):');
 let total = 0;

@@ -125,6 +125,11 @@ export async function waitForFrame(page, other = -1, timeoutMs = 20000) {
   return -1;
 }
 
+// Waits until a service worker controls `page`.
+export function waitForServiceWorker(page, timeoutMs = 20000) {
+  return page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: timeoutMs });
+}
+
 // Tells `page` that it is hidden or visible again, as a browser tells a
 // background tab: headless Chromium under Playwright keeps every page
 // visible, whatever is brought to the front or minimised.

@@ -12,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   framesBetween, launchChromium, launchChromiumProfile, serveSite, setVisibility, shownFrame, sweepRate,
-  waitForFrame,
+  waitForFrame, waitForServiceWorker,
 } from './browser.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
@@ -371,7 +371,7 @@ describe('the site', () => {
     const page = context.pages()[0] ?? await context.newPage();
     await page.goto(site.origin + '/');
     assert.ok(await waitForFrame(page) >= 0);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await waitForServiceWorker(page);
     const cdp = await context.newCDPSession(page);
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
@@ -393,7 +393,7 @@ describe('the site', () => {
   test('starts from its cache with the network gone', async (t) => {
     const { context, page, seen } = await openPage(t);
     assert.ok(await waitForFrame(page) >= 0);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await waitForServiceWorker(page);
     await context.setOffline(true);
     await page.reload();
     const first = await waitForFrame(page);
@@ -413,7 +413,7 @@ describe('the site', () => {
     const served = await serveSite(folder);
     t.after(() => served.stop());
     const { context, page } = await openPage(t, { url: served.origin + '/' });
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await waitForServiceWorker(page);
     const [oldCache] = await page.evaluate(() => caches.keys());
 
     // The next build, copied over the old folder: another style sheet, and so
