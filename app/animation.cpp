@@ -1,6 +1,7 @@
 #include "app/animation.h"
 
 #include "app/orbit.h"
+#include "app/sweep.h"
 #include "sdl/input.h"
 #include "sdl/screen.h"
 
@@ -14,16 +15,14 @@ constexpr unsigned kFrameDelayMs = 16;
 int RunAnimation() {
     screen.Open(kTitle, kScreenWidth, kScreenHeight);
     screen.CreateBuffer();
-    float rate = 0.0F;
     while (!input.QuitRequested()) {
-        DrawFrame(rate);
+        DrawFrame(sweep.Next());
         screen.Present();
         // Drain the queue so that a close request is never stuck behind a
         // backlog of pointer motion.
         while (input.Poll()) {
         }
         input.Delay(kFrameDelayMs);
-        rate = NextRate(rate);
     }
     screen.Close();
     return 0;

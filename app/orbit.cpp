@@ -8,6 +8,23 @@ float NextRate(float rate) {
     return s > kRateLimit ? 0.0F : s;
 }
 
+float SweepRate(int frame) {
+    float rate = 0.0F;
+    for (int k = 0; k < frame; ++k) {
+        rate = NextRate(rate);
+    }
+    return rate;
+}
+
+OrbitValues Orbit(float rate) {
+    OrbitValues x{};
+    x[0] = kInitialOrbitValue;
+    for (std::size_t k = 1; k < x.size(); ++k) {
+        x[k] = (rate * x[k - 1]) * (1.0F - x[k - 1]);
+    }
+    return x;
+}
+
 // Every orbit value gets its row from this one expression, whether it ends a
 // segment or starts the next, so consecutive segments always share a joint.
 std::int32_t OrbitRow(float v) {
@@ -16,15 +33,13 @@ std::int32_t OrbitRow(float v) {
 }
 
 OrbitPolyline OrbitSegments(float rate) {
+    const OrbitValues x = Orbit(rate);
     OrbitPolyline segments{};
-    float x = kInitialOrbitValue;
-    std::int32_t row = OrbitRow(x);
-    for (int k = 0; k < kSegments; ++k) {
-        const float next = (rate * x) * (1.0F - x);
-        const std::int32_t nextRow = OrbitRow(next);
-        const std::int32_t column = k * kSegmentWidth;
-        segments[static_cast<std::size_t>(k)] = {column, row, column + kSegmentWidth, nextRow};
-        x = next;
+    std::int32_t row = OrbitRow(x[0]);
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const std::int32_t nextRow = OrbitRow(x[k + 1]);
+        const auto column = static_cast<std::int32_t>(k) * kSegmentWidth;
+        segments[k] = {column, row, column + kSegmentWidth, nextRow};
         row = nextRow;
     }
     return segments;

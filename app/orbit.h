@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "sdl/color.h"
@@ -30,9 +31,20 @@ struct Segment {
 };
 
 using OrbitPolyline = std::array<Segment, kSegments>;
+// x0 = 0.5, x1, ..., x72 in single precision, as the polyline joins them.
+constexpr std::size_t kOrbitLength = 73;
+static_assert(kOrbitLength == kSegments + 1, "a value at each end of every segment");
+using OrbitValues = std::array<float, kOrbitLength>;
 
 // The growth rate after `rate`: one step up, back to 0 once past the limit.
 float NextRate(float rate);
+
+// The rate of sweep frame `frame` (0 to kSweepLength - 1): NextRate applied
+// `frame` times from 0, so that it is exactly the rate the loop reaches.
+float SweepRate(int frame);
+
+// The orbit for `rate`, from the initial value.
+OrbitValues Orbit(float rate);
 
 // Row of orbit value v: 1 on row 0, 0 on row 719.
 std::int32_t OrbitRow(float v);

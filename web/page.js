@@ -1,29 +1,55 @@
 // The page around the program: it starts the program on the canvas, holds its
 // frame loop while the page is paused, hidden or without its graphics context,
-// names the rate of the frame shown, and says why the program cannot run.
+// sends it to the frame that the slider, the step keys or the address ask
+// for, names the frame shown in words and in the address, saves its picture,
+// and says why the program cannot run. The program draws every frame.
 'use strict';
 (() => {
-  const canvas = document.getElementById('canvas');
-  const message = document.getElementById('message');
-  const toggle = document.getElementById('toggle');
-  const rate = document.getElementById('rate');
-  const hint = document.getElementById('hint');
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('canvas');
+  const message = $('message');
+  const toggle = $('toggle');
+  const slider = $('slider');
+  const rate = $('rate');
+  const hint = $('hint');
+  const words = $('words');
+  const save = $('save');
+  const fullscreen = $('fullscreen');
+  const menu = $('language');
+  const main = $('main');
+  const sweepLength = Number(slider.max) + 1;
+  // The slider's keys, as frames to move by; Home and End are its ends.
+  const sliderKeys = { ArrowLeft: -1, ArrowDown: -1, ArrowRight: 1, ArrowUp: 1, PageDown: -50, PageUp: 50 };
+  // Once the slider has rested this long, the words follow it.
+  const sliderRestMs = 300;
 
   const state = {
     paused: matchMedia('(prefers-reduced-motion: reduce)').matches,
     contextLost: false,
     program: null, // the running program's module, while it runs
-    framesShown: 0,
+    frame: -1, // the sweep frame on the canvas
+    wanted: null, // the frame asked for and not yet shown
+    stepping: false, // a paused program may draw one frame
     resume: null, // ends the program's current sleep
+    sliderHeld: false,
+    sliderMovedAt: 0,
+    wordsTimer: 0,
+    words: VantreelWords.english,
+    line: null, // the line shown in place of the canvas: [key, values, program's own line]
   };
 
+  const mod = (frame) => ((frame % sweepLength) + sweepLength) % sweepLength;
+  const rateOf = (frame) => state.program._VantreelFrameRate(frame);
+
   // Shown in place of the canvas: a page that cannot go on is never left blank.
-  function showLine(text) {
+  function showLine(key, values = {}, programLine = '') {
+    state.line = [key, values, programLine];
     canvas.hidden = true;
-    message.textContent = text;
+    message.textContent = state.words.text(key, values) + (programLine ? '\n' + programLine : '');
     message.hidden = false;
   }
   function hideLine() {
+    state.line = null;
     message.hidden = true;
     canvas.hidden = false;
   }
@@ -35,46 +61,218 @@
   new ResizeObserver(chooseScaling).observe(canvas);
   window.addEventListener('resize', chooseScaling); // the pixel ratio may change alone (zoom, another screen)
 
-  function playing() {
-    return !state.paused && !state.contextLost && document.visibilityState !== 'hidden';
+  function canRun() {
+    return !state.contextLost && document.visibilityState !== 'hidden';
   }
+  // Ends the program's sleep if it may draw: while playing, or once after a
+  // jump while paused.
   function wake() {
-    if (state.resume && playing()) {
+    if (state.resume && canRun() && (!state.paused || state.stepping)) {
       const resume = state.resume;
       state.resume = null;
+      state.stepping = false;
       resume();
     }
   }
 
-  function showRate() {
-    const program = state.program;
-    if (program && state.framesShown > 0) {
-      rate.textContent = 'r = ' + program._VantreelFrameRate(state.framesShown - 1).toFixed(3);
+  // The address names the paused frame as #r=3.570, in the same digits in
+  // every language; while playing it names none. Replaced, never pushed, so
+  // that stepping leaves no trail of history entries.
+  function showAddress() {
+    if (state.frame < 0) return;
+    const wanted = state.paused ? '#r=' + rateOf(state.frame).toFixed(3) : '';
+    if (location.hash === wanted) return;
+    try {
+      history.replaceState(history.state, '', location.pathname + location.search + wanted);
+    } catch {
+      // (a page that may not change its address still shows its frame)
+    }
+  }
+
+  // The words for the frame shown, while paused; one fixed line while the
+  // sweep plays, so that screen readers are not told of every frame.
+  function writeWords() {
+    clearTimeout(state.wordsTimer);
+    state.wordsTimer = 0;
+    let text = state.words.text('orbit-playing');
+    if (state.paused && state.frame >= 0) {
+      const summary = state.program._VantreelOrbitSummary(state.frame);
+      const numbers = new Float32Array(state.program.HEAPF32.buffer, summary, 2 + 12);
+      text = state.words.orbit(rateOf(state.frame), numbers[0], Array.from(numbers.subarray(2, 2 + numbers[1])));
+    }
+    if (words.textContent !== text) words.textContent = text;
+  }
+  // Follows a moving slider only once it rests.
+  function scheduleWords() {
+    const wait = state.sliderMovedAt + sliderRestMs - performance.now();
+    if (!state.paused || wait <= 0) {
+      writeWords();
+    } else {
+      clearTimeout(state.wordsTimer);
+      state.wordsTimer = setTimeout(writeWords, wait);
+    }
+  }
+
+  // Everything that names the frame on the canvas: the readout, the slider,
+  // the address and the words.
+  function showFrame(frame) {
+    state.frame = frame;
+    if (state.wanted === frame) state.wanted = null;
+    const readout = state.words.readout(rateOf(frame));
+    rate.textContent = readout;
+    slider.setAttribute('aria-valuetext', readout);
+    if (!state.sliderHeld && state.wanted === null) slider.value = String(frame);
+    if (state.paused) {
+      showAddress();
+      scheduleWords();
     }
   }
 
   function setPaused(paused) {
     state.paused = paused;
-    toggle.textContent = paused ? 'Play' : 'Pause';
+    toggle.textContent = state.words.text(paused ? 'play' : 'pause');
     if (!paused) hint.hidden = true;
+    showAddress();
+    writeWords();
     wake();
   }
+
+  // Sends the program to sweep frame `frame`: the next frame it draws, drawn
+  // at once while paused. Before the program's first frame, it starts there.
+  function goTo(frame) {
+    state.wanted = mod(frame);
+    if (state.frame < 0) return;
+    state.program._VantreelGoTo(state.wanted);
+    if (state.paused) {
+      state.stepping = true;
+      wake();
+    }
+  }
+  const current = () => state.wanted ?? Math.max(state.frame, 0);
+
+  // #r=V opens the frame whose readout is nearest to V (the lower one on a
+  // tie), where V is a plain decimal from 0 to 3.999; anything else is not a
+  // frame and is ignored.
+  function linkedFrame(hash) {
+    const found = /^#r=(\d{1,4}(?:\.\d{1,12})?)$/.exec(hash);
+    const value = found ? Number(found[1]) : NaN;
+    if (!(value >= 0 && value <= 3.999)) return null;
+    const near = Math.round(value / 0.002);
+    let best = null;
+    let bestDistance = Infinity;
+    for (let k = Math.max(near - 3, 0); k <= Math.min(near + 3, sweepLength - 1); k += 1) {
+      const distance = Math.abs(Number(rateOf(k).toFixed(3)) - value);
+      if (distance < bestDistance) {
+        best = k;
+        bestDistance = distance;
+      }
+    }
+    return best;
+  }
+  function followLink() {
+    const frame = state.frame >= 0 ? linkedFrame(location.hash) : null;
+    if (frame === null || frame === state.frame) return;
+    setPaused(true);
+    goTo(frame);
+  }
+  window.addEventListener('hashchange', followLink);
+
   toggle.addEventListener('click', () => setPaused(!state.paused));
   setPaused(state.paused);
   hint.hidden = !state.paused;
 
-  // Space and K toggle from anywhere, except where the key means something
-  // else: typing, or Space on a control that it activates (the button's own
-  // click then toggles once).
+  // The slider: dragged, clicked or tapped on its track, or moved by its
+  // keys, it sends the program to its frame. Its keys are the page's own, so
+  // that they move by the same frames in every browser and direction.
+  slider.addEventListener('input', () => {
+    state.sliderMovedAt = performance.now();
+    goTo(Number(slider.value));
+  });
+  slider.addEventListener('keydown', (event) => {
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    let frame;
+    if (event.key in sliderKeys) frame = current() + sliderKeys[event.key];
+    else if (event.key === 'Home') frame = 0;
+    else if (event.key === 'End') frame = sweepLength - 1;
+    else return;
+    event.preventDefault();
+    slider.value = String(Math.min(Math.max(frame, 0), sweepLength - 1));
+    state.sliderMovedAt = performance.now();
+    goTo(Number(slider.value));
+  });
+  slider.addEventListener('pointerdown', () => { state.sliderHeld = true; });
+  window.addEventListener('pointerup', () => { state.sliderHeld = false; });
+  window.addEventListener('pointercancel', () => { state.sliderHeld = false; });
+
+  // The picture shown, as a PNG of the program's own pixels.
+  save.addEventListener('click', () => {
+    const program = state.program;
+    if (!program || state.frame < 0) return;
+    const { width, height } = canvas;
+    const argb = new Uint8Array(program.HEAPU8.buffer, program._VantreelPixels(), width * height * 4);
+    const image = new ImageData(width, height);
+    for (let i = 0; i < argb.length; i += 4) {
+      // ARGB8888 words, little-endian: blue, green, red, alpha.
+      image.data[i] = argb[i + 2];
+      image.data[i + 1] = argb[i + 1];
+      image.data[i + 2] = argb[i];
+      image.data[i + 3] = argb[i + 3];
+    }
+    const name = `vantreel-r${rateOf(state.frame).toFixed(3)}.png`;
+    const copy = document.createElement('canvas');
+    copy.width = width;
+    copy.height = height;
+    copy.getContext('2d').putImageData(image, 0, 0);
+    copy.toBlob((blob) => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, 'image/png');
+  });
+
+  // Full screen shows the picture with its controls; where the page may not
+  // (a frame without permission), the button is not offered.
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else main.requestFullscreen().catch(() => {});
+  }
+  function labelFullscreen() {
+    fullscreen.textContent = state.words.text(document.fullscreenElement ? 'fullscreen-exit' : 'fullscreen');
+  }
+  fullscreen.hidden = !document.fullscreenEnabled;
+  fullscreen.addEventListener('click', toggleFullscreen);
+  document.addEventListener('fullscreenchange', () => {
+    labelFullscreen();
+    chooseScaling();
+  });
+
+  // The page's keys, from anywhere except where the key means something else:
+  // typing, a menu, the slider's own keys, or Space on a control that it
+  // activates (the button's own click then toggles once). Space or K pauses
+  // and plays, ← and → step back or on and pause, F is full screen.
   document.addEventListener('keydown', (event) => {
-    if (event.defaultPrevented || event.repeat || event.altKey || event.ctrlKey || event.metaKey) return;
-    const space = event.key === ' ';
-    if (!space && event.key !== 'k' && event.key !== 'K') return;
+    if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
     const target = event.target instanceof Element ? event.target : document.body;
     if (target.closest('input, textarea, select, [contenteditable]')) return;
-    if (space && target.closest('button, a, summary')) return;
-    event.preventDefault();
-    setPaused(!state.paused);
+    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    if (key === 'ArrowLeft' || key === 'ArrowRight') {
+      event.preventDefault();
+      const frame = current() + (key === 'ArrowLeft' ? -1 : 1);
+      if (!state.paused) setPaused(true);
+      goTo(frame);
+      return;
+    }
+    if (event.repeat) return;
+    if (key === ' ' || key === 'k') {
+      if (key === ' ' && target.closest('button, a, summary')) return;
+      event.preventDefault();
+      setPaused(!state.paused);
+    } else if (key === 'f' && !fullscreen.hidden) {
+      event.preventDefault();
+      toggleFullscreen();
+    }
   });
 
   // A click or a tap on the canvas toggles. Pointer events, because the
@@ -90,23 +288,73 @@
 
   document.addEventListener('visibilitychange', wake);
 
+  // Puts the page in language `code`, keeping the frame and the paused state.
+  function applyWords(loaded) {
+    state.words = loaded;
+    const text = (element) => loaded.text(element.dataset.text, element.dataset.n ? { n: Number(element.dataset.n) } : {});
+    document.documentElement.lang = loaded.code;
+    document.documentElement.dir = loaded.dir;
+    document.title = loaded.text('title');
+    document.querySelector('meta[name="description"]').content = loaded.text('description');
+    for (const element of document.querySelectorAll('[data-text]')) element.textContent = text(element);
+    for (const element of document.querySelectorAll('[data-label]')) {
+      element.setAttribute('aria-label', loaded.text(element.dataset.label));
+    }
+    menu.value = loaded.code;
+    toggle.textContent = loaded.text(state.paused ? 'play' : 'pause');
+    labelFullscreen();
+    if (state.line) showLine(...state.line);
+    if (state.frame >= 0) {
+      rate.textContent = loaded.readout(rateOf(state.frame));
+      slider.setAttribute('aria-valuetext', rate.textContent);
+      writeWords();
+    }
+  }
+  function useLanguage(code) {
+    return VantreelWords.load(code).then(applyWords, (error) => {
+      console.info(`Vantreel stays in ${state.words.code}: ${error.message}`);
+      menu.value = state.words.code;
+    });
+  }
+  menu.addEventListener('change', () => {
+    VantreelWords.remember(menu.value);
+    useLanguage(menu.value);
+  });
+  const language = VantreelWords.preferred();
+  const wordsReady = language === 'en' ? Promise.resolve() : useLanguage(language);
+
   if (typeof WebAssembly !== 'object') {
-    showLine('Vantreel needs a browser with WebAssembly.');
+    wordsReady.then(() => showLine('no-wasm'));
     return;
   }
 
-  // One run of the program on the canvas. A run that the page has given up
-  // (after a lost context) is never woken again and cannot touch the page.
-  function run() {
+  // One run of the program on the canvas, starting on frame `first`. A run
+  // that the page has given up (after a lost context) is never woken again
+  // and cannot touch the page.
+  function run(first) {
     const program = {
       canvas,
       wasmBinary,
+      // Before the program's first frame: where it starts. A link to a
+      // frame starts paused there.
+      onRuntimeInitialized() {
+        if (state.program !== program) return;
+        const linked = linkedFrame(location.hash);
+        if (linked !== null) {
+          setPaused(true);
+          hint.hidden = true;
+        }
+        const start = linked ?? first ?? state.wanted;
+        if (start !== null) {
+          state.wanted = start;
+          program._VantreelGoTo(start);
+        }
+      },
       // The frame loop's sleep, entered once after each frame is shown: it
-      // ends after `ms`, and only while the page plays, so a paused or hidden
-      // page runs no frame and no timer.
+      // ends after `ms`, and only while the page may run it (see wake).
       vantreelSleep(ms) {
-        state.framesShown += 1;
-        showRate();
+        if (state.program !== program) return new Promise(() => {});
+        showFrame(program._VantreelFrame());
         return new Promise((resolve) => {
           setTimeout(() => {
             if (state.program !== program) return;
@@ -120,34 +368,35 @@
       print(line) { program.lastLine = line; console.log(line); },
       printErr(line) { console.warn(line); },
       onExit(status) {
-        if (state.program === program && status !== 0) {
-          showLine(program.lastLine || 'Vantreel stopped with status ' + status + '.');
-        }
+        if (state.program !== program || status === 0) return;
+        const webgl = /CreateRenderer/.test(program.lastLine);
+        showLine(webgl ? 'no-webgl' : 'stopped', { reason: `status ${status}` }, program.lastLine);
       },
       onAbort(what) {
-        if (state.program === program) showLine('Vantreel stopped: ' + what);
+        if (state.program === program) showLine('stopped', { reason: String(what) });
       },
     };
     state.program = program;
-    state.framesShown = 0;
+    state.frame = -1;
     state.resume = null;
+    state.stepping = false;
     return createVantreel(program);
   }
 
   // When the graphics context is lost, the program is held in its sleep; when
-  // it comes back, the program starts again on it, from the sweep's start.
+  // it comes back, the program starts again on it, on the frame it showed.
   canvas.addEventListener('webglcontextlost', (event) => {
     event.preventDefault(); // asks the browser to restore it
     state.contextLost = true;
-    showLine('The graphics context was lost; waiting for it to come back.');
+    showLine('context-lost');
   });
   canvas.addEventListener('webglcontextrestored', () => {
     state.contextLost = false;
     const lost = state.program;
-    state.program = null;
+    const shown = state.frame;
     if (lost) lost._VantreelStopListening();
     hideLine();
-    run().catch(() => {}); // a failed start has shown its line already
+    run(shown >= 0 ? shown : null).catch(() => {}); // a failed start has shown its line already
   });
 
   // Offline use and installing need a service worker, which only a page
@@ -179,6 +428,6 @@
     .then(() => load('vantreel.js'))
     // Registered once the program is in, so that caching the site for
     // offline use does not compete with its first start.
-    .then(() => run().then(keepForOffline, () => {}),
-      (error) => showLine('Vantreel could not be loaded (' + error.message + ').'));
+    .then(() => run(null).then(keepForOffline, () => {}),
+      (error) => wordsReady.then(() => showLine('not-loaded', { reason: error.message })));
 })();

@@ -22,14 +22,6 @@ bool Equal(const std::vector<CColor>& frame, const std::vector<std::uint32_t>& r
 
 }  // namespace
 
-float SweepRate(int index) {
-    float rate = 0.0F;
-    for (int i = 0; i < index; ++i) {
-        rate = NextRate(rate);
-    }
-    return rate;
-}
-
 int MatchSweepFrame(const std::vector<std::uint32_t>& rgb, int first) {
     if (rgb.size() != static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
         return -1;

@@ -110,6 +110,21 @@ export async function sweepRate(index) {
   return Number(stdout);
 }
 
+// The rates of every frame of the sweep, as the C++ code steps them.
+let rates;
+export async function sweepRates() {
+  if (!rates) {
+    const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, '--rates']);
+    rates = stdout.trim().split('\n').map((line) => Math.fround(Number(line)));
+  }
+  return rates;
+}
+
+// The readout's digits for frame `index`: "3.570".
+export async function readoutDigits(index) {
+  return (await sweepRates())[index].toFixed(3);
+}
+
 export async function shownFrame(page, first = 0) {
   return frameIndex(await captureCanvas(page), first);
 }

@@ -2,6 +2,7 @@
 // FIRST (default 0) on whose picture FILE holds (721 × 720 pixels as RGBA
 // bytes, row-major), or -1 if it is none.
 // frame_index --rate K: prints the rate of sweep frame K.
+// frame_index --rates: prints the rates of every frame of the sweep, a line each.
 // Built for Node.js beside the page, so that the browser tests compare what
 // the page shows with the C++ renderer's own frames.
 
@@ -20,8 +21,14 @@ int main(int argc, char** argv) {
         std::printf("%.9g\n", static_cast<double>(SweepRate(std::atoi(argv[2]))));
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--rates") == 0) {
+        for (int k = 0; k < kSweepLength; ++k) {
+            std::printf("%.9g\n", static_cast<double>(SweepRate(k)));
+        }
+        return 0;
+    }
     if (argc != 2 && argc != 3) {
-        std::fputs("usage: frame_index FILE [FIRST] | frame_index --rate K\n", stderr);
+        std::fputs("usage: frame_index FILE [FIRST] | frame_index --rate K | frame_index --rates\n", stderr);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);

@@ -11,9 +11,9 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  framesBetween, launchChromium, launchChromiumProfile, serveSite, setVisibility, shownFrame, sweepRate,
-  waitForFrame, waitForServiceWorker,
+  framesBetween, launchChromiumProfile, serveSite, setVisibility, shownFrame, waitForFrame, waitForServiceWorker,
 } from './browser.mjs';
+import { assertClean, assertReadoutNames, openPage, pausedFrame, until } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { default: AxeBuilder } = require('@axe-core/playwright');
@@ -24,81 +24,15 @@ let site;
 before(async () => { site = await serveSite(siteDir); });
 after(() => site.stop());
 
-// Records what the page's content policy refused, before the page's own
-// scripts run.
-function watchPolicy() {
-  globalThis.vantreelViolations = [];
-  document.addEventListener('securitypolicyviolation', (e) => {
-    globalThis.vantreelViolations.push(`${e.violatedDirective} ${e.blockedURI}`);
-  });
-}
-
-// Opens the page in a new browser and returns it with what the browser
-// reported. `initScript` runs in the page before the page's own scripts.
-async function openPage(t, {
-  extraArgs = [], initScript, viewport = { width: 800, height: 900 }, deviceScaleFactor = 1,
-  reducedMotion = 'no-preference', url = site.origin + '/',
-} = {}) {
-  const browser = await launchChromium(extraArgs);
-  t.after(() => browser.close());
-  const context = await browser.newContext({ viewport, deviceScaleFactor, reducedMotion });
-  const page = await context.newPage();
-  await page.addInitScript(watchPolicy);
-  if (initScript) await page.addInitScript(initScript);
-  const seen = { errors: [], badResponses: [] };
-  page.on('console', (m) => { if (m.type() === 'error') seen.errors.push(m.text()); });
-  page.on('pageerror', (e) => seen.errors.push(String(e)));
-  page.on('requestfailed', (r) => seen.badResponses.push(`${r.url()} failed`));
-  page.on('response', (r) => { if (r.status() >= 400) seen.badResponses.push(`${r.url()} ${r.status()}`); });
-  await page.goto(url);
-  return { browser, context, page, seen };
-}
-
-// No errors, no failed requests and nothing refused by the content policy.
-async function assertClean(page, seen) {
-  assert.deepEqual(await page.evaluate(() => globalThis.vantreelViolations), []);
-  assert.deepEqual(seen.errors, []);
-  assert.deepEqual(seen.badResponses, []);
-}
+// Opens the page (or `url`) in a new browser.
+const open = (t, options = {}) => openPage(t, options.url ?? site.origin + '/', options);
 
 const toggle = (page) => page.locator('#toggle');
 
-// Waits until `predicate`, run in the page, resolves to true.
-async function until(page, predicate, arg, timeoutMs = 20000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!(await page.evaluate(predicate, arg))) {
-    assert.ok(Date.now() < deadline, `still not so: ${predicate}`);
-    await page.waitForTimeout(100);
-  }
-}
-
-// The frame shown once the page has settled on it, read back twice to be sure
-// it has stopped.
-async function pausedFrame(page) {
-  await page.waitForTimeout(100);
-  const frame = await shownFrame(page);
-  assert.equal(await shownFrame(page), frame);
-  return frame;
-}
-
-// The readout names the rate of the frame on the canvas: the frame whose
-// rate it names is the one shown (frames next to each other at low rates can
-// look the same, so the picture is matched from that frame on).
-async function assertReadoutNames(page, firstMatch) {
-  const readout = await page.locator('#rate').innerText();
-  const near = Math.round(Number(readout.replace('r = ', '')) / 0.002);
-  let named = -1;
-  for (const k of [near - 1, near, near + 1]) {
-    if (k >= 0 && `r = ${(await sweepRate(k)).toFixed(3)}` === readout) named = k;
-  }
-  assert.ok(named >= firstMatch, `${readout} names frame ${named}, but frame ${firstMatch} is shown`);
-  assert.equal(await shownFrame(page, named), named, `${readout} is not the frame shown`);
-}
-
 describe('the page', () => {
   test('shows the sweep frame by frame, exactly as the C++ renderer draws it', async (t) => {
-    const { page, seen } = await openPage(t);
-    assert.equal(await page.title(), 'Vantreel');
+    const { page, seen } = await open(t);
+    assert.equal(await page.title(), 'Vantreel: the logistic map');
     const first = await waitForFrame(page);
     assert.ok(first >= 0, 'the canvas never showed a frame of the sweep');
     assert.deepEqual(
@@ -116,8 +50,8 @@ describe('the page', () => {
     await assertClean(page, seen);
   });
 
-  // Every screen gets the canvas, the controls and the caption without
-  // scrolling; the canvas keeps its shape, is never blown up past one CSS
+  // Every screen gets the canvas, the controls, the words and the caption
+  // without scrolling; the canvas keeps its shape, is never blown up past one CSS
   // pixel per canvas pixel, and is drawn sharp wherever it lands on more
   // device pixels than it has, smoothed where it is shrunk below them.
   const screens = [
@@ -126,28 +60,30 @@ describe('the page', () => {
     { name: 'a full-HD desktop', width: 1920, height: 1080, scale: 1, atLeast: 721 },
     { name: 'a high-density laptop', width: 1280, height: 800, scale: 2, atLeast: 680 },
     { name: 'a phone on its side', width: 844, height: 390, scale: 3, atLeast: 270 },
-    { name: 'a phone upright', width: 390, height: 844, scale: 3, atLeast: 370 },
-    { name: 'a narrow phone', width: 360, height: 800, scale: 3, atLeast: 340 },
-    { name: 'a small low-density screen', width: 360, height: 640, scale: 1, atLeast: 340 },
-    { name: 'a frame in a course page', width: 480, height: 400, scale: 1, atLeast: 280 },
+    { name: 'a phone upright', width: 390, height: 844, scale: 3, atLeast: 330 },
+    { name: 'a narrow phone', width: 360, height: 800, scale: 3, atLeast: 300 },
+    { name: 'a small low-density screen', width: 360, height: 640, scale: 1, atLeast: 300 },
+    { name: 'a frame in a course page', width: 480, height: 400, scale: 1, atLeast: 220 },
     { name: 'a projector', width: 1024, height: 768, scale: 1, atLeast: 640 },
   ];
+  const parts = ['canvas', 'axis-top', 'axis-bottom', 'axis-first', 'axis-last', 'toggle', 'slider', 'rate', 'save',
+    'fullscreen', 'language', 'keys', 'words', 'caption'];
   for (const s of screens) {
     test(`fits ${s.name} (${s.width} × ${s.height})`, async (t) => {
-      const { page } = await openPage(t, {
+      const { page } = await open(t, {
         viewport: { width: s.width, height: s.height }, deviceScaleFactor: s.scale });
       await page.waitForFunction(() => document.getElementById('rate').textContent !== 'r = 0.000');
-      const l = await page.evaluate(() => {
+      const l = await page.evaluate((parts) => {
         const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
         const root = document.scrollingElement;
         return {
           scroll: [root.scrollWidth, root.scrollHeight], view: [innerWidth, innerHeight],
-          canvas: box('canvas'), toggle: box('toggle'), rate: box('rate'), caption: box('caption'),
+          ...Object.fromEntries(parts.map((id) => [id, box(id)])),
           rendering: getComputedStyle(document.getElementById('canvas')).imageRendering,
         };
-      });
+      }, parts);
       assert.ok(l.scroll[0] <= l.view[0] && l.scroll[1] <= l.view[1], `scrolls: ${l.scroll} in ${l.view}`);
-      for (const part of ['canvas', 'toggle', 'rate', 'caption']) {
+      for (const part of parts) {
         const b = l[part];
         assert.ok(b.left >= 0 && b.top >= 0 && b.right <= s.width && b.bottom <= s.height,
           `${part} at ${JSON.stringify(b)} is not inside ${s.width} × ${s.height}`);
@@ -169,16 +105,16 @@ describe('the page', () => {
               style="border: 0"></iframe>`);
     const coursePage = await serveSite(course);
     t.after(() => coursePage.stop());
-    const { page } = await openPage(t, { url: coursePage.origin + '/' });
+    const { page } = await open(t, { url: coursePage.origin + '/' });
     const frame = page.frameLocator('iframe');
     await frame.locator('#toggle').waitFor();
     const view = await page.locator('iframe').boundingBox();
-    for (const part of ['#canvas', '#toggle', '#rate', '#caption']) {
+    for (const part of ['#canvas', '#toggle', '#slider', '#rate', '#save', '#language', '#keys', '#words', '#caption']) {
       const b = await frame.locator(part).boundingBox();
       assert.ok(b.x >= view.x && b.y >= view.y && b.x + b.width <= view.x + 480 && b.y + b.height <= view.y + 400,
         `${part} at ${JSON.stringify(b)} is not inside the frame`);
     }
-    assert.ok((await frame.locator('#canvas').boundingBox()).width >= 280);
+    assert.ok((await frame.locator('#canvas').boundingBox()).width >= 220);
     await frame.locator('#toggle').click();
     assert.equal(await frame.locator('#toggle').innerText(), 'Play');
   });
@@ -196,7 +132,7 @@ describe('the page', () => {
   ];
   for (const p of pauses) {
     test(`pauses and plays with ${p.name}`, async (t) => {
-      const { page, seen } = await openPage(t);
+      const { page, seen } = await open(t);
       assert.ok(await waitForFrame(page) >= 0);
       assert.equal(await toggle(page).innerText(), 'Pause');
       await p.press(page);
@@ -215,7 +151,7 @@ describe('the page', () => {
   }
 
   test('stays on one frame, with no timer running, for as long as it is paused', async (t) => {
-    const { page } = await openPage(t);
+    const { page } = await open(t);
     assert.ok(await waitForFrame(page) >= 0);
     await toggle(page).click();
     const paused = await pausedFrame(page);
@@ -233,7 +169,7 @@ describe('the page', () => {
   });
 
   test('starts paused on the first frame when reduced motion is asked for', async (t) => {
-    const { page, seen } = await openPage(t, { reducedMotion: 'reduce' });
+    const { page, seen } = await open(t, { reducedMotion: 'reduce' });
     await page.waitForFunction(() => document.getElementById('toggle').textContent === 'Play');
     assert.equal(await waitForFrame(page), 0);
     assert.match(await page.locator('#hint').innerText(), /reduced motion.*Play starts the sweep/);
@@ -247,7 +183,7 @@ describe('the page', () => {
   });
 
   test('lets Tab and the arrow keys through, and shows the focus', async (t) => {
-    const { page } = await openPage(t, { viewport: { width: 1366, height: 657 } });
+    const { page } = await open(t, { viewport: { width: 1366, height: 657 } });
     await page.waitForFunction(() => document.getElementById('rate').textContent !== 'r = 0.000');
     await page.evaluate(() => {
       globalThis.cancelledKeys = [];
@@ -264,7 +200,7 @@ describe('the page', () => {
 
   // (Told so through setVisibility: Playwright's pages are always visible.)
   test('holds the sweep while it is hidden, and goes on from there when shown', async (t) => {
-    const { page } = await openPage(t);
+    const { page } = await open(t);
     assert.ok(await waitForFrame(page) >= 0);
     await setVisibility(page, 'hidden');
     await page.waitForTimeout(100);
@@ -282,7 +218,7 @@ describe('the page', () => {
 
   // axe-core on the running page, playing and paused.
   test('has no accessibility violations, playing or paused', async (t) => {
-    const { page } = await openPage(t);
+    const { page } = await open(t);
     assert.ok(await waitForFrame(page) >= 0);
     for (const state of ['playing', 'paused']) {
       if (state === 'paused') await toggle(page).click();
@@ -292,7 +228,7 @@ describe('the page', () => {
   });
 
   test('says so while the graphics context is lost, and plays exact frames again once it is back', async (t) => {
-    const { page, seen } = await openPage(t);
+    const { page, seen } = await open(t);
     assert.ok(await waitForFrame(page) >= 0);
     await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
@@ -316,7 +252,7 @@ describe('the page', () => {
   });
 
   test('keeps the line up while the graphics context stays lost', async (t) => {
-    const { page } = await openPage(t);
+    const { page } = await open(t);
     assert.ok(await waitForFrame(page) >= 0);
     await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
@@ -331,13 +267,13 @@ describe('the page', () => {
   // A browser that cannot run the program gets one line in place of the canvas.
   const failures = [
     { name: 'without WebGL', extraArgs: ['--disable-webgl', '--disable-3d-apis'],
-      message: /^Error in CSDL::CreateRenderer : \S.*$/ },
+      message: /^Vantreel needs WebGL, which this browser does not offer\. The program said:\nError in CSDL::CreateRenderer : \S.*$/ },
     { name: 'without WebAssembly', initScript: () => { delete globalThis.WebAssembly; },
       message: /^Vantreel needs a browser with WebAssembly\.$/ },
   ];
   for (const f of failures) {
     test(`says why it cannot run ${f.name}`, async (t) => {
-      const { page } = await openPage(t, f);
+      const { page } = await open(t, f);
       const message = page.locator('#message');
       await message.waitFor({ state: 'visible', timeout: 20000 });
       assert.match(await message.innerText(), f.message);
@@ -349,7 +285,8 @@ describe('the page', () => {
 describe('the site', () => {
   test('allows only its own files, with no inline script or style', () => {
     const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
-    assert.doesNotMatch(html, /<script(?![^>]*\bsrc=)[^>]*>/, 'an inline script');
+    // (A data block of type application/json is not run: it holds the English words.)
+    assert.doesNotMatch(html, /<script(?![^>]*\b(src=|type="application\/json"))[^>]*>/, 'an inline script');
     assert.doesNotMatch(html, /<style|\sstyle=|\son[a-z]+=/, 'an inline style or handler');
     const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)?.[1];
     assert.ok(policy, 'no content security policy');
@@ -366,7 +303,7 @@ describe('the site', () => {
   test('can be installed: no installability errors, and icons of the sizes it states', async (t) => {
     // An incognito window cannot install apps, so this browser has a profile.
     const profile = mkdtempSync(join(tmpdir(), 'vantreel-profile-'));
-    const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 900 } });
+    const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 1000 } });
     t.after(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
     const page = context.pages()[0] ?? await context.newPage();
     await page.goto(site.origin + '/');
@@ -391,7 +328,7 @@ describe('the site', () => {
   });
 
   test('starts from its cache with the network gone', async (t) => {
-    const { context, page, seen } = await openPage(t);
+    const { context, page, seen } = await open(t);
     assert.ok(await waitForFrame(page) >= 0);
     await waitForServiceWorker(page);
     await context.setOffline(true);
@@ -412,7 +349,7 @@ describe('the site', () => {
     cpSync(siteDir, folder, { recursive: true });
     const served = await serveSite(folder);
     t.after(() => served.stop());
-    const { context, page } = await openPage(t, { url: served.origin + '/' });
+    const { context, page } = await open(t, { url: served.origin + '/' });
     await waitForServiceWorker(page);
     const [oldCache] = await page.evaluate(() => caches.keys());
 
@@ -456,7 +393,7 @@ describe('the site', () => {
     const served = await serveSite(root);
     t.after(() => served.stop());
     for (const url of [served.origin + '/', pathToFileURL(join(root, 'index.html')).href]) {
-      const { page } = await openPage(t, { url });
+      const { page } = await open(t, { url });
       const first = await waitForFrame(page);
       assert.ok(first >= 0, `no frame at ${url}`);
       assert.ok(await waitForFrame(page, first) >= 0, `no later frame at ${url}`);

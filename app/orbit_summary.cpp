@@ -1,0 +1,43 @@
+#include "app/orbit_summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "app/orbit.h"
+
+namespace {
+
+// One pixel row of the picture, in orbit values.
+constexpr double kRowHeight = 1.0 / (kScreenHeight - 1);
+// The orbit's last kMaxCyclePeriod values are the ones compared: x61 ... x72.
+constexpr std::size_t kLast = kSegments;
+constexpr std::size_t kFirstCompared = kLast - kMaxCyclePeriod + 1;
+
+bool RepeatsEvery(const OrbitValues& x, std::size_t period) {
+    for (std::size_t i = kFirstCompared; i <= kLast; ++i) {
+        if (std::fabs(static_cast<double>(x[i]) - static_cast<double>(x[i - period])) > kRowHeight) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+OrbitSummary SummariseOrbit(float rate) {
+    const OrbitValues x = Orbit(rate);
+    OrbitSummary summary;
+    for (std::size_t p = 1; p <= kMaxCyclePeriod; ++p) {
+        if (RepeatsEvery(x, p)) {
+            summary.kind = p == 1 ? OrbitSummary::Kind::Settles : OrbitSummary::Kind::Cycle;
+            summary.period = static_cast<int>(p);
+            summary.values.assign(x.end() - static_cast<std::ptrdiff_t>(p), x.end());
+            std::sort(summary.values.begin(), summary.values.end());
+            return summary;
+        }
+    }
+    const auto [low, high] = std::minmax_element(x.begin() + kFirstCompared, x.end());
+    summary.values = {*low, *high};
+    return summary;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+// What the orbit drawn for a rate does over its last values, to the
+// precision of the picture: one pixel row. The page puts it into words.
+struct OrbitSummary {
+    enum class Kind {
+        Settles,    // on one value: `values` holds x72
+        Cycle,      // through `period` values (2 to 12), ascending in `values`
+        Unsettled,  // `values` holds the least and the greatest of x61 ... x72
+    };
+    Kind kind = Kind::Unsettled;
+    int period = 0;  // 1 for Settles, 0 for Unsettled
+    std::vector<float> values;
+};
+
+// The longest cycle told, and how many of the orbit's last values must repeat.
+constexpr int kMaxCyclePeriod = 12;
+
+// The smallest p (1 to 12) with |x_i - x_(i-p)| <= 1/719 for i = 61 ... 72,
+// over the single-precision orbit from 0.5 that the frame of `rate` draws.
+OrbitSummary SummariseOrbit(float rate);

@@ -1,0 +1,350 @@
+// The page as an instrument: the slider, the step keys, links to a frame,
+// the saved picture, full screen, and the words that say what the orbit does.
+// Frames are read back from the screen and matched against the C++
+// renderer's; the words against the tests' own account of the orbit.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  frameIndex, framesBetween, launchChromium, readoutDigits, serveSite, shownFrame, sweepRates, waitForFrame,
+} from './browser.mjs';
+import { orbitSentence } from './orbit_words.mjs';
+import { assertClean, assertShows, openPage, pausedFrame } from './page_session.mjs';
+
+const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
+const { default: AxeBuilder } = require('@axe-core/playwright');
+const { PNG } = require('pngjs');
+
+const last = 1999;
+let site;
+let browser;
+before(async () => {
+  site = await serveSite(process.env.VANTREEL_SITE);
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser.close();
+  await site.stop();
+});
+
+const open = (t, fragment = '', options = {}) => openPage(t, site.origin + '/' + fragment, { browser, ...options });
+const text = (page, id) => page.locator('#' + id).innerText();
+const sentenceFor = async (index) => orbitSentence((await sweepRates())[index]);
+
+// Waits until the words say what the orbit does at frame `index`.
+async function assertWords(page, index, what) {
+  const expected = await sentenceFor(index);
+  await page.waitForFunction((s) => document.getElementById('words').textContent === s, expected,
+    { timeout: 2000 }).catch(() => {});
+  assert.equal(await text(page, 'words'), expected, what);
+}
+
+describe('the slider', () => {
+  test('moves by its keys to exactly the frames they name, paused', async (t) => {
+    const { page, seen } = await open(t, '#r=3.570');
+    await assertShows(page, 1785, 'the link');
+    const slider = page.locator('#slider');
+    await slider.focus();
+    const keys = [
+      ['Home', 0], ['ArrowRight', 1], ['ArrowUp', 2], ['PageUp', 52], ['ArrowDown', 51], ['ArrowLeft', 50],
+      ['PageDown', 0], ['ArrowLeft', 0], ['End', last], ['ArrowUp', last], ['PageDown', last - 50],
+    ];
+    for (const [key, index] of keys) {
+      await page.keyboard.press(key);
+      await assertShows(page, index, `${key} to ${index}`);
+      assert.equal(await slider.inputValue(), String(index), key);
+      assert.equal(await slider.getAttribute('aria-valuetext'), `r = ${await readoutDigits(index)}`, key);
+    }
+    assert.equal(await page.locator('#toggle').innerText(), 'Play', "the slider's keys do not play");
+    await assertClean(page, seen);
+  });
+
+  // Timed in the page, from the key to the readout of the drawn frame.
+  test('draws the chosen frame within 100 ms while paused', async (t) => {
+    const { page } = await open(t, '#r=1.000');
+    await assertShows(page, 500);
+    await page.locator('#slider').focus();
+    const times = [];
+    for (const key of ['End', 'Home', 'PageUp', 'ArrowRight']) {
+      const before = await text(page, 'rate');
+      await page.evaluate((b) => {
+        globalThis.pressedAt = performance.now();
+        globalThis.drawnAt = new Promise((resolve) => {
+          const watch = new MutationObserver(() => {
+            if (document.getElementById('rate').textContent !== b) { watch.disconnect(); resolve(performance.now()); }
+          });
+          watch.observe(document.getElementById('rate'), { childList: true, characterData: true, subtree: true });
+        });
+      }, before);
+      await page.keyboard.press(key);
+      times.push(await page.evaluate(async () => (await globalThis.drawnAt) - globalThis.pressedAt));
+    }
+    assert.ok(Math.max(...times) < 100, `drawn after ${times.map(Math.round).join(', ')} ms`);
+  });
+
+  test('goes to the frame under a click at a quarter of its track', async (t) => {
+    const { page } = await open(t, '#r=3.000');
+    await assertShows(page, 1500);
+    const box = await page.locator('#slider').boundingBox();
+    // The thumb's centre runs from half a thumb (24 px) in from one end to the other.
+    await page.mouse.click(box.x + 12 + (box.width - 24) / 4, box.y + box.height / 2);
+    await page.waitForTimeout(300);
+    const value = Number(await page.locator('#slider').inputValue());
+    assert.ok(Math.abs(value - 500) <= 20, `clicked to ${value}`);
+    await assertShows(page, value);
+  });
+
+  test('follows the sweep while it plays, and the sweep goes on from where it is set', async (t) => {
+    const { page } = await open(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    const a = Number(await page.locator('#slider').inputValue());
+    await page.waitForTimeout(500);
+    const b = Number(await page.locator('#slider').inputValue());
+    assert.ok(framesBetween(a, b) > 0 && framesBetween(a, b) < 100, `slider at ${a}, then ${b}`);
+
+    await page.locator('#slider').focus();
+    await page.keyboard.press('End');
+    const next = await waitForFrame(page, -1);
+    assert.ok(next >= last - 1 || next < 60, `after End, frame ${next}`);
+    assert.equal(await page.locator('#toggle').innerText(), 'Pause');
+  });
+});
+
+describe('the step keys', () => {
+  // From the page and from the focused Pause button, wrapping both ways; the
+  // address names each frame without adding to the history.
+  for (const focus of ['the page', 'the Pause button']) {
+    test(`step back and on from ${focus}, wrapping at both ends`, async (t) => {
+      const { page, seen } = await open(t);
+      assert.ok(await waitForFrame(page) >= 0);
+      if (focus === 'the Pause button') await page.locator('#toggle').focus();
+      const history = await page.evaluate(() => history.length);
+      await page.keyboard.press('ArrowRight');
+      assert.equal(await page.locator('#toggle').innerText(), 'Play', 'a step pauses');
+      const start = await pausedFrame(page);
+      await assertShows(page, start);
+      // To the last frame by the slider, then over the ends.
+      await page.locator('#slider').focus();
+      await page.keyboard.press('End');
+      if (focus === 'the Pause button') await page.locator('#toggle').focus();
+      else await page.evaluate(() => document.activeElement.blur());
+      for (const [key, index] of [['ArrowRight', 0], ['ArrowLeft', last], ['ArrowLeft', last - 1], ['ArrowRight', last]]) {
+        await page.keyboard.press(key);
+        await assertShows(page, index, `${key} to ${index}`);
+        assert.equal(await page.evaluate(() => location.hash), `#r=${await readoutDigits(index)}`);
+        await assertWords(page, index, `${key} to ${index}`);
+      }
+      assert.equal(await page.evaluate(() => history.length), history, 'steps added history entries');
+      await page.locator('#toggle').click();
+      await page.waitForFunction(() => location.hash === '');
+      await assertClean(page, seen);
+    });
+  }
+});
+
+describe('links to a frame', () => {
+  // Each fragment, good or bad, and the frame it opens paused (null: it is
+  // ignored, and the sweep plays from the start as usual).
+  const links = [
+    ['#r=3.57', 1785], ['#r=3.570', 1785], ['#r=3.5699', 1785], ['#r=0', 0], ['#r=2', 1000],
+    ['#r=3.83', 1915], ['#r=3.999', last], ['#r=0.001', 0],
+    ['#r=', null], ['#r=abc', null], ['#r=-1', null], ['#r=4.5', null], ['#r=1e400', null],
+    ['#r=' + '3'.repeat(5000), null], ['#r=3.57x', null], ['#x=3.57', null],
+  ];
+  for (const [fragment, index] of links) {
+    test(`${fragment.length > 20 ? fragment.slice(0, 12) + '…' : fragment} ${index === null ? 'is ignored' : `opens frame ${index}`}`, async (t) => {
+      const { page, seen } = await open(t, fragment);
+      if (index === null) {
+        const first = await waitForFrame(page);
+        assert.ok(first >= 0 && first < 200, `started on frame ${first}`);
+        assert.equal(await page.locator('#toggle').innerText(), 'Pause');
+        assert.ok(await waitForFrame(page, first) >= 0, 'the sweep does not play');
+      } else {
+        await assertShows(page, index);
+        assert.equal(await page.locator('#toggle').innerText(), 'Play');
+        assert.equal(await page.evaluate(() => location.hash), `#r=${await readoutDigits(index)}`);
+        await assertWords(page, index, fragment);
+        await page.waitForTimeout(300);
+        assert.equal(await shownFrame(page, index), index, 'the link did not stay paused');
+      }
+      await assertClean(page, seen);
+    });
+  }
+
+  test('a fragment typed into the address goes there, and reduced motion starts on the link', async (t) => {
+    const { page } = await open(t, '#r=2.500', { reducedMotion: 'reduce' });
+    await assertShows(page, 1250);
+    assert.ok(await page.locator('#hint').isHidden(), 'a link says nothing of reduced motion');
+    await page.evaluate(() => { location.hash = '#r=3.2'; });
+    await assertShows(page, 1600, 'hashchange');
+    await assertWords(page, 1600, 'hashchange');
+  });
+});
+
+describe('the saved picture', () => {
+  async function saved(page) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
+    const png = PNG.sync.read(readFileSync(await download.path()));
+    return { name: download.suggestedFilename(), png };
+  }
+
+  test('is the frame shown, as a 721 × 720 PNG of opaque black and white, named for its rate', async (t) => {
+    const { page, seen } = await open(t, '#r=3.830');
+    await assertShows(page, 1915);
+    const { name, png } = await saved(page);
+    assert.equal(name, 'vantreel-r3.830.png');
+    assert.deepEqual([png.width, png.height], [721, 720]);
+    for (let i = 0; i < png.data.length; i += 4) {
+      const [r, g, b, a] = png.data.subarray(i, i + 4);
+      assert.ok(a === 255 && r === g && g === b && (r === 0 || r === 255), `pixel ${i / 4}: ${[r, g, b, a]}`);
+    }
+    assert.equal(await frameIndex(png.data, 1915), 1915);
+    await assertClean(page, seen);
+  });
+
+  test('is the frame shown at the press while the sweep plays', async (t) => {
+    const { page } = await open(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    const { name, png } = await saved(page);
+    const digits = /^vantreel-r(\d\.\d{3})\.png$/.exec(name)?.[1];
+    assert.ok(digits, name);
+    const rates = await sweepRates();
+    const named = rates.findIndex((r) => r.toFixed(3) === digits);
+    assert.equal(await frameIndex(png.data, named), named, `${name} does not hold its frame`);
+  });
+});
+
+describe('full screen', () => {
+  test('shows the page full screen by the button and the F key, and leaves it', async (t) => {
+    const { page } = await open(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    const button = page.locator('#fullscreen');
+    await button.click();
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'main');
+    const label = (l) => page.waitForFunction((t) => document.getElementById('fullscreen').textContent === t, l,
+      { timeout: 2000 });
+    await label('Exit full screen');
+    // The picture is as high as the screen allows beside its labels, and its shape is kept.
+    const [width, height, screenHeight] = await page.evaluate(() => [
+      document.getElementById('canvas').getBoundingClientRect().width,
+      document.getElementById('canvas').getBoundingClientRect().height, innerHeight]);
+    assert.ok(height > screenHeight - 200 && Math.abs(width / height - 721 / 720) < 0.005, `${width} × ${height}`);
+    await page.keyboard.press('f');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await label('Full screen');
+    await page.keyboard.press('f');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await button.click();
+    await page.waitForFunction(() => document.fullscreenElement === null);
+  });
+
+  test('is offered in a frame that allows it, and only there', async (t) => {
+    const course = mkdtempSync(join(tmpdir(), 'vantreel-course-'));
+    t.after(() => rmSync(course, { recursive: true, force: true }));
+    const frame = (allow) => `<iframe src="${site.origin}/" title="Vantreel" width="640" height="480"${allow}></iframe>`;
+    writeFileSync(join(course, 'index.html'), `<!doctype html><title>A course</title>
+      ${frame(' allow="fullscreen"')}${frame('')}`);
+    const coursePage = await serveSite(course);
+    t.after(() => coursePage.stop());
+    const { page } = await openPage(t, coursePage.origin + '/', { browser, viewport: { width: 1300, height: 600 } });
+    const [allowed, refused] = [page.frameLocator('iframe >> nth=0'), page.frameLocator('iframe >> nth=1')];
+    await allowed.locator('#toggle').waitFor();
+    await refused.locator('#toggle').waitFor();
+    assert.ok(await refused.locator('#fullscreen').isHidden());
+    await allowed.locator('#fullscreen').click();
+    const inner = page.frames().find((f) => f !== page.mainFrame() && f.name() === '' && f.url().startsWith(site.origin));
+    await inner.waitForFunction(() => document.fullscreenElement !== null);
+  });
+});
+
+describe('the words', () => {
+  // Frames reached by the slider, a step and a link each get their sentence.
+  test('say what the orbit does at the frame reached by slider, step and link', async (t) => {
+    const { page, seen } = await open(t, '#r=0');
+    await assertWords(page, 0, 'frame 0');
+    await page.locator('#slider').focus();
+    for (const [key, index] of [['End', last], ['PageDown', last - 50], ['Home', 0]]) {
+      await page.keyboard.press(key);
+      await assertShows(page, index);
+      await assertWords(page, index, key);
+    }
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press('ArrowLeft');
+    await assertWords(page, last, 'a step');
+    for (const [fragment, index] of [['#r=1', 500], ['#r=2.96', 1480], ['#r=3.2', 1600], ['#r=3.5', 1750],
+      ['#r=3.55', 1775], ['#r=3.57', 1785], ['#r=3.7', 1850], ['#r=3.83', 1915], ['#r=3.998', last]]) {
+      await page.evaluate((f) => { location.hash = f; }, fragment);
+      await assertShows(page, index, fragment);
+      await assertWords(page, index, fragment);
+    }
+    await assertClean(page, seen);
+  });
+
+  test('follow a moving slider only once it rests', async (t) => {
+    const { page } = await open(t, '#r=2.000');
+    await assertWords(page, 1000, 'the link');
+    await page.locator('#slider').focus();
+    await page.evaluate(() => {
+      globalThis.wordChanges = [];
+      new MutationObserver(() => globalThis.wordChanges.push(document.getElementById('words').textContent))
+        .observe(document.getElementById('words'), { childList: true, characterData: true, subtree: true });
+    });
+    for (let i = 0; i < 10; i += 1) {
+      await page.keyboard.press('PageUp');
+      await page.waitForTimeout(60);
+    }
+    await assertWords(page, 1500, 'at rest');
+    assert.deepEqual(await page.evaluate(() => globalThis.wordChanges), [await sentenceFor(1500)]);
+  });
+
+  test('stay the same while the sweep plays, and are a polite live region', async (t) => {
+    const { page } = await open(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    const playing = await text(page, 'words');
+    assert.equal(playing, 'Pause to read what the orbit does.');
+    for (let i = 0; i < 6; i += 1) {
+      await page.waitForTimeout(500);
+      assert.equal(await text(page, 'words'), playing);
+    }
+    await page.locator('#toggle').click();
+    const paused = await pausedFrame(page);
+    const readout = await text(page, 'rate');
+    const named = (await sweepRates()).findIndex((r) => `r = ${r.toFixed(3)}` === readout);
+    assert.equal(await shownFrame(page, named), named, `paused on ${paused}`);
+    await assertWords(page, named, 'after a pause');
+
+    // Chromium's accessibility tree: a polite live region whose text is the sentence.
+    const sentence = await sentenceFor(named);
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const region = nodes.find((n) => n.properties?.some((p) => p.name === 'live' && p.value.value === 'polite')
+      && n.childIds?.some((id) => byId.get(id)?.name?.value === sentence));
+    assert.ok(region, 'no polite live region holds the sentence');
+    const { violations } = await new AxeBuilder({ page }).analyze();
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), []);
+  });
+
+  test('start on frame 0 under reduced motion', async (t) => {
+    const { page } = await open(t, '', { reducedMotion: 'reduce' });
+    await assertShows(page, 0);
+    await assertWords(page, 0, 'reduced motion');
+    assert.equal(await text(page, 'words'), 'At r = 0.000 the orbit settles at 0.000.');
+  });
+});
+
+test('has no accessibility violations with the slider focused, or with the keys shown', async (t) => {
+  const { page } = await open(t);
+  assert.ok(await waitForFrame(page) >= 0);
+  await page.locator('#slider').focus();
+  let { violations } = await new AxeBuilder({ page }).analyze();
+  assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'slider focused');
+  await page.locator('#keys summary').click();
+  assert.match(await text(page, 'keys'), /Space or K[\s\S]*←[\s\S]*Page Up[\s\S]*F: full screen/);
+  ({ violations } = await new AxeBuilder({ page }).analyze());
+  assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'keys shown');
+});

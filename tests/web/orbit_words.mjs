@@ -1,0 +1,38 @@
+// The tests' own account of what the orbit does at a rate, in the page's
+// English words: computed here in single precision (Math.fround), apart from
+// the program, so that the page's sentence is checked against it.
+const rowHeight = 1 / 719;
+
+// x0 = 0.5, ..., x72 for single-precision rate `r`.
+export function orbit(r) {
+  const x = [0.5];
+  for (let k = 1; k <= 72; k += 1) {
+    const previous = x[k - 1];
+    x.push(Math.fround(Math.fround(r * previous) * Math.fround(1 - previous)));
+  }
+  return x;
+}
+
+const three = (v) => v.toFixed(3);
+
+function list(values) {
+  const texts = values.map(three);
+  return texts.length === 2 ? texts.join(' and ') : `${texts.slice(0, -1).join(', ')} and ${texts.at(-1)}`;
+}
+
+// The sentence for rate `r` (a single-precision value), as the page says it in English.
+export function orbitSentence(r) {
+  const x = orbit(r);
+  const rate = three(r);
+  for (let p = 1; p <= 12; p += 1) {
+    let repeats = true;
+    for (let i = 61; i <= 72; i += 1) repeats &&= Math.abs(x[i] - x[i - p]) <= rowHeight;
+    if (!repeats) continue;
+    if (p === 1) return `At r = ${rate} the orbit settles at ${three(x[72])}.`;
+    const cycle = x.slice(73 - p).sort((a, b) => a - b);
+    return `At r = ${rate} the orbit settles into a cycle of ${p} values: ${list(cycle)}.`;
+  }
+  const last = x.slice(61);
+  return `At r = ${rate} the orbit does not settle within the 72 steps shown: its last 12 values lie `
+    + `between ${three(Math.min(...last))} and ${three(Math.max(...last))}.`;
+}

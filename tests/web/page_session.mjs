@@ -1,0 +1,86 @@
+// What the page's test files share: a page opened in a new browser with what
+// the browser reports, and checks on it.
+import assert from 'node:assert/strict';
+
+import { launchChromium, readoutDigits, shownFrame } from './browser.mjs';
+
+// Records what the page's content policy refused, before the page's own
+// scripts run.
+function watchPolicy() {
+  globalThis.vantreelViolations = [];
+  document.addEventListener('securitypolicyviolation', (e) => {
+    globalThis.vantreelViolations.push(`${e.violatedDirective} ${e.blockedURI}`);
+  });
+}
+
+// Opens `url` in a new browser (or in `browser`, when given) and returns the
+// page with what the browser reported. `initScript` runs in the page before
+// the page's own scripts.
+export async function openPage(t, url, {
+  browser: shared, extraArgs = [], initScript, viewport = { width: 800, height: 1000 }, deviceScaleFactor = 1,
+  reducedMotion = 'no-preference', locale = 'en-US',
+} = {}) {
+  const browser = shared ?? await launchChromium(extraArgs);
+  if (!shared) t.after(() => browser.close());
+  const context = await browser.newContext({ viewport, deviceScaleFactor, reducedMotion, locale });
+  if (shared) t.after(() => context.close());
+  const page = await context.newPage();
+  await page.addInitScript(watchPolicy);
+  if (initScript) await page.addInitScript(initScript);
+  const seen = { errors: [], badResponses: [] };
+  page.on('console', (m) => { if (m.type() === 'error') seen.errors.push(m.text()); });
+  page.on('pageerror', (e) => seen.errors.push(String(e)));
+  page.on('requestfailed', (r) => seen.badResponses.push(`${r.url()} failed`));
+  page.on('response', (r) => { if (r.status() >= 400) seen.badResponses.push(`${r.url()} ${r.status()}`); });
+  await page.goto(url);
+  return { browser, context, page, seen };
+}
+
+// No errors, no failed requests and nothing refused by the content policy.
+export async function assertClean(page, seen) {
+  assert.deepEqual(await page.evaluate(() => globalThis.vantreelViolations), []);
+  assert.deepEqual(seen.errors, []);
+  assert.deepEqual(seen.badResponses, []);
+}
+
+// Waits until `predicate`, run in the page, resolves to true.
+export async function until(page, predicate, arg, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await page.evaluate(predicate, arg))) {
+    assert.ok(Date.now() < deadline, `still not so: ${predicate}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The frame shown once the page has settled on it, read back twice to be sure
+// it has stopped.
+export async function pausedFrame(page) {
+  await page.waitForTimeout(100);
+  const frame = await shownFrame(page);
+  assert.equal(await shownFrame(page), frame);
+  return frame;
+}
+
+// The readout names the rate of the frame on the canvas: the frame whose
+// rate it names is the one shown (frames next to each other at low rates can
+// look the same, so the picture is matched from that frame on).
+export async function assertReadoutNames(page, firstMatch) {
+  const readout = await page.locator('#rate').innerText();
+  const near = Math.round(Number(readout.replace('r = ', '')) / 0.002);
+  let named = -1;
+  for (const k of [near - 1, near, near + 1]) {
+    if (k >= 0 && `r = ${await readoutDigits(k)}` === readout) named = k;
+  }
+  assert.ok(named >= firstMatch, `${readout} names frame ${named}, but frame ${firstMatch} is shown`);
+  assert.equal(await shownFrame(page, named), named, `${readout} is not the frame shown`);
+}
+
+// Waits until the page names frame `index` and checks that the canvas shows
+// exactly that frame.
+export async function assertShows(page, index, what = '') {
+  const readout = `r = ${await readoutDigits(index)}`;
+  await page.waitForFunction((text) => document.getElementById('rate').textContent === text, readout,
+    { timeout: 5000 }).catch(() => {});
+  assert.equal(await page.locator('#rate').innerText(), readout, what);
+  assert.equal(await shownFrame(page, index), index, `${what}: the canvas does not show frame ${index}`);
+}

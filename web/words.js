@@ -1,0 +1,114 @@
+// The page's words in the students' language: which language to use, its
+// file of words, and the texts with their numbers written as that language
+// writes them. English comes inside the page; another language is fetched
+// from its one file, words-<code>.json, when it is chosen.
+'use strict';
+self.VantreelWords = (() => {
+  const menu = document.getElementById('language');
+  const available = Array.from(menu.options, (option) => option.value);
+  const english = JSON.parse(document.getElementById('words-en').textContent);
+  const rightToLeft = new Set(['ar', 'fa']);
+  const storageKey = 'vantreel-language';
+  // Where a browser language's region decides between two of the page's
+  // languages, or its script does.
+  const byRegion = {
+    'zh-hk': 'zh-TW', 'zh-mo': 'zh-TW', 'zh-tw': 'zh-TW', 'zh-hant': 'zh-TW',
+    'zh-cn': 'zh-CN', 'zh-sg': 'zh-CN', 'zh-hans': 'zh-CN', zh: 'zh-CN',
+  };
+
+  // The page's language for browser language `tag` (as navigator.languages
+  // gives it), or null: the same language and region, else by region or
+  // script, else the same language under another region (pt-PT gives pt-BR).
+  function match(tag) {
+    const lower = String(tag).toLowerCase();
+    const exact = available.find((code) => code.toLowerCase() === lower);
+    if (exact) return exact;
+    const parts = lower.split('-');
+    for (let n = parts.length; n > 0; n -= 1) {
+      const mapped = byRegion[parts.slice(0, n).join('-')];
+      if (mapped) return mapped;
+    }
+    return available.find((code) => code.toLowerCase().split('-')[0] === parts[0]) ?? null;
+  }
+
+  // Storage may be missing or refused (a private window, a frame in another
+  // site's page): the choice then lasts for this visit only.
+  function stored() {
+    try { return localStorage.getItem(storageKey); } catch { return null; }
+  }
+  function remember(code) {
+    try { localStorage.setItem(storageKey, code); } catch { /* kept for this visit */ }
+  }
+
+  // The menu's choice, else the first of the browser's languages that the
+  // page has, else English.
+  function preferred() {
+    const choice = stored();
+    if (available.includes(choice)) return choice;
+    for (const tag of navigator.languages ?? [navigator.language]) {
+      const code = tag && match(tag);
+      if (code) return code;
+    }
+    return 'en';
+  }
+
+  // The words of language `code`: its texts, with English for any it lacks.
+  class Words {
+    constructor(code, table) {
+      this.code = code;
+      this.dir = rightToLeft.has(code) ? 'rtl' : 'ltr';
+      this.table = table;
+      const locale = table['@@locale'] ?? code;
+      this.decimals = new Intl.NumberFormat(locale, { minimumFractionDigits: 3, maximumFractionDigits: 3 });
+      this.whole = new Intl.NumberFormat(locale, { maximumFractionDigits: 0 });
+      this.plural = new Intl.PluralRules(locale);
+      this.list = new Intl.ListFormat(locale, { type: 'conjunction' });
+    }
+
+    // Text `key` with its {placeholders} filled from `values`: numbers there
+    // are whole and written as the language writes them, strings stand as
+    // they are. A text that depends on a count takes the form for `values.count`.
+    text(key, values = {}) {
+      let text = this.table[key] ?? english[key];
+      if (typeof text === 'object') text = text[this.plural.select(values.count)] ?? text.other;
+      return text.replace(/\{([a-z]+)\}/g, (whole, name) => {
+        if (!(name in values)) return whole;
+        const value = values[name];
+        return typeof value === 'number' ? this.whole.format(value) : value;
+      });
+    }
+
+    // A rate or an orbit value with three decimals, in the language's digits
+    // and decimal sign.
+    decimal(value) {
+      return this.decimals.format(value);
+    }
+
+    readout(rate) {
+      return this.text('readout', { r: this.decimal(rate) });
+    }
+
+    // What the orbit does at `rate`, from the program's summary: `period` 1
+    // settles, 2 to 12 cycles, 0 does not settle; `values` as it gives them.
+    orbit(rate, period, values) {
+      const r = this.decimal(rate);
+      if (period === 1) return this.text('orbit-settles', { r, value: this.decimal(values[0]) });
+      if (period > 1) {
+        const list = this.list.format(values.map((v) => this.decimal(v)));
+        return this.text('orbit-cycle', { r, count: period, values: list });
+      }
+      return this.text('orbit-unsettled', {
+        r, steps: 72, last: 12, low: this.decimal(values[0]), high: this.decimal(values[1]) });
+    }
+  }
+
+  // Resolves to the words of language `code`; English needs no fetch.
+  async function load(code) {
+    if (code === 'en') return new Words('en', english);
+    const response = await fetch(`words-${code}.json`);
+    if (!response.ok) throw new Error(`words-${code}.json: ${response.status}`);
+    return new Words(code, await response.json());
+  }
+
+  return { available, english: new Words('en', english), match, preferred, remember, load };
+})();
