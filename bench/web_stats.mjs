@@ -69,7 +69,7 @@ function descendantsCpuSeconds(pid) {
 
 const site = await serveSite(siteDir);
 const profile = mkdtempSync(join(tmpdir(), 'vantreel-profile-'));
-const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 900 }, deviceScaleFactor: 1 });
+const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 1000 }, deviceScaleFactor: 1 });
 const page = context.pages()[0] ?? await context.newPage();
 await page.addInitScript(instrument);
 

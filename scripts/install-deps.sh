@@ -27,7 +27,9 @@ test=(
 package=("${test[@]}" dpkg-dev fakeroot lintian)
 # dpkg-dev unpacks Debian's sources of the dependencies built for the browser
 # and for Windows.
-web=("${build[@]}" dpkg-dev emscripten chromium nodejs python3)
+# Noto's fonts, so that the page's layout is measured with the glyphs of
+# every language it speaks.
+web=("${build[@]}" dpkg-dev emscripten chromium nodejs python3 fonts-noto-core fonts-noto-cjk)
 windows=("${test[@]}" dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils wine64 python3)
 # the whole release set, and diffoscope (with unzip for its zip listings) to
 # say how two builds of it differ

@@ -21,7 +21,8 @@ for path in sorted(words_dir.glob("*.json")):
     names[path.stem] = json.loads(path.read_text(encoding="utf-8"))["language-name"]
 
 options = "".join(
-    f'<option value="{code}" lang="{code}">{html.escape(name)}</option>' for code, name in sorted(names.items()))
+    f'<option value="{code}" lang="{code}"{" selected" if code == "en" else ""}>{html.escape(name)}</option>'
+    for code, name in sorted(names.items()))
 # Only what the page reads: the notes for translators stay out.
 words = json.dumps({k: v for k, v in english.items() if not k.startswith("@") or k == "@@locale"}, ensure_ascii=False,
                    separators=(",", ":"), sort_keys=True)

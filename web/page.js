@@ -116,6 +116,9 @@
   // Everything that names the frame on the canvas: the readout, the slider,
   // the address and the words.
   function showFrame(frame) {
+    // SDL names the document after its window; the page keeps its own title.
+    const title = state.words.text('title');
+    if (document.title !== title) document.title = title;
     state.frame = frame;
     if (state.wanted === frame) state.wanted = null;
     const readout = state.words.readout(rateOf(frame));

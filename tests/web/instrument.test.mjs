@@ -7,31 +7,23 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
-  frameIndex, framesBetween, launchChromium, readoutDigits, serveSite, shownFrame, sweepRates, waitForFrame,
+  frameIndex, framesBetween, readoutDigits, serveSite, shownFrame, sweepRates, waitForFrame,
 } from './browser.mjs';
 import { orbitSentence } from './orbit_words.mjs';
-import { assertClean, assertShows, openPage, pausedFrame } from './page_session.mjs';
+import { assertClean, assertShows, openPage, pausedFrame, sharedSiteAndBrowser } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { default: AxeBuilder } = require('@axe-core/playwright');
 const { PNG } = require('pngjs');
 
 const last = 1999;
-let site;
-let browser;
-before(async () => {
-  site = await serveSite(process.env.VANTREEL_SITE);
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser.close();
-  await site.stop();
-});
+const shared = sharedSiteAndBrowser();
 
-const open = (t, fragment = '', options = {}) => openPage(t, site.origin + '/' + fragment, { browser, ...options });
+const open = (t, fragment = '', options = {}) =>
+  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, ...options });
 const text = (page, id) => page.locator('#' + id).innerText();
 const sentenceFor = async (index) => orbitSentence((await sweepRates())[index]);
 
@@ -245,18 +237,19 @@ describe('full screen', () => {
   test('is offered in a frame that allows it, and only there', async (t) => {
     const course = mkdtempSync(join(tmpdir(), 'vantreel-course-'));
     t.after(() => rmSync(course, { recursive: true, force: true }));
-    const frame = (allow) => `<iframe src="${site.origin}/" title="Vantreel" width="640" height="480"${allow}></iframe>`;
+    const frame = (allow) => `<iframe src="${shared.site.origin}/" title="Vantreel" width="640" height="480"${allow}></iframe>`;
     writeFileSync(join(course, 'index.html'), `<!doctype html><title>A course</title>
       ${frame(' allow="fullscreen"')}${frame('')}`);
     const coursePage = await serveSite(course);
     t.after(() => coursePage.stop());
-    const { page } = await openPage(t, coursePage.origin + '/', { browser, viewport: { width: 1300, height: 600 } });
+    const { page } = await openPage(t, coursePage.origin + '/',
+      { browser: shared.browser, viewport: { width: 1300, height: 600 } });
     const [allowed, refused] = [page.frameLocator('iframe >> nth=0'), page.frameLocator('iframe >> nth=1')];
     await allowed.locator('#toggle').waitFor();
     await refused.locator('#toggle').waitFor();
     assert.ok(await refused.locator('#fullscreen').isHidden());
     await allowed.locator('#fullscreen').click();
-    const inner = page.frames().find((f) => f !== page.mainFrame() && f.name() === '' && f.url().startsWith(site.origin));
+    const inner = page.frames().find((f) => f !== page.mainFrame() && f.name() === '' && f.url().startsWith(shared.site.origin));
     await inner.waitForFunction(() => document.fullscreenElement !== null);
   });
 });

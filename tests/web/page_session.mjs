@@ -1,8 +1,24 @@
 // What the page's test files share: a page opened in a new browser with what
 // the browser reports, and checks on it.
 import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 
-import { launchChromium, readoutDigits, shownFrame } from './browser.mjs';
+import { launchChromium, readoutDigits, serveSite, shownFrame } from './browser.mjs';
+
+// For a test file whose tests share one served site and one browser: the
+// object that holds both, `site` and `browser`, once the file's tests start.
+export function sharedSiteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.site = await serveSite(process.env.VANTREEL_SITE);
+    shared.browser = await launchChromium();
+  });
+  after(async () => {
+    await shared.browser.close();
+    await shared.site.stop();
+  });
+  return shared;
+}
 
 // Records what the page's content policy refused, before the page's own
 // scripts run.
