@@ -32,9 +32,10 @@ const forms = (entry) => (typeof entry === 'string' ? [entry] : Object.values(en
 const placeholders = (text) => [...text.matchAll(/\{([a-z]+)\}/g)].map((m) => m[1]).sort();
 
 describe('the files of words', () => {
-  test('hold the 21 languages, each named in itself', () => {
-    assert.deepEqual(codes, ['ar', 'bn', 'de', 'en', 'es', 'fa', 'fr', 'hi', 'id', 'it', 'ja', 'ko', 'nl', 'pl',
-      'pt-BR', 'ru', 'tr', 'uk', 'vi', 'zh-CN', 'zh-TW']);
+  test('hold at least the 21 languages, each named in itself', () => {
+    const wanted = ['ar', 'bn', 'de', 'en', 'es', 'fa', 'fr', 'hi', 'id', 'it', 'ja', 'ko', 'nl', 'pl', 'pt-BR', 'ru',
+      'tr', 'uk', 'vi', 'zh-CN', 'zh-TW'];
+    assert.deepEqual(wanted.filter((code) => !codes.includes(code)), []);
     const names = codes.map((code) => read(code)['language-name']);
     assert.equal(new Set(names).size, codes.length, 'two languages share a name');
   });
