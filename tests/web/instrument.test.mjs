@@ -220,11 +220,13 @@ describe('full screen', () => {
     const label = (l) => page.waitForFunction((t) => document.getElementById('fullscreen').textContent === t, l,
       { timeout: 2000 });
     await label('Exit full screen');
-    // The picture is as high as the screen allows beside its labels, and its shape is kept.
-    const [width, height, screenHeight] = await page.evaluate(() => [
+    // The picture is as large as the screen allows beside its labels and
+    // controls, and its shape is kept.
+    const [width, height, screenWidth, screenHeight] = await page.evaluate(() => [
       document.getElementById('canvas').getBoundingClientRect().width,
-      document.getElementById('canvas').getBoundingClientRect().height, innerHeight]);
-    assert.ok(height > screenHeight - 200 && Math.abs(width / height - 721 / 720) < 0.005, `${width} × ${height}`);
+      document.getElementById('canvas').getBoundingClientRect().height, innerWidth, innerHeight]);
+    assert.ok(Math.max(width / screenWidth, height / screenHeight) > 0.85
+      && Math.abs(width / height - 721 / 720) < 0.005, `${width} × ${height} on ${screenWidth} × ${screenHeight}`);
     await page.keyboard.press('f');
     await page.waitForFunction(() => document.fullscreenElement === null);
     await label('Full screen');

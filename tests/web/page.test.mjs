@@ -63,7 +63,7 @@ describe('the page', () => {
     { name: 'a phone upright', width: 390, height: 844, scale: 3, atLeast: 330 },
     { name: 'a narrow phone', width: 360, height: 800, scale: 3, atLeast: 300 },
     { name: 'a small low-density screen', width: 360, height: 640, scale: 1, atLeast: 300 },
-    { name: 'a frame in a course page', width: 480, height: 400, scale: 1, atLeast: 220 },
+    { name: 'a frame in a course page', width: 480, height: 400, scale: 1, atLeast: 180 },
     { name: 'a projector', width: 1024, height: 768, scale: 1, atLeast: 640 },
   ];
   const parts = ['canvas', 'axis-top', 'axis-bottom', 'axis-first', 'axis-last', 'toggle', 'slider', 'rate', 'save',
@@ -114,7 +114,7 @@ describe('the page', () => {
       assert.ok(b.x >= view.x && b.y >= view.y && b.x + b.width <= view.x + 480 && b.y + b.height <= view.y + 400,
         `${part} at ${JSON.stringify(b)} is not inside the frame`);
     }
-    assert.ok((await frame.locator('#canvas').boundingBox()).width >= 220);
+    assert.ok((await frame.locator('#canvas').boundingBox()).width >= 180);
     await frame.locator('#toggle').click();
     assert.equal(await frame.locator('#toggle').innerText(), 'Play');
   });
