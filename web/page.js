@@ -113,17 +113,29 @@
     }
   }
 
+  // The page's title in its language. SDL names the document after its
+  // window, so the title is set again once the program runs.
+  function showTitle() {
+    const title = state.words.text('title');
+    if (document.title !== title) document.title = title;
+  }
+  function labelToggle() {
+    toggle.textContent = state.words.text(state.paused ? 'play' : 'pause');
+  }
+  // The readout, and the slider's spoken value, for the frame shown.
+  function showReadout() {
+    const readout = state.words.readout(rateOf(state.frame));
+    rate.textContent = readout;
+    slider.setAttribute('aria-valuetext', readout);
+  }
+
   // Everything that names the frame on the canvas: the readout, the slider,
   // the address and the words.
   function showFrame(frame) {
-    // SDL names the document after its window; the page keeps its own title.
-    const title = state.words.text('title');
-    if (document.title !== title) document.title = title;
+    showTitle();
     state.frame = frame;
     if (state.wanted === frame) state.wanted = null;
-    const readout = state.words.readout(rateOf(frame));
-    rate.textContent = readout;
-    slider.setAttribute('aria-valuetext', readout);
+    showReadout();
     if (!state.sliderHeld && state.wanted === null) slider.value = String(frame);
     if (state.paused) {
       showAddress();
@@ -133,7 +145,7 @@
 
   function setPaused(paused) {
     state.paused = paused;
-    toggle.textContent = state.words.text(paused ? 'play' : 'pause');
+    labelToggle();
     if (!paused) hint.hidden = true;
     showAddress();
     writeWords();
@@ -297,19 +309,18 @@
     const text = (element) => loaded.text(element.dataset.text, element.dataset.n ? { n: Number(element.dataset.n) } : {});
     document.documentElement.lang = loaded.code;
     document.documentElement.dir = loaded.dir;
-    document.title = loaded.text('title');
+    showTitle();
     document.querySelector('meta[name="description"]').content = loaded.text('description');
     for (const element of document.querySelectorAll('[data-text]')) element.textContent = text(element);
     for (const element of document.querySelectorAll('[data-label]')) {
       element.setAttribute('aria-label', loaded.text(element.dataset.label));
     }
     menu.value = loaded.code;
-    toggle.textContent = loaded.text(state.paused ? 'play' : 'pause');
+    labelToggle();
     labelFullscreen();
     if (state.line) showLine(...state.line);
     if (state.frame >= 0) {
-      rate.textContent = loaded.readout(rateOf(state.frame));
-      slider.setAttribute('aria-valuetext', rate.textContent);
+      showReadout();
       writeWords();
     }
   }

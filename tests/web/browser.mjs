@@ -104,12 +104,6 @@ export async function frameIndex(rgba, first = 0) {
   return Number(stdout);
 }
 
-// The rate of sweep frame `index`, as the C++ code steps it.
-export async function sweepRate(index) {
-  const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, '--rate', String(index)]);
-  return Number(stdout);
-}
-
 // The rates of every frame of the sweep, as the C++ code steps them.
 let rates;
 export async function sweepRates() {

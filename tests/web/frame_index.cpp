@@ -1,7 +1,6 @@
 // frame_index FILE [FIRST]: prints the sweep index of the first frame from
 // FIRST (default 0) on whose picture FILE holds (721 × 720 pixels as RGBA
 // bytes, row-major), or -1 if it is none.
-// frame_index --rate K: prints the rate of sweep frame K.
 // frame_index --rates: prints the rates of every frame of the sweep, a line each.
 // Built for Node.js beside the page, so that the browser tests compare what
 // the page shows with the C++ renderer's own frames.
@@ -17,18 +16,15 @@
 #include "support/sweep_frames.h"
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--rate") == 0) {
-        std::printf("%.9g\n", static_cast<double>(SweepRate(std::atoi(argv[2]))));
-        return 0;
-    }
     if (argc == 2 && std::strcmp(argv[1], "--rates") == 0) {
-        for (int k = 0; k < kSweepLength; ++k) {
-            std::printf("%.9g\n", static_cast<double>(SweepRate(k)));
+        float rate = 0.0F;
+        for (int k = 0; k < kSweepLength; ++k, rate = NextRate(rate)) {
+            std::printf("%.9g\n", static_cast<double>(rate));
         }
         return 0;
     }
     if (argc != 2 && argc != 3) {
-        std::fputs("usage: frame_index FILE [FIRST] | frame_index --rate K | frame_index --rates\n", stderr);
+        std::fputs("usage: frame_index FILE [FIRST] | frame_index --rates\n", stderr);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);

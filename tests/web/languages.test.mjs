@@ -10,7 +10,7 @@ import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { readoutDigits, shownFrame, waitForFrame } from './browser.mjs';
-import { assertClean, openPage, sharedSiteAndBrowser } from './page_session.mjs';
+import { assertClean, assertShows, openPage, sharedSiteAndBrowser } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { default: AxeBuilder } = require('@axe-core/playwright');
@@ -170,10 +170,7 @@ async function assertShowsIn(page, words, index, exact = true) {
   const number = new Intl.NumberFormat(words['@@locale'], { minimumFractionDigits: 3, maximumFractionDigits: 3 })
     .format(Number(digits));
   const readout = words.readout.replace('{r}', number);
-  await page.waitForFunction((text) => document.getElementById('rate').textContent === text, readout,
-    { timeout: 5000 }).catch(() => {});
-  assert.equal(await page.locator('#rate').innerText(), readout);
   if (words['@@locale'] === 'de') assert.match(readout, /^r = \d,\d{3}$/);
-  if (exact) assert.equal(await shownFrame(page, index), index);
+  await assertShows(page, index, words['@@locale'], { readout, exact });
 }
 

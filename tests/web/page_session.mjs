@@ -92,11 +92,13 @@ export async function assertReadoutNames(page, firstMatch) {
 }
 
 // Waits until the page names frame `index` and checks that the canvas shows
-// exactly that frame.
-export async function assertShows(page, index, what = '') {
-  const readout = `r = ${await readoutDigits(index)}`;
-  await page.waitForFunction((text) => document.getElementById('rate').textContent === text, readout,
+// exactly that frame. `readout` is the readout expected in the page's
+// language (English's by default); `exact: false` leaves out the frame's
+// read-back, for a canvas not shown at its own size.
+export async function assertShows(page, index, what = '', { readout, exact = true } = {}) {
+  const expected = readout ?? `r = ${await readoutDigits(index)}`;
+  await page.waitForFunction((text) => document.getElementById('rate').textContent === text, expected,
     { timeout: 5000 }).catch(() => {});
-  assert.equal(await page.locator('#rate').innerText(), readout, what);
-  assert.equal(await shownFrame(page, index), index, `${what}: the canvas does not show frame ${index}`);
+  assert.equal(await page.locator('#rate').innerText(), expected, what);
+  if (exact) assert.equal(await shownFrame(page, index), index, `${what}: the canvas does not show frame ${index}`);
 }
