@@ -13,7 +13,9 @@ import {
   frameIndex, framesBetween, readoutDigits, serveSite, shownFrame, sweepRates, waitForFrame,
 } from './browser.mjs';
 import { orbitSentence } from './orbit_words.mjs';
-import { assertClean, assertShows, openPage, pausedFrame, sharedSiteAndBrowser } from './page_session.mjs';
+import {
+  assertClean, assertReadoutNames, assertShows, openPage, pausedFrame, sharedSiteAndBrowser,
+} from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { default: AxeBuilder } = require('@axe-core/playwright');
@@ -117,8 +119,9 @@ describe('the step keys', () => {
       const history = await page.evaluate(() => history.length);
       await page.keyboard.press('ArrowRight');
       assert.equal(await page.locator('#toggle').innerText(), 'Play', 'a step pauses');
-      const start = await pausedFrame(page);
-      await assertShows(page, start);
+      // (Early in the sweep neighbouring frames look the same, so the readout
+      // says which of them is shown.)
+      await assertReadoutNames(page, await pausedFrame(page));
       // To the last frame by the slider, then over the ends.
       await page.locator('#slider').focus();
       await page.keyboard.press('End');
