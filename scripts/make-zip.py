@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Usage: make-zip.py --mtime EPOCH ZIP FOLDER INPUT...
+"""Usage: make-zip.py --mtime EPOCH [--gzip SUFFIXES] ZIP FOLDER INPUT...
 
 Writes ZIP with every file under one top-level FOLDER, the same bytes
 wherever and whenever it is made: members sorted by name, each stamped with
 EPOCH (seconds, UTC) and given mode 0644 (0755 for folders), whatever the
 files' own times, modes and owners. An INPUT is a folder, whose files keep
 their paths below it, or a file, kept under its own name or under NAME when
-given as NAME=PATH.
+given as NAME=PATH. With --gzip (".wasm,.js"), each file whose name ends in
+one of SUFFIXES also gets a copy compressed by gzip -9 beside it, NAME.gz,
+with no name or time stamp in it, for servers that send precompressed files.
 """
 import argparse
+import gzip
 import os
 import sys
 import time
@@ -36,6 +39,7 @@ def members(inputs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--mtime", type=int, required=True)
+    parser.add_argument("--gzip", default="")
     parser.add_argument("zip")
     parser.add_argument("folder")
     parser.add_argument("inputs", nargs="+")
@@ -58,9 +62,15 @@ def main():
         folder.external_attr |= 0x10  # the MS-DOS folder flag
         folder.compress_type = zipfile.ZIP_STORED
         out.writestr(folder, b"")
-        for name, path in sorted(members(args.inputs).items()):
+        suffixes = tuple(s for s in args.gzip.split(",") if s)
+        files = {}
+        for name, path in members(args.inputs).items():
             with open(path, "rb") as f:
-                out.writestr(info(name, 0o100644), f.read(), compresslevel=9)
+                files[name] = f.read()
+            if suffixes and name.endswith(suffixes):
+                files[name + ".gz"] = gzip.compress(files[name], compresslevel=9, mtime=0)
+        for name, data in sorted(files.items()):
+            out.writestr(info(name, 0o100644), data, compresslevel=9)
     os.replace(partial, args.zip)
 
 

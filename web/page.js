@@ -409,6 +409,13 @@
     const lost = state.program;
     const shown = state.frame;
     if (lost) lost._VantreelStopListening();
+    // The program's GL library wraps the canvas's getContext once (a fix for
+    // Safari), in a function that holds the whole run that wrapped it. Put
+    // back, the given-up run can be freed; the next run wraps it afresh.
+    if (canvas.getContextSafariWebGL2Fixed) {
+      canvas.getContext = canvas.getContextSafariWebGL2Fixed;
+      delete canvas.getContextSafariWebGL2Fixed;
+    }
     hideLine();
     run(shown >= 0 ? shown : null).catch(() => {}); // a failed start has shown its line already
   });

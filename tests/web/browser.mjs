@@ -6,6 +6,7 @@ import { createHash } from 'node:crypto';
 import { rmSync } from 'node:fs';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { createServer as createNetServer } from 'node:net';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -25,11 +26,23 @@ const types = {
 // Serves the files of folder `site` on a free loopback port, as a plain
 // static server does: with validators, so that a browser asking again for a
 // file it holds gets "304 Not Modified". Resolves to the origin, the paths
-// requested so far and a function that stops the server.
-export async function serveSite(site) {
+// requested so far, the content policy's reports and a function that stops
+// the server. With `policyReports`, the page's own content policy is sent
+// again as a header that asks the browser to report what it refuses, so that
+// refusals are seen in every engine, from the page's first byte.
+export async function serveSite(site, { policyReports = false } = {}) {
   const requested = [];
+  const reports = [];
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, 'http://loopback').pathname;
+    if (request.method === 'POST' && path === '/policy-report') {
+      let body = '';
+      for await (const chunk of request) body += chunk;
+      reports.push(body);
+      response.writeHead(204);
+      response.end();
+      return;
+    }
     requested.push(path);
     const name = path === '/' ? 'index.html' : path.slice(1);
     try {
@@ -42,6 +55,10 @@ export async function serveSite(site) {
         response.end();
         return;
       }
+      if (policyReports && name === 'index.html') {
+        const policy = /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(body.toString())[1];
+        headers['Content-Security-Policy'] = `${policy}; report-uri /policy-report`;
+      }
       response.writeHead(200, { ...headers, 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
       response.end(body);
     } catch {
@@ -53,8 +70,19 @@ export async function serveSite(site) {
   return {
     origin: `http://127.0.0.1:${server.address().port}`,
     requested,
+    reports,
     stop: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
+}
+
+// A free TCP port on loopback, for a server or a driver to listen on.
+export function freePort() {
+  return new Promise((resolvePort) => {
+    const probe = createNetServer().listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolvePort(port));
+    });
+  });
 }
 
 // Headless Chromium as root, with no network but loopback, drawing WebGL in

@@ -2,26 +2,16 @@
 // the page's tests, on a desktop screen: resolves to the categories' scores
 // (0 to 100), the failing audits of those below 100, and the performance
 // metrics in milliseconds.
-import { createServer } from 'node:net';
 import { resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { launchChromium } from './browser.mjs';
+import { freePort, launchChromium } from './browser.mjs';
 
 const fromLighthouse = (path) =>
   import(pathToFileURL(resolve(process.env.VANTREEL_NODE_MODULES, 'lighthouse', 'core', path)).href);
 const { default: lighthouse } = await fromLighthouse('index.js');
 // Lighthouse's own desktop settings: screen, network and CPU throttling.
 const { default: desktopConfig } = await fromLighthouse('config/desktop-config.js');
-
-function freePort() {
-  return new Promise((resolvePort) => {
-    const server = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolvePort(port));
-    });
-  });
-}
 
 export async function audit(url) {
   const port = await freePort();

@@ -8,6 +8,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { gunzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
 import {
@@ -387,7 +388,14 @@ describe('the site', () => {
     const [folder, ...others] = readdirSync(unpacked);
     assert.deepEqual([folder, others], [zip.replace(/\.zip$/, ''), []]);
     const root = join(unpacked, folder);
-    assert.deepEqual(readdirSync(root).sort(), [...readdirSync(siteDir), 'LICENSE.txt', 'README.txt'].sort());
+    // Each text file and the module also come compressed beside themselves, with the same bytes inside.
+    const compressed = readdirSync(siteDir).filter((f) => /\.(html|css|js|json|wasm|webmanifest)$/.test(f));
+    assert.ok(compressed.includes('vantreel.wasm') && compressed.includes('vantreel.js'));
+    assert.deepEqual(readdirSync(root).sort(),
+      [...readdirSync(siteDir), ...compressed.map((f) => f + '.gz'), 'LICENSE.txt', 'README.txt'].sort());
+    for (const f of compressed) {
+      assert.ok(gunzipSync(readFileSync(join(root, f + '.gz'))).equals(readFileSync(join(siteDir, f))), f);
+    }
     assert.match(readFileSync(join(root, 'README.txt'), 'utf8'), /application\/wasm[\s\S]*<iframe/);
 
     const served = await serveSite(root);

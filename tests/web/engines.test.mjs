@@ -1,0 +1,247 @@
+// The page's main cases, one body of them for every browser engine: the
+// engine is VANTREEL_ENGINE (chromium, firefox or webkit). Each frame shown is
+// read back from the screen and matched against the C++ renderer's frames.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { frameIndex, framesBetween, readoutDigits, serveSite, sweepRates } from './browser.mjs';
+import { launchEngine } from './engines.mjs';
+import { orbitSentence } from './orbit_words.mjs';
+
+const engine = process.env.VANTREEL_ENGINE;
+const siteDir = process.env.VANTREEL_SITE;
+const words = (code) => JSON.parse(readFileSync(join(siteDir, `words-${code}.json`)));
+
+let browser;
+let site;
+before(async () => {
+  site = await serveSite(siteDir, { policyReports: true });
+  browser = await launchEngine(engine);
+});
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const text = (tab, id) => tab.evaluate((i) => document.getElementById(i).textContent, id);
+
+// Opens the page with `fragment`, closed again after test `t`.
+async function open(t, fragment = '', size = {}, origin = site.origin) {
+  const tab = await browser.open(`${origin}/${fragment}`, size);
+  t.after(() => tab.close());
+  return tab;
+}
+
+// The sweep's index of the frame on the canvas, from index `first` on; -1 if it is none.
+const shown = async (tab, first = 0) => frameIndex(await tab.canvas(), first);
+
+// The first frame shown that is not `other`.
+async function nextFrame(tab, other = -1, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const index = await shown(tab);
+    if (index >= 0 && index !== other) return index;
+    await pause(50);
+  }
+  assert.fail(`no frame of the sweep besides ${other} within ${timeoutMs} ms`);
+}
+
+// Checks that the sweep plays on from frame `from`: the next frame shown is a
+// later one, no further on than 60 frames a second allow since time `since`
+// (reading a frame back can take a while on a busy machine).
+async function assertPlaysOn(tab, from, since, what) {
+  const next = await nextFrame(tab, from);
+  const most = Math.ceil((Date.now() - since) * 60 / 1000) + 10;
+  assert.ok(framesBetween(from, next) <= most, `${what}: from frame ${from} to ${next}, more than ${most} frames on`);
+  return next;
+}
+
+// Waits until `predicate(arg)` holds in the page.
+async function until(tab, predicate, arg, what, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await tab.evaluate(predicate, arg))) {
+    assert.ok(Date.now() < deadline, `still not so after ${timeoutMs} ms: ${what}`);
+    await pause(50);
+  }
+}
+
+// The readout names frame `index` and the canvas shows exactly it, once the
+// browser has put the frame on screen.
+async function assertShows(tab, index, readout) {
+  const expected = readout ?? `r = ${await readoutDigits(index)}`;
+  await until(tab, (e) => document.getElementById('rate').textContent === e, expected, `readout ${expected}`)
+    .catch(async () => assert.equal(await text(tab, 'rate'), expected));
+  const deadline = Date.now() + 2000;
+  while (await shown(tab, index) !== index) {
+    assert.ok(Date.now() < deadline, `the canvas does not show frame ${index}`);
+    await pause(100);
+  }
+}
+
+// The frame that a paused page holds, named by its readout: frames next to
+// each other at low rates can look the same, so the picture is matched from
+// the named frame on.
+async function pausedFrame(tab) {
+  const readout = await text(tab, 'rate');
+  const rates = await sweepRates();
+  const named = rates.findIndex((r) => `r = ${r.toFixed(3)}` === readout);
+  assert.ok(named >= 0, `readout ${readout}`);
+  await pause(150);
+  assert.equal(await shown(tab, named), named, `${readout} is not the frame shown`);
+  await pause(150);
+  assert.equal(await shown(tab, named), named, 'the paused frame changed');
+  return named;
+}
+
+async function assertClean(tab) {
+  assert.deepEqual(await tab.errors(), []);
+  assert.deepEqual(site.reports, [], 'the content policy refused something');
+}
+
+describe(`the page in ${engine}`, () => {
+  test('draws exact frames that advance', async (t) => {
+    const tab = await open(t);
+    assert.equal(await tab.evaluate(() => document.title), 'Vantreel: the logistic map');
+    const first = await nextFrame(tab);
+    const seen = Date.now();
+    assert.deepEqual(await tab.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height, c.clientWidth, c.clientHeight];
+    }), [721, 720, 721, 720]);
+    await pause(300);
+    await assertPlaysOn(tab, first, seen, 'playing');
+    assert.equal(await tab.evaluate(() => document.getElementById('message').hidden), true);
+    await assertClean(tab);
+  });
+
+  // Each way pauses on a frame that the readout names, and plays on from it.
+  const ways = [
+    ['the button', (tab) => tab.click('#toggle')],
+    ['Space', (tab) => tab.press('Space')],
+    ['a click on the canvas', (tab) => tab.click('#canvas')],
+  ];
+  test(`pauses and plays by ${ways.map(([name]) => name).join(', ')}`, async (t) => {
+    const tab = await open(t);
+    await nextFrame(tab);
+    for (const [name, press] of ways) {
+      await press(tab);
+      assert.equal(await text(tab, 'toggle'), 'Play', `paused by ${name}`);
+      const paused = await pausedFrame(tab);
+      const played = Date.now();
+      await press(tab);
+      assert.equal(await text(tab, 'toggle'), 'Pause', `played by ${name}`);
+      await assertPlaysOn(tab, paused, played, `played by ${name}`);
+    }
+    await assertClean(tab);
+  });
+
+  test('goes to a link, then by the slider and a step, to exact frames, and says what the orbit does', async (t) => {
+    const rates = await sweepRates();
+    const tab = await open(t, '#r=3.830');
+    const visits = [
+      ['the link', 1915, async () => {}],
+      ['PageDown on the slider', 1865, async () => {
+        await tab.evaluate(() => document.getElementById('slider').focus());
+        await tab.press('PageDown');
+      }],
+      ['End on the slider', 1999, () => tab.press('End')],
+      ['a step on, wrapping', 0, async () => {
+        await tab.evaluate(() => document.activeElement.blur());
+        await tab.press('ArrowRight');
+      }],
+      ['a step back, wrapping', 1999, () => tab.press('ArrowLeft')],
+    ];
+    for (const [way, index, go] of visits) {
+      await go();
+      await assertShows(tab, index);
+      assert.equal(await text(tab, 'toggle'), 'Play', way);
+      assert.equal(await tab.evaluate(() => Number(document.getElementById('slider').value)), index, way);
+      assert.equal(await tab.evaluate(() => location.hash), `#r=${rates[index].toFixed(3)}`, way);
+      await until(tab, (s) => document.getElementById('words').textContent === s, orbitSentence(rates[index]),
+        `the orbit's sentence after ${way}`);
+    }
+    await assertClean(tab);
+  });
+
+  test('switches language at once, keeping the paused frame, and keeps the choice', async (t) => {
+    const tab = await open(t, '#r=3.570');
+    await assertShows(tab, 1785);
+    const choose = (code) => tab.evaluate((c) => {
+      const menu = document.getElementById('language');
+      menu.value = c;
+      menu.dispatchEvent(new Event('change', { bubbles: true }));
+    }, code);
+    const expected = [['de', 'ltr', 'r = 3,570'], ['ar', 'rtl', null], ['ja', 'ltr', 'r = 3.570']];
+    for (const [code, dir, readout] of expected) {
+      await choose(code);
+      const language = words(code);
+      await until(tab, (p) => document.getElementById('toggle').textContent === p, language.play, `${code}'s Play`);
+      assert.deepEqual(await tab.evaluate(() => [document.documentElement.lang, document.documentElement.dir]),
+        [code, dir]);
+      const number = new Intl.NumberFormat(language['@@locale'], { minimumFractionDigits: 3, maximumFractionDigits: 3 })
+        .format(3.57);
+      await assertShows(tab, 1785, readout ?? language.readout.replace('{r}', number));
+    }
+    await tab.reload();
+    await until(tab, () => document.documentElement.lang === 'ja', undefined, 'Japanese after a reload');
+    await assertShows(tab, 1785, 'r = 3.570');
+    await assertClean(tab);
+  });
+
+  test('says so while the graphics context is lost, and draws exact frames again once it is back', async (t) => {
+    const tab = await open(t);
+    await nextFrame(tab);
+    await tab.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      globalThis.loseContext = (canvas.getContext('webgl2') || canvas.getContext('webgl'))
+        .getExtension('WEBGL_lose_context');
+      globalThis.loseContext.loseContext();
+    });
+    await until(tab, () => !document.getElementById('message').hidden, undefined, 'the message');
+    assert.match(await text(tab, 'message'), /graphics context was lost/);
+    const lostOn = await tab.evaluate(() => Number(document.getElementById('slider').value));
+    const restored = Date.now();
+    await tab.evaluate(() => globalThis.loseContext.restoreContext());
+    await until(tab, () => document.getElementById('message').hidden, undefined, 'the message gone');
+    const first = await assertPlaysOn(tab, lostOn - 1, restored, 'after the context came back');
+    await assertPlaysOn(tab, first, Date.now(), 'playing on');
+    await assertClean(tab);
+  });
+
+  // The page's parts all lie within the viewport, and nothing scrolls.
+  for (const [width, height] of [[1366, 657], [480, 400]]) {
+    test(`fits ${width} × ${height} without scrolling`, async (t) => {
+      const tab = await open(t, '#r=3.570', { width, height });
+      await until(tab, () => document.getElementById('rate').textContent === 'r = 3.570', undefined, 'the readout');
+      const fit = await tab.evaluate(() => {
+        const root = document.scrollingElement;
+        const outside = ['canvas', 'toggle', 'slider', 'rate', 'save', 'language', 'keys', 'words', 'caption']
+          .filter((id) => {
+            const b = document.getElementById(id).getBoundingClientRect();
+            return b.left < 0 || b.top < 0 || b.right > innerWidth + 0.5 || b.bottom > innerHeight + 0.5;
+          });
+        return { viewport: [innerWidth, innerHeight], scroll: [root.scrollWidth, root.scrollHeight], outside };
+      });
+      assert.deepEqual(fit.viewport, [width, height]);
+      assert.deepEqual(fit, { viewport: [width, height], scroll: [width, height], outside: [] });
+      await assertClean(tab);
+    });
+  }
+
+  test('reloads from its service worker once the server is gone', async (t) => {
+    const ownSite = await serveSite(siteDir);
+    t.after(() => ownSite.stop());
+    const tab = await open(t, '', {}, ownSite.origin);
+    await nextFrame(tab);
+    await until(tab, () => navigator.serviceWorker.controller !== null, undefined, 'a controlling service worker',
+      20000);
+    await ownSite.stop();
+    await tab.reload();
+    const first = await nextFrame(tab);
+    await assertPlaysOn(tab, first, Date.now(), 'offline');
+    assert.deepEqual(await tab.errors(), []);
+  });
+});

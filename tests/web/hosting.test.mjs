@@ -1,0 +1,79 @@
+// The web zip as a school hosts it: unpacked under a sub-path of Debian's
+// nginx, configured by the example in the zip's read-me, and opened in
+// Chromium with a profile of its own, as a user's browser is.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { framesBetween, launchChromiumProfile, waitForFrame, waitForServiceWorker } from './browser.mjs';
+import { serveZipWithNginx, subPath } from './nginx.mjs';
+
+const siteDir = process.env.VANTREEL_SITE;
+const zip = join(siteDir, '..', readdirSync(join(siteDir, '..')).find((f) => /^vantreel-[0-9.]+-web\.zip$/.test(f)));
+
+let server;
+before(async () => { server = await serveZipWithNginx(zip); });
+after(async () => {
+  await server.stop();
+  server.remove();
+});
+
+describe('the page on nginx under a sub-path', () => {
+  // What the server sends for each file, asked as a browser asks.
+  const files = [
+    { path: '', type: 'text/html', cache: 'no-cache', gzip: true },
+    { path: 'index.html', type: 'text/html', cache: 'no-cache', gzip: true },
+    { path: 'sw.js', type: 'text/javascript', cache: 'no-cache', gzip: true },
+    { path: 'vantreel.wasm', type: 'application/wasm', gzip: true },
+    { path: 'vantreel.js', type: 'text/javascript', gzip: true },
+    { path: 'manifest.webmanifest', type: 'application/manifest+json', gzip: true },
+    { path: 'words-de.json', type: 'application/json', gzip: true },
+    { path: 'icon-192.png', type: 'image/png', gzip: false },
+  ];
+  test('sends each file with its type, its caching and, where it has one, its compressed copy', async () => {
+    for (const f of files) {
+      const response = await fetch(server.origin + subPath + f.path, { headers: { 'Accept-Encoding': 'gzip' } });
+      assert.equal(response.status, 200, f.path);
+      assert.equal(response.headers.get('content-type').split(';')[0], f.type, f.path);
+      assert.equal(response.headers.get('content-encoding'), f.gzip ? 'gzip' : null, f.path);
+      assert.equal(response.headers.get('cache-control'), f.cache ?? null, f.path);
+      await response.arrayBuffer();
+    }
+  });
+
+  test('plays exact frames from there, keeps to its folder, installs, and reloads with the server gone', async (t) => {
+    const profile = mkdtempSync(join(tmpdir(), 'vantreel-profile-'));
+    const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 1000 } });
+    t.after(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
+    const page = context.pages()[0] ?? await context.newPage();
+    const requests = [];
+    const errors = [];
+    const encodings = {};
+    context.on('request', (r) => requests.push(r.url()));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('response', async (r) => { encodings[new URL(r.url()).pathname] = (await r.allHeaders())['content-encoding']; });
+    await page.goto(server.origin + subPath);
+
+    const first = await waitForFrame(page);
+    assert.ok(first >= 0, 'no frame of the sweep');
+    const later = await waitForFrame(page, first);
+    assert.ok(later >= 0 && framesBetween(first, later) < 200, `frames ${first} then ${later}`);
+    await waitForServiceWorker(page);
+    assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).scope),
+      server.origin + subPath);
+    assert.equal(encodings[subPath + 'vantreel.wasm'], 'gzip', 'the module');
+    assert.equal(encodings[subPath + 'vantreel.js'], 'gzip', 'its glue');
+    const cdp = await context.newCDPSession(page);
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+
+    await server.stop();
+    await page.reload();
+    const offline = await waitForFrame(page);
+    assert.ok(offline >= 0, 'no frame after a reload with the server gone');
+    assert.ok(await waitForFrame(page, offline) >= 0, 'no later frame with the server gone');
+    assert.deepEqual(requests.filter((url) => !url.startsWith(server.origin + subPath)), []);
+    assert.deepEqual(errors, []);
+  });
+});
