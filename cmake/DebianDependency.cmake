@@ -57,6 +57,18 @@ function(vantreel_debian_dependency package version)
     file(REMOVE_RECURSE "${work}")
   endif()
 
+  # A build folder configured before against another build of the package
+  # (other options, another toolchain) forgets what it found there, so that
+  # it finds this one.
+  get_property(entries DIRECTORY PROPERTY CACHE_VARIABLES)
+  foreach(entry IN LISTS entries)
+    string(FIND "$CACHE{${entry}}" "${VANTREEL_DEPS_CACHE}/${package}-" at)
+    string(FIND "$CACHE{${entry}}" "${prefix}" here)
+    if(at EQUAL 0 AND NOT here EQUAL 0)
+      unset(${entry} CACHE)
+    endif()
+  endforeach()
+
   list(APPEND CMAKE_PREFIX_PATH "${prefix}")
   list(PREPEND CMAKE_FIND_ROOT_PATH "${prefix}")
   set(CMAKE_PREFIX_PATH "${CMAKE_PREFIX_PATH}" PARENT_SCOPE)

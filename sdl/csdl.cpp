@@ -12,11 +12,12 @@
 // The frame sleep in the browser hands control back to the page until the
 // page wakes the program: after `ms`, and only while the page plays, so that
 // a paused or hidden page runs no frame and no timer. A page that does not
-// say how to sleep gets a plain timer.
-// (Not formatted as C++, which would break the JavaScript.)
+// say how to sleep gets a plain timer. The name is quoted so that the glue's
+// minifier keeps it. (Not formatted as C++, which would break the JavaScript.)
 // clang-format off
 EM_ASYNC_JS(void, SleepInPage, (unsigned ms), {
-    await (Module.vantreelSleep ? Module.vantreelSleep(ms) : new Promise((wake) => setTimeout(wake, ms)));
+    const sleep = Module['vantreelSleep'];
+    await (sleep ? sleep(ms) : new Promise((wake) => setTimeout(wake, ms)));
 });
 // clang-format on
 

@@ -1,8 +1,12 @@
 # SDL for the browser, built from Debian's source with only what the program
-# uses (video, events, timers, the renderer over WebGL), so the page stays small.
+# uses (video, events, timers, the renderer over WebGL), so the page stays small:
+# SDL's own switch for small static builds leaves out its software renderer,
+# surface blitters, RLE and YUV, none of which a WebGL renderer needs; and it
+# is compiled for size, as bitcode that the program's link optimises with it.
 include(${PROJECT_SOURCE_DIR}/cmake/DebianDependency.cmake)
 vantreel_debian_dependency(libsdl2 2.26.5 CMAKE_ARGS
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON
   -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF
   -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF -DSDL_FILE=OFF
-  -DSDL_THREADS=OFF -DSDL_OPENGL=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF)
+  -DSDL_THREADS=OFF -DSDL_OPENGL=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
+  "-DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 -flto" "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG")

@@ -35,26 +35,38 @@ async function open(t, fragment = '', size = {}, origin = site.origin) {
   return tab;
 }
 
-// The sweep's index of the frame on the canvas, from index `first` on; -1 if it is none.
-const shown = async (tab, first = 0) => frameIndex(await tab.canvas(), first);
+// When the last read-back of the canvas began and ended.
+const capture = { start: 0, end: 0 };
 
-// The first frame shown that is not `other`.
+// The sweep's index of the frame on the canvas, from index `first` on, else
+// from the sweep's start; -1 if it is none. Frames next to each other at low
+// rates can look the same, so a frame is matched from the one expected.
+async function shown(tab, first = 0) {
+  capture.start = Date.now();
+  const rgba = await tab.canvas();
+  capture.end = Date.now();
+  const index = await frameIndex(rgba, first);
+  return index < 0 && first > 0 ? frameIndex(rgba, 0) : index;
+}
+
+// The first frame shown that is not `other`, matched from `other` on.
 async function nextFrame(tab, other = -1, timeoutMs = 20000) {
   const deadline = Date.now() + timeoutMs;
   while (Date.now() < deadline) {
-    const index = await shown(tab);
+    const index = await shown(tab, Math.max(other, 0));
     if (index >= 0 && index !== other) return index;
     await pause(50);
   }
   assert.fail(`no frame of the sweep besides ${other} within ${timeoutMs} ms`);
 }
 
-// Checks that the sweep plays on from frame `from`: the next frame shown is a
-// later one, no further on than 60 frames a second allow since time `since`
-// (reading a frame back can take a while on a busy machine).
+// Checks that the sweep plays on from frame `from`, shown at time `since` or
+// later: the next frame read back is a later one, and no further on than the
+// frame loop's 16 ms sleep allows by the end of that read-back (matching a
+// picture to its frame takes a while on a busy machine, and is not counted).
 async function assertPlaysOn(tab, from, since, what) {
   const next = await nextFrame(tab, from);
-  const most = Math.ceil((Date.now() - since) * 60 / 1000) + 10;
+  const most = Math.ceil((capture.end - since) / 16) + 2;
   assert.ok(framesBetween(from, next) <= most, `${what}: from frame ${from} to ${next}, more than ${most} frames on`);
   return next;
 }
@@ -106,7 +118,7 @@ describe(`the page in ${engine}`, () => {
     const tab = await open(t);
     assert.equal(await tab.evaluate(() => document.title), 'Vantreel: the logistic map');
     const first = await nextFrame(tab);
-    const seen = Date.now();
+    const seen = capture.start;
     assert.deepEqual(await tab.evaluate(() => {
       const c = document.getElementById('canvas');
       return [c.width, c.height, c.clientWidth, c.clientHeight];
@@ -207,7 +219,7 @@ describe(`the page in ${engine}`, () => {
     await tab.evaluate(() => globalThis.loseContext.restoreContext());
     await until(tab, () => document.getElementById('message').hidden, undefined, 'the message gone');
     const first = await assertPlaysOn(tab, lostOn - 1, restored, 'after the context came back');
-    await assertPlaysOn(tab, first, Date.now(), 'playing on');
+    await assertPlaysOn(tab, first, capture.start, 'playing on');
     await assertClean(tab);
   });
 
@@ -241,7 +253,7 @@ describe(`the page in ${engine}`, () => {
     await ownSite.stop();
     await tab.reload();
     const first = await nextFrame(tab);
-    await assertPlaysOn(tab, first, Date.now(), 'offline');
+    await assertPlaysOn(tab, first, capture.start, 'offline');
     assert.deepEqual(await tab.errors(), []);
   });
 });
