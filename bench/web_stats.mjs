@@ -103,6 +103,11 @@ for (const name of fetched) {
   console.log(`  ${name.padEnd(22)} ${String(body.length).padStart(8)} ${String(gzipped).padStart(8)}`);
 }
 console.log(`  ${'total'.padEnd(22)} ${''.padStart(8)} ${String(total).padStart(8)}`);
+// What the page itself needs, in one language: all but the other languages'
+// words, which only the service worker fetches, for use offline.
+const ownGzipped = fetched.filter((name) => !/^words-.*\.json$/.test(name))
+  .reduce((sum, name) => sum + gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length, 0);
+console.log(`  ${'the page in English'.padEnd(22)} ${''.padStart(8)} ${String(ownGzipped).padStart(8)}`);
 const notLoaded = readdirSync(siteDir).filter((name) => !fetched.includes(name));
 console.log(`  not loaded: ${notLoaded.join(', ') || 'nothing'}`);
 
