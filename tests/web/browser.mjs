@@ -3,7 +3,7 @@
 // shows, matched against the C++ renderer's frames.
 import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { rmSync } from 'node:fs';
+import { readdirSync, rmSync } from 'node:fs';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
@@ -85,6 +85,13 @@ export function freePort() {
   });
 }
 
+// The web zip that the build writes beside folder `site`
+// (vantreel-<version>-web.zip), or undefined.
+export function webZip(site) {
+  const name = readdirSync(join(site, '..')).find((f) => /^vantreel-[0-9.]+-web\.zip$/.test(f));
+  return name && join(site, '..', name);
+}
+
 // Headless Chromium as root, with no network but loopback, drawing WebGL in
 // software (SwiftShader).
 const chromiumOptions = (extraArgs) => ({
@@ -145,6 +152,11 @@ export async function sweepRates() {
 // The readout's digits for frame `index`: "3.570".
 export async function readoutDigits(index) {
   return (await sweepRates())[index].toFixed(3);
+}
+
+// The frame whose English readout is `readout` ("r = 3.570"), or -1.
+export async function frameNamed(readout) {
+  return (await sweepRates()).findIndex((r) => `r = ${r.toFixed(3)}` === readout);
 }
 
 export async function shownFrame(page, first = 0) {

@@ -5,23 +5,22 @@
 // Chromium refuses it a service worker, or on another port of the same host,
 // where the frame has one.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchChromium, serveSite } from './browser.mjs';
+import { launchChromium, serveSite, webZip } from './browser.mjs';
 import { serveZipWithNginx, subPath } from './nginx.mjs';
 
 const siteDir = process.env.VANTREEL_SITE;
-const zip = join(siteDir, '..', readdirSync(join(siteDir, '..')).find((f) => /^vantreel-[0-9.]+-web\.zip$/.test(f)));
 
 let server;
 let course;
 let browser;
 const coursePages = mkdtempSync(join(tmpdir(), 'vantreel-course-'));
 before(async () => {
-  server = await serveZipWithNginx(zip);
+  server = await serveZipWithNginx(webZip(siteDir));
   course = await serveSite(coursePages);
   browser = await launchChromium();
 });

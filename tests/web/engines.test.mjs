@@ -6,9 +6,10 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { frameIndex, framesBetween, readoutDigits, serveSite, sweepRates } from './browser.mjs';
+import { frameIndex, frameNamed, framesBetween, readoutDigits, serveSite, sweepRates } from './browser.mjs';
 import { launchEngine } from './engines.mjs';
 import { orbitSentence } from './orbit_words.mjs';
+import { until as untilIn } from './page_session.mjs';
 
 const engine = process.env.VANTREEL_ENGINE;
 const siteDir = process.env.VANTREEL_SITE;
@@ -71,14 +72,8 @@ async function assertPlaysOn(tab, from, since, what) {
   return next;
 }
 
-// Waits until `predicate(arg)` holds in the page.
-async function until(tab, predicate, arg, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!(await tab.evaluate(predicate, arg))) {
-    assert.ok(Date.now() < deadline, `still not so after ${timeoutMs} ms: ${what}`);
-    await pause(50);
-  }
-}
+// Waits until `predicate(arg)` holds in the page, 10 s at most.
+const until = (tab, predicate, arg, what, timeoutMs = 10000) => untilIn(tab, predicate, arg, { what, timeoutMs });
 
 // The readout names frame `index` and the canvas shows exactly it, once the
 // browser has put the frame on screen.
@@ -98,8 +93,7 @@ async function assertShows(tab, index, readout) {
 // the named frame on.
 async function pausedFrame(tab) {
   const readout = await text(tab, 'rate');
-  const rates = await sweepRates();
-  const named = rates.findIndex((r) => `r = ${r.toFixed(3)}` === readout);
+  const named = await frameNamed(readout);
   assert.ok(named >= 0, `readout ${readout}`);
   await pause(150);
   assert.equal(await shown(tab, named), named, `${readout} is not the frame shown`);

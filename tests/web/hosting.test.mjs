@@ -2,19 +2,18 @@
 // nginx, configured by the example in the zip's read-me, and opened in
 // Chromium with a profile of its own, as a user's browser is.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { framesBetween, launchChromiumProfile, waitForFrame, waitForServiceWorker } from './browser.mjs';
+import { framesBetween, launchChromiumProfile, waitForFrame, waitForServiceWorker, webZip } from './browser.mjs';
 import { serveZipWithNginx, subPath } from './nginx.mjs';
 
 const siteDir = process.env.VANTREEL_SITE;
-const zip = join(siteDir, '..', readdirSync(join(siteDir, '..')).find((f) => /^vantreel-[0-9.]+-web\.zip$/.test(f)));
 
 let server;
-before(async () => { server = await serveZipWithNginx(zip); });
+before(async () => { server = await serveZipWithNginx(webZip(siteDir)); });
 after(async () => {
   await server.stop();
   server.remove();

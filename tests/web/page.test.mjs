@@ -6,13 +6,13 @@ import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { basename, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gunzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  framesBetween, launchChromiumProfile, serveSite, setVisibility, shownFrame, waitForFrame, waitForServiceWorker,
+  framesBetween, launchChromiumProfile, serveSite, setVisibility, shownFrame, waitForFrame, waitForServiceWorker, webZip,
 } from './browser.mjs';
 import { assertClean, assertReadoutNames, openPage, pausedFrame, until } from './page_session.mjs';
 
@@ -380,13 +380,13 @@ describe('the site', () => {
   // The download holds the site in one folder beside the licence and the
   // read-me; unpacked, it serves the same page, and opens from the disk too.
   test('packs the site into a zip to host', async (t) => {
-    const zip = readdirSync(join(siteDir, '..')).find((f) => /^vantreel-[0-9.]+-web\.zip$/.test(f));
+    const zip = webZip(siteDir);
     assert.ok(zip, 'no web zip beside the site');
     const unpacked = mkdtempSync(join(tmpdir(), 'vantreel-zip-'));
     t.after(() => rmSync(unpacked, { recursive: true, force: true }));
-    execFileSync('python3', ['-m', 'zipfile', '-e', join(siteDir, '..', zip), unpacked]);
+    execFileSync('python3', ['-m', 'zipfile', '-e', zip, unpacked]);
     const [folder, ...others] = readdirSync(unpacked);
-    assert.deepEqual([folder, others], [zip.replace(/\.zip$/, ''), []]);
+    assert.deepEqual([folder, others], [basename(zip, '.zip'), []]);
     const root = join(unpacked, folder);
     // Each text file and the module also come compressed beside themselves, with the same bytes inside.
     const compressed = readdirSync(siteDir).filter((f) => /\.(html|css|js|json|wasm|webmanifest)$/.test(f));

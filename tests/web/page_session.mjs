@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 
-import { launchChromium, readoutDigits, serveSite, shownFrame } from './browser.mjs';
+import { frameNamed, launchChromium, readoutDigits, serveSite, shownFrame } from './browser.mjs';
 
 // For a test file whose tests share one served site and one browser: the
 // object that holds both, `site` and `browser`, once the file's tests start.
@@ -59,12 +59,13 @@ export async function assertClean(page, seen) {
   assert.deepEqual(seen.badResponses, []);
 }
 
-// Waits until `predicate`, run in the page, resolves to true.
-export async function until(page, predicate, arg, timeoutMs = 20000) {
+// Waits until `predicate(arg)`, run in the page, resolves to true; `what`
+// names it in a failure. `page` is any driver's page with evaluate(fn, arg).
+export async function until(page, predicate, arg, { what = String(predicate), timeoutMs = 20000 } = {}) {
   const deadline = Date.now() + timeoutMs;
   while (!(await page.evaluate(predicate, arg))) {
-    assert.ok(Date.now() < deadline, `still not so: ${predicate}`);
-    await page.waitForTimeout(100);
+    assert.ok(Date.now() < deadline, `still not so after ${timeoutMs} ms: ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
 
@@ -82,11 +83,7 @@ export async function pausedFrame(page) {
 // look the same, so the picture is matched from that frame on).
 export async function assertReadoutNames(page, firstMatch) {
   const readout = await page.locator('#rate').innerText();
-  const near = Math.round(Number(readout.replace('r = ', '')) / 0.002);
-  let named = -1;
-  for (const k of [near - 1, near, near + 1]) {
-    if (k >= 0 && `r = ${await readoutDigits(k)}` === readout) named = k;
-  }
+  const named = await frameNamed(readout);
   assert.ok(named >= firstMatch, `${readout} names frame ${named}, but frame ${firstMatch} is shown`);
   assert.equal(await shownFrame(page, named), named, `${readout} is not the frame shown`);
 }
