@@ -44,14 +44,17 @@ async function move(page, n) {
 }
 const toggle = (page) => page.click('#toggle');
 const switchLanguage = (page, code) => page.selectOption('#language', code);
+// The context is given back only once the page has said it is lost, so
+// that the message cannot come and go between two looks.
 async function loseContext(page) {
   await page.evaluate(() => {
     const canvas = document.getElementById('canvas');
-    const lose = (canvas.getContext('webgl2') || canvas.getContext('webgl')).getExtension('WEBGL_lose_context');
-    lose.loseContext();
-    setTimeout(() => lose.restoreContext(), 100);
+    globalThis.lessonContext = (canvas.getContext('webgl2') || canvas.getContext('webgl'))
+      .getExtension('WEBGL_lose_context');
+    globalThis.lessonContext.loseContext();
   });
   await until(page, () => !document.getElementById('message').hidden);
+  await page.evaluate(() => globalThis.lessonContext.restoreContext());
   await until(page, () => document.getElementById('message').hidden);
   assert.ok(await waitForFrame(page, -1, 5000) >= 0, 'no frame after a context came back');
 }
