@@ -66,6 +66,22 @@ async function openCourse(t, url, contextOptions = {}) {
 
 const label = (frame) => frame.locator('#toggle').innerText();
 
+// Presses Tab and resolves to where focus lands: the course page's focused
+// element, and the frame's when that is the frame. The frame is on another
+// site, so Chromium hands focus to it in another process, and for a moment
+// neither document holds it; this waits until one does.
+async function tab(page, inner) {
+  await page.keyboard.press('Tab');
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const outer = await page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    const within = outer === 'IFRAME'
+      ? await inner.evaluate(() => document.activeElement.id || document.activeElement.tagName) : null;
+    if ((outer !== 'BODY' && within !== 'BODY') || Date.now() > deadline) return { outer, within };
+    await page.waitForTimeout(20);
+  }
+}
+
 describe('the page in a course page on another site', () => {
   for (const [width, height] of [[640, 480], [360, 640]]) {
     test(`fits a ${width} × ${height} frame, and Tab goes in and out, Space pausing only inside`, async (t) => {
@@ -80,21 +96,21 @@ describe('the page in a course page on another site', () => {
       await page.waitForTimeout(200);
       assert.equal(await label(frame), 'Pause', 'Space on the course page paused the sweep');
 
-      await page.keyboard.press('Tab');
-      assert.equal(await page.evaluate(() => document.activeElement.tagName), 'IFRAME');
-      assert.equal(await inner.evaluate(() => document.activeElement.id), 'toggle');
+      assert.deepEqual(await tab(page, inner), { outer: 'IFRAME', within: 'toggle' });
       await page.keyboard.press('Space');
-      assert.equal(await label(frame), 'Play', 'Space inside the frame did not pause');
+      await frame.locator('#toggle', { hasText: 'Play' }).waitFor({ timeout: 5000 });
 
       const inside = [];
+      let focus;
       for (let presses = 0; presses < 20; presses += 1) {
-        await page.keyboard.press('Tab');
-        if (await page.evaluate(() => document.activeElement.id) === 'after') break;
-        inside.push(await inner.evaluate(() => document.activeElement.id || document.activeElement.tagName));
+        focus = await tab(page, inner);
+        if (focus.outer !== 'IFRAME') break;
+        inside.push(focus.within);
       }
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'after', `Tab stayed in ${inside}`);
+      assert.equal(focus.outer, 'after', `Tab stayed in ${inside}`);
       assert.ok(inside.includes('slider') && inside.includes('language'), `Tab went through ${inside}`);
       await page.keyboard.press('Space');
+      await page.waitForTimeout(200);
       assert.equal(await label(frame), 'Play', 'Space outside the frame played');
       assert.deepEqual(errors, []);
     });
