@@ -113,11 +113,9 @@
     }
   }
 
-  // The page's title in its language. SDL names the document after its
-  // window, so the title is set again once the program runs.
+  // The page's title in its language.
   function showTitle() {
-    const title = state.words.text('title');
-    if (document.title !== title) document.title = title;
+    document.title = state.words.text('title');
   }
   function labelToggle() {
     toggle.textContent = state.words.text(state.paused ? 'play' : 'pause');
@@ -132,7 +130,6 @@
   // Everything that names the frame on the canvas: the readout, the slider,
   // the address and the words.
   function showFrame(frame) {
-    showTitle();
     state.frame = frame;
     if (state.wanted === frame) state.wanted = null;
     showReadout();
@@ -368,6 +365,9 @@
       // ends after `ms`, and only while the page may run it (see wake).
       vantreelSleep(ms) {
         if (state.program !== program) return new Promise(() => {});
+        // SDL names the document after its window, created before a run's
+        // first frame; the page's own title goes back once.
+        if (state.frame < 0) showTitle();
         showFrame(program._VantreelFrame());
         return new Promise((resolve) => {
           setTimeout(() => {

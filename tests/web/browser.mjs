@@ -154,6 +154,14 @@ export async function readoutDigits(index) {
   return (await sweepRates())[index].toFixed(3);
 }
 
+// The readout of frame `index` in the language of file of words `words`,
+// its number written with that language's decimal sign and digits.
+export async function readoutIn(words, index) {
+  const number = new Intl.NumberFormat(words['@@locale'], { minimumFractionDigits: 3, maximumFractionDigits: 3 })
+    .format(Number(await readoutDigits(index)));
+  return words.readout.replace('{r}', number);
+}
+
 // The frame whose English readout is `readout` ("r = 3.570"), or -1.
 export async function frameNamed(readout) {
   return (await sweepRates()).findIndex((r) => `r = ${r.toFixed(3)}` === readout);

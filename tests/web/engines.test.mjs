@@ -6,7 +6,9 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { frameIndex, frameNamed, framesBetween, readoutDigits, serveSite, sweepRates } from './browser.mjs';
+import {
+  frameIndex, frameNamed, framesBetween, readoutDigits, readoutIn, serveSite, sweepRates,
+} from './browser.mjs';
 import { launchEngine } from './engines.mjs';
 import { orbitSentence } from './orbit_words.mjs';
 import { until as untilIn } from './page_session.mjs';
@@ -187,9 +189,7 @@ describe(`the page in ${engine}`, () => {
       await until(tab, (p) => document.getElementById('toggle').textContent === p, language.play, `${code}'s Play`);
       assert.deepEqual(await tab.evaluate(() => [document.documentElement.lang, document.documentElement.dir]),
         [code, dir]);
-      const number = new Intl.NumberFormat(language['@@locale'], { minimumFractionDigits: 3, maximumFractionDigits: 3 })
-        .format(3.57);
-      await assertShows(tab, 1785, readout ?? language.readout.replace('{r}', number));
+      await assertShows(tab, 1785, readout ?? await readoutIn(language, 1785));
     }
     await tab.reload();
     await until(tab, () => document.documentElement.lang === 'ja', undefined, 'Japanese after a reload');

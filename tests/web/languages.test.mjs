@@ -9,7 +9,7 @@ import { join, resolve } from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { readoutDigits, shownFrame, waitForFrame } from './browser.mjs';
+import { readoutIn, shownFrame, waitForFrame } from './browser.mjs';
 import { assertClean, assertShows, openPage, sharedSiteAndBrowser } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
@@ -166,10 +166,7 @@ describe('the language', () => {
 // its decimal sign and digits, and checks that the canvas shows exactly that
 // frame (where it is shown at its own size: `exact`).
 async function assertShowsIn(page, words, index, exact = true) {
-  const digits = await readoutDigits(index);
-  const number = new Intl.NumberFormat(words['@@locale'], { minimumFractionDigits: 3, maximumFractionDigits: 3 })
-    .format(Number(digits));
-  const readout = words.readout.replace('{r}', number);
+  const readout = await readoutIn(words, index);
   if (words['@@locale'] === 'de') assert.match(readout, /^r = \d,\d{3}$/);
   await assertShows(page, index, words['@@locale'], { readout, exact });
 }
