@@ -3,7 +3,7 @@
 // shows, matched against the C++ renderer's frames.
 import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { readdirSync, rmSync } from 'node:fs';
+import { rmSync } from 'node:fs';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
@@ -83,13 +83,6 @@ export function freePort() {
       probe.close(() => resolvePort(port));
     });
   });
-}
-
-// The web zip that the build writes beside folder `site`
-// (vantreel-<version>-web.zip), or undefined.
-export function webZip(site) {
-  const name = readdirSync(join(site, '..')).find((f) => /^vantreel-[0-9.]+-web\.zip$/.test(f));
-  return name && join(site, '..', name);
 }
 
 // Headless Chromium as root, with no network but loopback, drawing WebGL in

@@ -10,17 +10,15 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchChromium, serveSite, webZip } from './browser.mjs';
+import { launchChromium, serveSite } from './browser.mjs';
 import { serveZipWithNginx, subPath } from './nginx.mjs';
-
-const siteDir = process.env.VANTREEL_SITE;
 
 let server;
 let course;
 let browser;
 const coursePages = mkdtempSync(join(tmpdir(), 'vantreel-course-'));
 before(async () => {
-  server = await serveZipWithNginx(webZip(siteDir));
+  server = await serveZipWithNginx(process.env.VANTREEL_WEB_ZIP);
   course = await serveSite(coursePages);
   browser = await launchChromium();
 });

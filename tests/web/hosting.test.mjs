@@ -7,13 +7,11 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { framesBetween, launchChromiumProfile, waitForFrame, waitForServiceWorker, webZip } from './browser.mjs';
+import { framesBetween, launchChromiumProfile, waitForFrame, waitForServiceWorker } from './browser.mjs';
 import { serveZipWithNginx, subPath } from './nginx.mjs';
 
-const siteDir = process.env.VANTREEL_SITE;
-
 let server;
-before(async () => { server = await serveZipWithNginx(webZip(siteDir)); });
+before(async () => { server = await serveZipWithNginx(process.env.VANTREEL_WEB_ZIP); });
 after(async () => {
   await server.stop();
   server.remove();

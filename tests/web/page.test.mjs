@@ -3,7 +3,7 @@
 // matched against the C++ renderer's frames.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
@@ -12,7 +12,7 @@ import { gunzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  framesBetween, launchChromiumProfile, serveSite, setVisibility, shownFrame, waitForFrame, waitForServiceWorker, webZip,
+  framesBetween, launchChromiumProfile, serveSite, setVisibility, shownFrame, waitForFrame, waitForServiceWorker,
 } from './browser.mjs';
 import { assertClean, assertReadoutNames, openPage, pausedFrame, until } from './page_session.mjs';
 
@@ -380,8 +380,8 @@ describe('the site', () => {
   // The download holds the site in one folder beside the licence and the
   // read-me; unpacked, it serves the same page, and opens from the disk too.
   test('packs the site into a zip to host', async (t) => {
-    const zip = webZip(siteDir);
-    assert.ok(zip, 'no web zip beside the site');
+    const zip = process.env.VANTREEL_WEB_ZIP;
+    assert.ok(existsSync(zip), `no web zip at ${zip}`);
     const unpacked = mkdtempSync(join(tmpdir(), 'vantreel-zip-'));
     t.after(() => rmSync(unpacked, { recursive: true, force: true }));
     execFileSync('python3', ['-m', 'zipfile', '-e', zip, unpacked]);
