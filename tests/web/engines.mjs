@@ -26,8 +26,6 @@ import { freePort, launchChromium } from './browser.mjs';
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { PNG } = require('pngjs');
 
-export const engineNames = ['chromium', 'firefox', 'webkit'];
-
 // Installed in the page, before its scripts where the driver allows it
 // (Chromium, Firefox) and at once after its load where it does not
 // (WebKitWebDriver): what goes wrong in the page, as text.
@@ -150,37 +148,68 @@ const webDriverKeys = {
 };
 const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
-async function webkitBrowser() {
-  const x = await startXvfb();
+// One WebKitWebDriver on a free port, drawing on X display `display`, in a
+// process group of its own with the browser it starts. Resolves to `call`,
+// which sends it a command and resolves to the answer's value, and `stop`,
+// which ends the group and resolves once the driver has exited.
+async function startWebKitDriver(display) {
   const port = await freePort();
   const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`],
-    { stdio: 'ignore', env: { ...process.env, DISPLAY: x.display } });
+    { stdio: 'ignore', detached: true, env: { ...process.env, DISPLAY: display } });
+  const exited = new Promise((r) => driver.on('exit', r));
   const base = `http://127.0.0.1:${port}`;
+  // No command takes a minute; one that does has hung, and says which.
   async function call(method, path, body) {
     const response = await fetch(base + path, {
       method, headers: { 'Content-Type': 'application/json' }, body: body && JSON.stringify(body),
-    });
+      signal: AbortSignal.timeout(60000),
+    }).catch((error) => { throw new Error(`WebDriver ${method} ${path}: ${error.message}`); });
     const answer = await response.json();
     if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(answer.value)}`);
     return answer.value;
   }
+  const stop = async () => {
+    try {
+      process.kill(-driver.pid, 'SIGKILL');
+    } catch {
+      // already gone
+    }
+    await exited;
+  };
   for (let tries = 0; ; tries += 1) {
     try {
       await call('GET', '/status');
-      break;
+      return { call, stop };
     } catch (error) {
-      if (tries > 50) throw error;
+      if (tries > 50) {
+        await stop();
+        throw error;
+      }
       await pause(100);
     }
   }
+}
+
+async function webkitBrowser() {
+  const x = await startXvfb();
+  let driver = await startWebKitDriver(x.display);
   return {
     async open(url, { width = 800, height = 1000 } = {}) {
-      // A session is one MiniBrowser of its own, with storage of its own.
-      const { sessionId } = await call('POST', '/session', {
-        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': {
-          binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'],
-        } } },
-      });
+      // A tab is one MiniBrowser, with storage of its own. On a busy machine
+      // the driver has at times never answered for a new browser after its
+      // last one closed; such a start is tried once more, with a new driver.
+      const capabilities = { alwaysMatch: { 'webkitgtk:browserOptions': {
+        binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'],
+      } } };
+      let sessionId;
+      try {
+        ({ sessionId } = await driver.call('POST', '/session', { capabilities }));
+      } catch {
+        await driver.stop();
+        driver = await startWebKitDriver(x.display);
+        ({ sessionId } = await driver.call('POST', '/session', { capabilities }));
+      }
+      const { call } = driver;
       const session = (path) => `/session/${sessionId}${path}`;
       const evaluate = (fn, arg) => call('POST', session('/execute/sync'),
         { script: `return (${fn}).apply(null, arguments)`, args: arg === undefined ? [] : [arg] });
@@ -229,15 +258,16 @@ async function webkitBrowser() {
       };
     },
     async close() {
-      driver.kill();
+      await driver.stop();
       x.stop();
     },
   };
 }
 
-// A browser of engine `name`, one of `engineNames`.
+const launchers = { chromium: chromiumBrowser, firefox: firefoxBrowser, webkit: webkitBrowser };
+
+// A browser of engine `name`: chromium, firefox or webkit.
 export function launchEngine(name) {
-  const launchers = { chromium: chromiumBrowser, firefox: firefoxBrowser, webkit: webkitBrowser };
-  if (!launchers[name]) throw new Error(`no engine '${name}': ${engineNames.join(', ')}`);
+  if (!launchers[name]) throw new Error(`no engine '${name}': ${Object.keys(launchers).join(', ')}`);
   return launchers[name]();
 }
