@@ -53,6 +53,12 @@ public:
     void SetUp() override {
         prefix_ = std::make_unique<ScratchDir>();
         server_ = std::make_unique<Xvfb>(true);
+        // One wine server for the whole run: by default it exits a few
+        // seconds after its last program, and a program started just then
+        // fails at once with status 1.
+        fs::create_directories(prefix_->Path() / "prefix");
+        ChildProcess persistent(VANTREEL_WINESERVER, {"--persistent"}, Variables(std::nullopt));
+        ASSERT_EQ(persistent.WaitExit(milliseconds(10000)), 0) << persistent.Stderr();
         // Made once up front, so that no test's timing includes it.
         ChildProcess boot(VANTREEL_WINE, {"wineboot", "--init"}, Variables(server_->Display()));
         booted_ = boot.WaitExit(milliseconds(120000)) == 0;
