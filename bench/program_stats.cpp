@@ -1,7 +1,8 @@
 // Runs vantreel and the SDL-calls baseline in turn, each for ten seconds in a
 // private Xvfb server with Mesa's OpenGL, and prints for each: frames per
-// second, CPU time per frame, peak resident memory and the time from start to
-// the first presented frame.
+// second, CPU time per frame, peak resident memory, the time from start to
+// the first presented frame, and the time from a close request, right after a
+// burst of pointer motion, to the program's exit.
 
 #include <unistd.h>
 
@@ -31,6 +32,7 @@ struct Stats {
     double cpuMsPerFrame = 0;
     long peakKiB = 0;
     double firstFrameMs = 0;
+    double closeMs = 0;
 };
 
 // User plus system CPU time of process `pid`, all its threads, in seconds.
@@ -84,11 +86,14 @@ bool Measure(const Xvfb& server, const std::string& program, const std::string& 
     const Clock::time_point last = Clock::now();
     const double lastCpu = CpuSeconds(child.Pid());
     stats->peakKiB = StatusKiB(child.Pid(), "VmHWM");
+    x.MovePointer(window, 600);
     x.RequestClose(window);
+    const Clock::time_point closing = Clock::now();
     if (child.WaitExit(kTimeout) != 0) {
         std::fprintf(stderr, "%s: did not exit cleanly\n", title.c_str());
         return false;
     }
+    stats->closeMs = Milliseconds(Clock::now() - closing);
     if (isVantreel) {
         if (firstIndex < 0 || lastIndex < 0) {
             std::fprintf(stderr, "vantreel: a read-back was not a frame of the sweep\n");
@@ -110,8 +115,8 @@ bool Measure(const Xvfb& server, const std::string& program, const std::string& 
 }
 
 void Print(const char* name, const Stats& s) {
-    std::printf("%-30s %8.1f %14.2f %14.1f %16.0f\n", name, s.fps, s.cpuMsPerFrame,
-                static_cast<double>(s.peakKiB) / 1024.0, s.firstFrameMs);
+    std::printf("%-30s %8.1f %14.2f %14.1f %16.0f %10.0f\n", name, s.fps, s.cpuMsPerFrame,
+                static_cast<double>(s.peakKiB) / 1024.0, s.firstFrameMs, s.closeMs);
 }
 
 }  // namespace
@@ -126,13 +131,14 @@ int main() {
     }
     std::printf("Each program ran %lld s in Xvfb with Mesa's OpenGL (llvmpipe).\n\n",
                 static_cast<long long>(kRunTime.count()));
-    std::printf("%-30s %8s %14s %14s %16s\n", "program", "fps", "CPU ms/frame", "peak RSS MiB",
-                "first frame ms");
+    std::printf("%-30s %8s %14s %14s %16s %10s\n", "program", "fps", "CPU ms/frame", "peak RSS MiB",
+                "first frame ms", "close ms");
     Print("vantreel (pixel buffer)", vantreel);
     Print("baseline (SDL draw calls)", baseline);
-    std::printf("\nvantreel / baseline: fps %.3f, CPU per frame %.3f, peak RSS %.3f, first frame %.3f\n",
-                vantreel.fps / baseline.fps, vantreel.cpuMsPerFrame / baseline.cpuMsPerFrame,
-                static_cast<double>(vantreel.peakKiB) / static_cast<double>(baseline.peakKiB),
-                vantreel.firstFrameMs / baseline.firstFrameMs);
+    std::printf(
+        "\nvantreel / baseline: fps %.3f, CPU per frame %.3f, peak RSS %.3f, first frame %.3f, close %.3f\n",
+        vantreel.fps / baseline.fps, vantreel.cpuMsPerFrame / baseline.cpuMsPerFrame,
+        static_cast<double>(vantreel.peakKiB) / static_cast<double>(baseline.peakKiB),
+        vantreel.firstFrameMs / baseline.firstFrameMs, vantreel.closeMs / baseline.closeMs);
     return 0;
 }

@@ -3,8 +3,9 @@
 // loaded, runtime ready, WebGL context made, first frame drawn, all from
 // navigation) on a first visit and on a reload from the service worker's
 // cache, over five seconds each the frames per second and the browser
-// processes' CPU time playing, paused and hidden, and Lighthouse's desktop
-// performance score and metrics.
+// processes' CPU time playing, paused and hidden, how soon it plays again
+// after a lost graphics context, how soon a slider key's frame is drawn while
+// paused, and Lighthouse's desktop performance score and metrics.
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -150,6 +151,57 @@ await setVisibility(page, 'visible');
 console.log(`browser CPU over ${runMs / 1000} s: playing ${playing.cpu.toFixed(2)} s, ` +
   `paused ${paused.cpu.toFixed(2)} s (${(100 * paused.cpu / playing.cpu).toFixed(1)} % of playing, ${paused.frames} frames), ` +
   `hidden ${hidden.cpu.toFixed(2)} s (${(100 * hidden.cpu / playing.cpu).toFixed(1)} %, ${hidden.frames} frames)`);
+
+// Playing again after a lost graphics context: from the context given back
+// to the second frame the new run shows, five times.
+const restarts = [];
+for (let i = 0; i < 5; i += 1) {
+  await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    globalThis.lost = (canvas.getContext('webgl2') || canvas.getContext('webgl')).getExtension('WEBGL_lose_context');
+    globalThis.lost.loseContext();
+  });
+  await page.waitForFunction(() => !document.getElementById('message').hidden);
+  restarts.push(await page.evaluate(() => new Promise((resolve) => {
+    const rate = document.getElementById('rate');
+    let frames = 0;
+    const start = performance.now();
+    const watch = new MutationObserver(() => {
+      frames += 1;
+      if (frames === 2) { watch.disconnect(); resolve(performance.now() - start); }
+    });
+    watch.observe(rate, { childList: true, characterData: true, subtree: true });
+    globalThis.lost.restoreContext();
+  })));
+}
+
+// Paused, from a slider key to the readout of the frame it asks for: the
+// frame is drawn before its readout is set. Twenty keys, five of each.
+await page.locator('#toggle').click();
+await page.locator('#slider').focus();
+const keyTimes = [];
+for (let i = 0; i < 20; i += 1) {
+  const key = ['End', 'Home', 'PageUp', 'ArrowRight'][i % 4];
+  await page.evaluate(() => {
+    const rate = document.getElementById('rate');
+    const before = rate.textContent;
+    globalThis.drawn = new Promise((resolve) => {
+      const watch = new MutationObserver(() => {
+        if (rate.textContent !== before) { watch.disconnect(); resolve(performance.now()); }
+      });
+      watch.observe(rate, { childList: true, characterData: true, subtree: true });
+    });
+    document.getElementById('slider').addEventListener('keydown', (e) => { globalThis.pressed = e.timeStamp; },
+      { once: true });
+  });
+  await page.keyboard.press(key);
+  keyTimes.push(await page.evaluate(async () => (await globalThis.drawn) - globalThis.pressed));
+}
+const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
+console.log(`\nplaying again after a lost context, ms to the second frame: median ${median(restarts).toFixed(0)}, ` +
+  `most ${Math.max(...restarts).toFixed(0)} (${restarts.map((v) => v.toFixed(0)).join(', ')})`);
+console.log(`paused, ms from a slider key to its frame: median ${median(keyTimes).toFixed(1)}, ` +
+  `most ${Math.max(...keyTimes).toFixed(1)} over ${keyTimes.length} keys`);
 
 await context.close();
 rmSync(profile, { recursive: true, force: true });

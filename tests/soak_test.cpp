@@ -32,7 +32,7 @@ TEST(Soak, TwoWholeSweepsShowExactFramesWithFlatMemory) {
     while (counter.Frames() < 2L * kSweepLength) {
         std::this_thread::sleep_for(milliseconds(1000));
         // Every read-back must be a frame of the sweep, whatever the rate.
-        const int index = WaitForSweepFrame(x, window, milliseconds(2000));
+        const int index = WaitForSweepFrame(x, window, kTimeout);
         ASSERT_GE(index, 0) << "read-back " << readBacks << " is not a frame of the sweep";
         ASSERT_GT(counter.Advance(index), 0) << "the animation stalled at frame " << index;
         ++readBacks;

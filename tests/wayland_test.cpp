@@ -87,15 +87,19 @@ TEST(Wayland, ShowsExactSweepFramesAndEndsCleanlyOnSigterm) {
     environment["ASAN_OPTIONS"] = "detect_leaks=0";
 #endif
     const auto program = StartProgram(std::nullopt, {}, environment);
+    const auto since = std::chrono::steady_clock::now();
     const int first = WaitForFrameBesidePointer(x, output);
     ASSERT_GE(first, 0) << "the compositor never showed a frame of the sweep\n" << program->Stderr();
 
     std::this_thread::sleep_for(milliseconds(300));
     const int later = WaitForFrameBesidePointer(x, output, first);
     ASSERT_GE(later, 0);
+    // The frame loop sleeps 16 ms a frame: a busy machine only draws fewer.
+    const auto elapsed = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - since);
     const int advanced = SweepCounter(first).Advance(later);
     EXPECT_GT(advanced, 0) << "frames " << first << " then " << later;
-    EXPECT_LT(advanced, 200) << "frames " << first << " then " << later;
+    EXPECT_LE(advanced, elapsed.count() / 16 + 2)
+        << "frames " << first << " then " << later << " in " << elapsed.count() << " ms";
 
     program->Signal(SIGTERM);
     EXPECT_EQ(program->WaitExit(kExitTimeout), 0) << program->Stderr();

@@ -20,17 +20,9 @@
 namespace {
 
 using std::chrono::milliseconds;
-using std::chrono::steady_clock;
 
 const milliseconds kStartTimeout(15000);
 const milliseconds kExitTimeout(5000);
-#ifdef VANTREEL_SANITIZED
-// The instrumented build draws, uploads and tears down about twice as slowly;
-// the plain build holds the program to the real bound.
-const milliseconds kCloseBound(200);
-#else
-const milliseconds kCloseBound(100);
-#endif
 
 class WindowTest : public testing::Test {
 protected:
@@ -86,14 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"ArgumentsThenSigterm", {"--version", "-v"}, SIGTERM}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
-TEST_F(WindowTest, ClosesPromptlyAfterABurstOfPointerMotion) {
-#ifdef VANTREEL_SANITIZED
-    // LeakSanitizer's scan at exit takes a few hundred milliseconds of its
-    // own; the other window tests check for leaks.
-    const auto program = StartProgram(server_->Display(), {}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
-#else
+// How soon it closes is measured by bench/program_stats; here it must close,
+// cleanly, with the burst's events still queued.
+TEST_F(WindowTest, ClosesAfterABurstOfPointerMotion) {
     const auto program = Start();
-#endif
     XClient x(server_->Display());
     int first = -1;
     const unsigned long window = WaitForFirstFrame(x, program->Pid(), kStartTimeout, &first);
@@ -101,11 +89,8 @@ TEST_F(WindowTest, ClosesPromptlyAfterABurstOfPointerMotion) {
 
     x.MovePointer(window, 600);
     x.RequestClose(window);
-    const auto requested = steady_clock::now();
     EXPECT_EQ(program->WaitExit(kExitTimeout), 0) << program->Stderr();
-    const auto took = std::chrono::duration_cast<milliseconds>(steady_clock::now() - requested);
-    RecordProperty("close_ms", static_cast<int>(took.count()));
-    EXPECT_LE(took.count(), kCloseBound.count()) << "closing took " << took.count() << " ms";
+    EXPECT_EQ(program->Stdout(), "");
 }
 
 TEST_F(WindowTest, KeepsShowingExactFramesForSeconds) {

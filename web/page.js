@@ -102,14 +102,15 @@
     }
     if (words.textContent !== text) words.textContent = text;
   }
-  // Follows a moving slider only once it rests.
+  // Follows a moving slider only once it rests. The timer looks again when
+  // it fires: the slider may have moved on before its frame was drawn.
   function scheduleWords() {
     const wait = state.sliderMovedAt + sliderRestMs - performance.now();
     if (!state.paused || wait <= 0) {
       writeWords();
     } else {
       clearTimeout(state.wordsTimer);
-      state.wordsTimer = setTimeout(writeWords, wait);
+      state.wordsTimer = setTimeout(scheduleWords, wait);
     }
   }
 

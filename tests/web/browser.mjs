@@ -194,3 +194,10 @@ export function setVisibility(page, state) {
 export function framesBetween(from, to) {
   return (to - from + sweepLength) % sweepLength;
 }
+
+// The most frames the sweep can advance between two moments (ms): the frame
+// loop sleeps 16 ms after each frame it shows. A busy machine only draws
+// fewer, so a bound from this never fails for want of speed.
+export function framesAllowed(since, until) {
+  return Math.ceil((until - since) / 16) + 2;
+}

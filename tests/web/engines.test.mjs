@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  frameIndex, frameNamed, framesBetween, readoutDigits, readoutIn, serveSite, sweepRates,
+  frameIndex, frameNamed, framesAllowed, framesBetween, readoutDigits, readoutIn, serveSite, sweepRates,
 } from './browser.mjs';
 import { launchEngine } from './engines.mjs';
 import { orbitSentence } from './orbit_words.mjs';
@@ -65,11 +65,11 @@ async function nextFrame(tab, other = -1, timeoutMs = 20000) {
 
 // Checks that the sweep plays on from frame `from`, shown at time `since` or
 // later: the next frame read back is a later one, and no further on than the
-// frame loop's 16 ms sleep allows by the end of that read-back (matching a
-// picture to its frame takes a while on a busy machine, and is not counted).
+// frame loop allows by the end of that read-back (matching a picture to its
+// frame takes a while on a busy machine, and is not counted).
 async function assertPlaysOn(tab, from, since, what) {
   const next = await nextFrame(tab, from);
-  const most = Math.ceil((capture.end - since) / 16) + 2;
+  const most = framesAllowed(since, capture.end);
   assert.ok(framesBetween(from, next) <= most, `${what}: from frame ${from} to ${next}, more than ${most} frames on`);
   return next;
 }
@@ -83,7 +83,7 @@ async function assertShows(tab, index, readout) {
   const expected = readout ?? `r = ${await readoutDigits(index)}`;
   await until(tab, (e) => document.getElementById('rate').textContent === e, expected, `readout ${expected}`)
     .catch(async () => assert.equal(await text(tab, 'rate'), expected));
-  const deadline = Date.now() + 2000;
+  const deadline = Date.now() + 20000;
   while (await shown(tab, index) !== index) {
     assert.ok(Date.now() < deadline, `the canvas does not show frame ${index}`);
     await pause(100);

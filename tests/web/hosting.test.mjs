@@ -7,8 +7,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { framesBetween, launchChromiumProfile, waitForFrame, waitForServiceWorker } from './browser.mjs';
+import { launchChromiumProfile, waitForFrame, waitForServiceWorker } from './browser.mjs';
 import { serveZipWithNginx, subPath } from './nginx.mjs';
+import { assertPlaysOn } from './page_session.mjs';
 
 let server;
 before(async () => { server = await serveZipWithNginx(process.env.VANTREEL_WEB_ZIP); });
@@ -53,10 +54,10 @@ describe('the page on nginx under a sub-path', () => {
     page.on('response', async (r) => { encodings[new URL(r.url()).pathname] = (await r.allHeaders())['content-encoding']; });
     await page.goto(server.origin + subPath);
 
+    const since = Date.now();
     const first = await waitForFrame(page);
     assert.ok(first >= 0, 'no frame of the sweep');
-    const later = await waitForFrame(page, first);
-    assert.ok(later >= 0 && framesBetween(first, later) < 200, `frames ${first} then ${later}`);
+    await assertPlaysOn(page, first, since);
     await waitForServiceWorker(page);
     assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).scope),
       server.origin + subPath);

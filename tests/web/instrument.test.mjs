@@ -10,11 +10,11 @@ import { join, resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  frameIndex, framesBetween, readoutDigits, serveSite, shownFrame, sweepRates, waitForFrame,
+  frameIndex, framesAllowed, framesBetween, readoutDigits, serveSite, shownFrame, sweepRates, waitForFrame,
 } from './browser.mjs';
 import { orbitSentence } from './orbit_words.mjs';
 import {
-  assertClean, assertReadoutNames, assertShows, openPage, pausedFrame, sharedSiteAndBrowser,
+  assertClean, assertReadoutNames, assertShows, openPage, pausedFrame, sharedSiteAndBrowser, until,
 } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
@@ -33,7 +33,7 @@ const sentenceFor = async (index) => orbitSentence((await sweepRates())[index]);
 async function assertWords(page, index, what) {
   const expected = await sentenceFor(index);
   await page.waitForFunction((s) => document.getElementById('words').textContent === s, expected,
-    { timeout: 2000 }).catch(() => {});
+    { timeout: 10000 }).catch(() => {});
   assert.equal(await text(page, 'words'), expected, what);
 }
 
@@ -57,29 +57,6 @@ describe('the slider', () => {
     await assertClean(page, seen);
   });
 
-  // Timed in the page, from the key to the readout of the drawn frame.
-  test('draws the chosen frame within 100 ms while paused', async (t) => {
-    const { page } = await open(t, '#r=1.000');
-    await assertShows(page, 500);
-    await page.locator('#slider').focus();
-    const times = [];
-    for (const key of ['End', 'Home', 'PageUp', 'ArrowRight']) {
-      const before = await text(page, 'rate');
-      await page.evaluate((b) => {
-        globalThis.pressedAt = performance.now();
-        globalThis.drawnAt = new Promise((resolve) => {
-          const watch = new MutationObserver(() => {
-            if (document.getElementById('rate').textContent !== b) { watch.disconnect(); resolve(performance.now()); }
-          });
-          watch.observe(document.getElementById('rate'), { childList: true, characterData: true, subtree: true });
-        });
-      }, before);
-      await page.keyboard.press(key);
-      times.push(await page.evaluate(async () => (await globalThis.drawnAt) - globalThis.pressedAt));
-    }
-    assert.ok(Math.max(...times) < 100, `drawn after ${times.map(Math.round).join(', ')} ms`);
-  });
-
   test('goes to the frame under a click at a quarter of its track', async (t) => {
     const { page } = await open(t, '#r=3.000');
     await assertShows(page, 1500);
@@ -95,15 +72,30 @@ describe('the slider', () => {
   test('follows the sweep while it plays, and the sweep goes on from where it is set', async (t) => {
     const { page } = await open(t);
     assert.ok(await waitForFrame(page) >= 0);
-    const a = Number(await page.locator('#slider').inputValue());
+    const sliderAt = () => page.evaluate(() => Number(document.getElementById('slider').value));
+    const since = Date.now();
+    const a = await sliderAt();
     await page.waitForTimeout(500);
-    const b = Number(await page.locator('#slider').inputValue());
-    assert.ok(framesBetween(a, b) > 0 && framesBetween(a, b) < 100, `slider at ${a}, then ${b}`);
+    const b = await sliderAt();
+    const most = framesAllowed(since, Date.now());
+    assert.ok(framesBetween(a, b) > 0 && framesBetween(a, b) <= most, `slider at ${a}, then ${b}`);
 
+    // End while playing: the frames shown from then on are the last, then
+    // the first ones, as the readout names each.
     await page.locator('#slider').focus();
+    await page.evaluate(() => {
+      const rate = document.getElementById('rate');
+      globalThis.readouts = [];
+      new MutationObserver(() => globalThis.readouts.push(rate.textContent))
+        .observe(rate, { childList: true, characterData: true, subtree: true });
+    });
     await page.keyboard.press('End');
-    const next = await waitForFrame(page, -1);
-    assert.ok(next >= last - 1 || next < 60, `after End, frame ${next}`);
+    const expected = await Promise.all([last, 0, 1].map(async (i) => `r = ${await readoutDigits(i)}`));
+    await until(page, (e) => globalThis.readouts.includes(e[0]) && globalThis.readouts.length
+      >= globalThis.readouts.indexOf(e[0]) + e.length, expected, { what: `the readouts ${expected}` });
+    const readouts = await page.evaluate(() => globalThis.readouts);
+    const at = readouts.indexOf(expected[0]);
+    assert.deepEqual(readouts.slice(at, at + expected.length), expected, `after End: ${readouts}`);
     assert.equal(await page.locator('#toggle').innerText(), 'Pause');
   });
 });
@@ -282,21 +274,50 @@ describe('the words', () => {
     await assertClean(page, seen);
   });
 
+  // Judged by the page's own clock, so that a slow machine, which may leave
+  // the slider at rest between two presses, is held to the same rule: the
+  // words name a frame only once the slider has rested on it for 300 ms.
   test('follow a moving slider only once it rests', async (t) => {
     const { page } = await open(t, '#r=2.000');
     await assertWords(page, 1000, 'the link');
     await page.locator('#slider').focus();
     await page.evaluate(() => {
+      globalThis.presses = [];
       globalThis.wordChanges = [];
-      new MutationObserver(() => globalThis.wordChanges.push(document.getElementById('words').textContent))
-        .observe(document.getElementById('words'), { childList: true, characterData: true, subtree: true });
+      const words = document.getElementById('words');
+      const content = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent');
+      Object.defineProperty(words, 'textContent', {
+        configurable: true,
+        get() { return content.get.call(this); },
+        set(value) {
+          globalThis.wordChanges.push({ text: value, at: performance.now() });
+          content.set.call(this, value);
+        },
+      });
+      // (An event's time stamp is taken before any listener runs.)
+      document.getElementById('slider').addEventListener('keydown', (e) => globalThis.presses.push(e.timeStamp));
     });
-    for (let i = 0; i < 10; i += 1) {
+    const frames = [];
+    for (let i = 1; i <= 10; i += 1) {
       await page.keyboard.press('PageUp');
+      frames.push(1000 + 50 * i);
       await page.waitForTimeout(60);
     }
     await assertWords(page, 1500, 'at rest');
-    assert.deepEqual(await page.evaluate(() => globalThis.wordChanges), [await sentenceFor(1500)]);
+    const { presses, wordChanges } = await page.evaluate(() => ({ presses, wordChanges }));
+    assert.equal(presses.length, frames.length);
+    const sentences = await Promise.all(frames.map(sentenceFor));
+    // (Both clocks are coarsened to a tenth of a millisecond.)
+    const rest = 300 - 0.2;
+    for (const change of wordChanges) {
+      const i = sentences.indexOf(change.text);
+      assert.ok(i >= 0, `the words named a frame the slider did not rest on: ${change.text}`);
+      const restedFor = (i + 1 < presses.length ? presses[i + 1] : Infinity) - presses[i];
+      assert.ok(restedFor >= rest && change.at - presses[i] >= rest,
+        `frame ${frames[i]}'s words came ${(change.at - presses[i]).toFixed(1)} ms after its press, ` +
+        `and the slider rested on it ${restedFor.toFixed(1)} ms`);
+    }
+    assert.equal(wordChanges.at(-1)?.text, sentences.at(-1));
   });
 
   test('stay the same while the sweep plays, and are a polite live region', async (t) => {

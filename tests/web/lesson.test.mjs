@@ -56,7 +56,7 @@ async function loseContext(page) {
   await until(page, () => !document.getElementById('message').hidden);
   await page.evaluate(() => globalThis.lessonContext.restoreContext());
   await until(page, () => document.getElementById('message').hidden);
-  assert.ok(await waitForFrame(page, -1, 5000) >= 0, 'no frame after a context came back');
+  assert.ok(await waitForFrame(page) >= 0, 'no frame after a context came back');
 }
 
 test('a whole lesson leaves the page as lean as after its first sweep, still exact', { timeout: 900000 }, async (t) => {

@@ -9,24 +9,26 @@ import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gunzipSync } from 'node:zlib';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
-  framesBetween, launchChromiumProfile, serveSite, setVisibility, shownFrame, waitForFrame, waitForServiceWorker,
+  launchChromiumProfile, serveSite, setVisibility, shownFrame, waitForFrame, waitForServiceWorker,
 } from './browser.mjs';
-import { assertClean, assertReadoutNames, openPage, pausedFrame, until } from './page_session.mjs';
+import {
+  assertClean, assertPlaysOn, assertReadoutNames, openPage, pausedFrame, sharedSiteAndBrowser, until,
+} from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { default: AxeBuilder } = require('@axe-core/playwright');
 const { PNG } = require('pngjs');
 
 const siteDir = process.env.VANTREEL_SITE;
-let site;
-before(async () => { site = await serveSite(siteDir); });
-after(() => site.stop());
+const shared = sharedSiteAndBrowser();
 
-// Opens the page (or `url`) in a new browser.
-const open = (t, options = {}) => openPage(t, options.url ?? site.origin + '/', options);
+// Opens the page (or `url`) in a fresh context of the file's browser, or in a
+// new browser of its own when it needs other command-line switches.
+const open = (t, options = {}) => openPage(t, options.url ?? shared.site.origin + '/',
+  { ...options, browser: options.extraArgs ? undefined : shared.browser });
 
 const toggle = (page) => page.locator('#toggle');
 
@@ -34,6 +36,7 @@ describe('the page', () => {
   test('shows the sweep frame by frame, exactly as the C++ renderer draws it', async (t) => {
     const { page, seen } = await open(t);
     assert.equal(await page.title(), 'Vantreel: the logistic map');
+    const since = Date.now();
     const first = await waitForFrame(page);
     assert.ok(first >= 0, 'the canvas never showed a frame of the sweep');
     assert.deepEqual(
@@ -41,10 +44,7 @@ describe('the page', () => {
       [721, 720, 721, 720]);
 
     await page.waitForTimeout(300);
-    const later = await waitForFrame(page, first);
-    assert.ok(later >= 0, 'the canvas stopped showing frames of the sweep');
-    const advanced = framesBetween(first, later);
-    assert.ok(advanced > 0 && advanced < 200, `frames ${first} then ${later}`);
+    await assertPlaysOn(page, first, since);
 
     assert.ok(await page.locator('#message').isHidden());
     assert.match(await page.locator('#caption').innerText(), /logistic map.*r sweeps from 0 to 4/);
@@ -102,7 +102,7 @@ describe('the page', () => {
     const course = mkdtempSync(join(tmpdir(), 'vantreel-course-'));
     t.after(() => rmSync(course, { recursive: true, force: true }));
     writeFileSync(join(course, 'index.html'), `<!doctype html><title>A course</title>
-      <iframe src="${site.origin}/" title="Vantreel: the logistic map, animated" width="480" height="400"
+      <iframe src="${shared.site.origin}/" title="Vantreel: the logistic map, animated" width="480" height="400"
               style="border: 0"></iframe>`);
     const coursePage = await serveSite(course);
     t.after(() => coursePage.stop());
@@ -143,10 +143,10 @@ describe('the page', () => {
       assert.ok(paused >= 0);
       await assertReadoutNames(page, paused);
 
+      const played = Date.now();
       await p.press(page);
       assert.equal(await toggle(page).innerText(), 'Pause');
-      const next = await waitForFrame(page, paused);
-      assert.ok(next >= 0 && framesBetween(paused, next) < 60, `paused on ${paused}, then ${next}`);
+      await assertPlaysOn(page, paused, played, `paused on ${paused}, then played`);
       await assertClean(page, seen);
     });
   }
@@ -164,9 +164,9 @@ describe('the page', () => {
     }));
     assert.equal(timers, 0, 'timers ran while paused');
     assert.equal(await shownFrame(page), paused);
+    const played = Date.now();
     await toggle(page).click();
-    const next = await waitForFrame(page, paused);
-    assert.ok(framesBetween(paused, next) > 0 && framesBetween(paused, next) < 60, `${paused} then ${next}`);
+    await assertPlaysOn(page, paused, played);
   });
 
   test('starts paused on the first frame when reduced motion is asked for', async (t) => {
@@ -211,10 +211,9 @@ describe('the page', () => {
     assert.equal(await page.locator('#rate').innerText(), hiddenRate, 'frames ran while hidden');
     assert.equal(await shownFrame(page), hiddenAt);
 
+    const shownAt = Date.now();
     await setVisibility(page, 'visible');
-    const shown = await waitForFrame(page, hiddenAt);
-    assert.ok(framesBetween(hiddenAt, shown) > 0 && framesBetween(hiddenAt, shown) < 60,
-      `hidden at ${hiddenAt} (${hiddenRate}), then frame ${shown}`);
+    await assertPlaysOn(page, hiddenAt, shownAt, `hidden at ${hiddenAt} (${hiddenRate}), then shown`);
   });
 
   // axe-core on the running page, playing and paused.
@@ -242,13 +241,13 @@ describe('the page', () => {
     assert.match(await message.innerText(), /graphics context was lost/);
     assert.ok(await page.locator('#canvas').isHidden());
 
-    await page.evaluate(() => globalThis.loseContext.restoreContext());
+    const lostOn = Number(await page.locator('#slider').inputValue());
     const restored = Date.now();
+    await page.evaluate(() => globalThis.loseContext.restoreContext());
     await message.waitFor({ state: 'hidden' });
-    const first = await waitForFrame(page, -1, 2000);
-    assert.ok(first >= 0, 'no frame of the sweep within 2 s of the context coming back');
-    const later = await waitForFrame(page, first, 2000);
-    assert.ok(later >= 0 && Date.now() - restored < 4000 && framesBetween(first, later) < 100);
+    // The program starts again on the frame it showed, and plays on from there.
+    const first = await assertPlaysOn(page, lostOn - 1, restored, 'after the context came back');
+    await assertPlaysOn(page, first, restored, 'playing on');
     await assertClean(page, seen);
   });
 
@@ -307,7 +306,7 @@ describe('the site', () => {
     const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 1000 } });
     t.after(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
     const page = context.pages()[0] ?? await context.newPage();
-    await page.goto(site.origin + '/');
+    await page.goto(shared.site.origin + '/');
     assert.ok(await waitForFrame(page) >= 0);
     await waitForServiceWorker(page);
     const cdp = await context.newCDPSession(page);
@@ -334,10 +333,10 @@ describe('the site', () => {
     await waitForServiceWorker(page);
     await context.setOffline(true);
     await page.reload();
+    const since = Date.now();
     const first = await waitForFrame(page);
     assert.ok(first >= 0, 'no frame after reloading offline');
-    const later = await waitForFrame(page, first);
-    assert.ok(later >= 0 && framesBetween(first, later) < 200);
+    await assertPlaysOn(page, first, since, 'offline');
     assert.deepEqual(seen.errors, []);
   });
 

@@ -3,7 +3,10 @@
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 
-import { frameNamed, launchChromium, readoutDigits, serveSite, shownFrame } from './browser.mjs';
+import {
+  captureCanvas, frameIndex, frameNamed, framesAllowed, framesBetween, launchChromium, readoutDigits, serveSite,
+  shownFrame,
+} from './browser.mjs';
 
 // For a test file whose tests share one served site and one browser: the
 // object that holds both, `site` and `browser`, once the file's tests start.
@@ -67,6 +70,27 @@ export async function until(page, predicate, arg, { what = String(predicate), ti
     assert.ok(Date.now() < deadline, `still not so after ${timeoutMs} ms: ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
+}
+
+// Checks that the sweep plays on from frame `from`, which was shown at time
+// `since` (Date.now()) or later: the next frame read back is a later one, and
+// no further on than the frame loop could have gone by the time it was read.
+// Frames next to each other at low rates can look the same, so the picture
+// is matched from `from` on, and from the sweep's start once it has wrapped.
+export async function assertPlaysOn(page, from, since, what = 'playing') {
+  const deadline = Date.now() + 20000;
+  let next;
+  for (;;) {
+    const rgba = await captureCanvas(page);
+    next = await frameIndex(rgba, Math.max(from, 0));
+    if (next < 0 && from > 0) next = await frameIndex(rgba, 0);
+    if (next >= 0 && next !== from) break;
+    assert.ok(Date.now() < deadline, `${what}: no frame of the sweep besides ${from} within 20 s (last ${next})`);
+    await page.waitForTimeout(50);
+  }
+  const most = framesAllowed(since, Date.now());
+  assert.ok(framesBetween(from, next) <= most, `${what}: from frame ${from} to ${next}, more than ${most} frames on`);
+  return next;
 }
 
 // The frame shown once the page has settled on it, read back twice to be sure
