@@ -1,5 +1,7 @@
 #include "app/orbit.h"
 
+#include <algorithm>
+
 #include "raster/raster.h"
 #include "sdl/screen.h"
 
@@ -14,6 +16,28 @@ float SweepRate(int frame) {
         rate = NextRate(rate);
     }
     return rate;
+}
+
+int NearestSweepFrame(double rate) {
+    static const std::array<float, kSweepLength> rates = [] {
+        std::array<float, kSweepLength> table{};
+        for (std::size_t k = 1; k < table.size(); ++k) {
+            table[k] = NextRate(table[k - 1]);
+        }
+        return table;
+    }();
+    // The first frame at or above `rate`, then whichever of it and the one
+    // before is nearer.
+    const auto above = std::lower_bound(rates.begin(), rates.end(), rate,
+                                        [](float r, double v) { return static_cast<double>(r) < v; });
+    if (above == rates.begin()) {
+        return 0;
+    }
+    const auto below = above - 1;
+    if (above == rates.end() || rate - static_cast<double>(*below) <= static_cast<double>(*above) - rate) {
+        return static_cast<int>(below - rates.begin());
+    }
+    return static_cast<int>(above - rates.begin());
 }
 
 OrbitValues Orbit(float rate) {

@@ -43,6 +43,9 @@ float NextRate(float rate);
 // `frame` times from 0, so that it is exactly the rate the loop reaches.
 float SweepRate(int frame);
 
+// The sweep frame whose rate is nearest `rate`; of two as near, the lower.
+int NearestSweepFrame(double rate);
+
 // The orbit for `rate`, from the initial value.
 OrbitValues Orbit(float rate);
 

@@ -1,14 +1,17 @@
 // What the page asks of the program: the frame shown and its rate, the next
-// frame to show, what the orbit does there, and the picture's pixels. All of
+// frame to show, what the orbit does there, the picture's pixels, and the
+// map of every rate with its runs in words. All of
 // it comes from the program's own code, so that the page's words, links and
 // saved pictures are exactly what the canvas shows. The web build exports
 // each of them by name.
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "app/orbit.h"
 #include "app/orbit_summary.h"
+#include "app/rate_map.h"
 #include "app/sweep.h"
 #include "sdl/screen.h"
 
@@ -17,6 +20,9 @@ extern "C" int VantreelFrame() { return sweep.Frame(); }
 
 // The growth rate of sweep frame `frame`, as the frame loop reaches it.
 extern "C" float VantreelFrameRate(int frame) { return SweepRate(frame % kSweepLength); }
+
+// The sweep frame whose rate is nearest `rate`; of two as near, the lower.
+extern "C" int VantreelNearestFrame(double rate) { return NearestSweepFrame(rate); }
 
 // Makes `frame` the next frame that the loop draws.
 extern "C" void VantreelGoTo(int frame) { sweep.GoTo(frame); }
@@ -35,3 +41,44 @@ extern "C" const float* VantreelOrbitSummary(int frame) {
 
 // The picture on the canvas: width × height ARGB8888 words, row-major.
 extern "C" const CColor* VantreelPixels() { return screen.pixels; }
+
+// The map of every rate for the view [r1, r2] × [x1, x2], the whole map for
+// [0, 4] × [0, 1]: kMapWidth × kMapHeight ARGB8888 words, row-major, kept
+// until the next call. Null for a view the map cannot show.
+extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2) {
+    static std::vector<CColor> pixels;
+    const MapView view{r1, r2, x1, x2};
+    if (!IsValidMapView(view)) {
+        return nullptr;
+    }
+    pixels = DrawMap(view);
+    return pixels.data();
+}
+
+// The sweep frame that a press on column `column` of the view goes to: on the
+// whole map, frame 2 × column; on a zoomed one, the frame whose rate is
+// nearest the column's.
+extern "C" int VantreelMapColumnFrame(double r1, double r2, double x1, double x2, int column) {
+    const MapView view{r1, r2, x1, x2};
+    if (IsWholeMap(view)) {
+        return 2 * std::clamp(column, 0, kMapWidth - 1);
+    }
+    return NearestSweepFrame(static_cast<double>(MapColumnRate(view, column)));
+}
+
+// The whole map's runs of columns that share a kind, as floats: how many,
+// then six for each: the kind (0 dies out, 1 settles, 2 cycles, 3 chaos), the
+// period, the rates it runs from and to, and the last plotted values of its
+// first and last columns. Computed once.
+extern "C" const float* VantreelMapRuns() {
+    static const std::vector<float> words = [] {
+        const std::vector<MapRun> runs = WholeMapRuns();
+        std::vector<float> out{static_cast<float>(runs.size())};
+        for (const MapRun& run : runs) {
+            out.insert(out.end(), {static_cast<float>(run.kind.kind), static_cast<float>(run.kind.period),
+                                   run.fromRate, run.toRate, run.firstValue, run.lastValue});
+        }
+        return out;
+    }();
+    return words.data();
+}

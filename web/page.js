@@ -1,8 +1,9 @@
 // The page around the program: it starts the program on the canvas, holds its
 // frame loop while the page is paused, hidden or without its graphics context,
-// sends it to the frame that the slider, the step keys or the address ask
-// for, names the frame shown in words and in the address, saves its picture,
-// and says why the program cannot run. The program draws every frame.
+// sends it to the frame that the slider, the step keys, the map or the
+// address ask for, names the frame shown in words and in the address, saves
+// its picture, and says why the program cannot run. The program draws every
+// frame, and the map (map.js).
 'use strict';
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -75,18 +76,14 @@
     }
   }
 
-  // The address names the paused frame as #r=3.570, in the same digits in
-  // every language; while playing it names none. Replaced, never pushed, so
-  // that stepping leaves no trail of history entries.
+  // The address names the paused frame as r=3.570, and a zoomed map's view
+  // as map=r1,r2,x1,x2, paused or playing.
   function showAddress() {
     if (state.frame < 0) return;
-    const wanted = state.paused ? '#r=' + rateOf(state.frame).toFixed(3) : '';
-    if (location.hash === wanted) return;
-    try {
-      history.replaceState(history.state, '', location.pathname + location.search + wanted);
-    } catch {
-      // (a page that may not change its address still shows its frame)
-    }
+    VantreelAddress.replace(VantreelAddress.write([
+      ['r', state.paused ? rateOf(state.frame).toFixed(3) : null],
+      ['map', map.address()],
+    ]));
   }
 
   // The words for the frame shown, while paused; one fixed line while the
@@ -134,6 +131,7 @@
     state.frame = frame;
     if (state.wanted === frame) state.wanted = null;
     showReadout();
+    map.follow(frame);
     if (!state.sliderHeld && state.wanted === null) slider.value = String(frame);
     if (state.paused) {
       showAddress();
@@ -163,27 +161,31 @@
   }
   const current = () => state.wanted ?? Math.max(state.frame, 0);
 
-  // #r=V opens the frame whose readout is nearest to V (the lower one on a
-  // tie), where V is a plain decimal from 0 to 3.999; anything else is not a
-  // frame and is ignored.
-  function linkedFrame(hash) {
-    const found = /^#r=(\d{1,4}(?:\.\d{1,12})?)$/.exec(hash);
-    const value = found ? Number(found[1]) : NaN;
-    if (!(value >= 0 && value <= 3.999)) return null;
-    const near = Math.round(value / 0.002);
-    let best = null;
-    let bestDistance = Infinity;
-    for (let k = Math.max(near - 3, 0); k <= Math.min(near + 3, sweepLength - 1); k += 1) {
-      const distance = Math.abs(Number(rateOf(k).toFixed(3)) - value);
-      if (distance < bestDistance) {
-        best = k;
-        bestDistance = distance;
-      }
-    }
-    return best;
+  // A frame chosen on the map: paused there, and the words follow once the
+  // choice rests, as for the slider.
+  function choose(frame) {
+    state.sliderMovedAt = performance.now();
+    if (!state.paused) setPaused(true);
+    goTo(frame);
   }
+  const map = VantreelMap.create({ rateOf, frame: current, choose, viewChanged: showAddress });
+  map.setWords(state.words);
+
+  // r=V opens the frame whose rate is nearest to V (the lower one on a tie),
+  // where V is a plain decimal from 0 to 3.999; anything else is not a frame
+  // and is ignored.
+  function linkedFrame(hash) {
+    const value = VantreelAddress.number(VantreelAddress.read(hash).get('r'));
+    return value >= 0 && value <= 3.999 ? state.program._VantreelNearestFrame(value) : null;
+  }
+  // map=r1,r2,x1,x2, four plain decimals; the program says whether the map
+  // can show them.
+  const linkedView = (hash) => VantreelAddress.numbers(VantreelAddress.read(hash).get('map'), 4);
   function followLink() {
-    const frame = state.frame >= 0 ? linkedFrame(location.hash) : null;
+    if (state.frame < 0) return;
+    const view = linkedView(location.hash);
+    if (!(view && map.setView(view))) map.whole();
+    const frame = linkedFrame(location.hash);
     if (frame === null || frame === state.frame) return;
     setPaused(true);
     goTo(frame);
@@ -221,28 +223,8 @@
   save.addEventListener('click', () => {
     const program = state.program;
     if (!program || state.frame < 0) return;
-    const { width, height } = canvas;
-    const argb = new Uint8Array(program.HEAPU8.buffer, program._VantreelPixels(), width * height * 4);
-    const image = new ImageData(width, height);
-    for (let i = 0; i < argb.length; i += 4) {
-      // ARGB8888 words, little-endian: blue, green, red, alpha.
-      image.data[i] = argb[i + 2];
-      image.data[i + 1] = argb[i + 1];
-      image.data[i + 2] = argb[i];
-      image.data[i + 3] = argb[i + 3];
-    }
-    const name = `vantreel-r${rateOf(state.frame).toFixed(3)}.png`;
-    const copy = document.createElement('canvas');
-    copy.width = width;
-    copy.height = height;
-    copy.getContext('2d').putImageData(image, 0, 0);
-    copy.toBlob((blob) => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = name;
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    }, 'image/png');
+    const image = VantreelPixels.image(program.HEAPU8, program._VantreelPixels(), canvas.width, canvas.height);
+    VantreelPixels.save(image, `vantreel-r${rateOf(state.frame).toFixed(3)}.png`);
   });
 
   // Full screen shows the picture with its controls; where the page may not
@@ -317,6 +299,7 @@
     labelToggle();
     labelFullscreen();
     if (state.line) showLine(...state.line);
+    map.setWords(loaded);
     if (state.frame >= 0) {
       showReadout();
       writeWords();
@@ -351,6 +334,7 @@
       // frame starts paused there.
       onRuntimeInitialized() {
         if (state.program !== program) return;
+        map.attach(program, linkedView(location.hash));
         const linked = linkedFrame(location.hash);
         if (linked !== null) {
           setPaused(true);

@@ -2,6 +2,11 @@
 // FIRST (default 0) on whose picture FILE holds (721 × 720 pixels as RGBA
 // bytes, row-major), or -1 if it is none.
 // frame_index --rates: prints the rates of every frame of the sweep, a line each.
+// frame_index --map R1 R2 X1 X2 FILE: writes the map of that view (0 4 0 1 for
+// the whole map) to FILE as 1000 × 720 RGBA bytes.
+// frame_index --runs: prints the whole map's runs, a line each: the kind
+// (0 dies out, 1 settles, 2 cycles, 3 chaos), the period, the rates from and
+// to, and the last values of the first and last columns.
 // Built for Node.js beside the page, so that the browser tests compare what
 // the page shows with the C++ renderer's own frames.
 
@@ -13,6 +18,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/rate_map.h"
 #include "support/sweep_frames.h"
 
 int main(int argc, char** argv) {
@@ -23,8 +29,29 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--runs") == 0) {
+        for (const MapRun& run : WholeMapRuns()) {
+            std::printf("%d %d %.9g %.9g %.9g %.9g\n", static_cast<int>(run.kind.kind), run.kind.period,
+                        static_cast<double>(run.fromRate), static_cast<double>(run.toRate),
+                        static_cast<double>(run.firstValue), static_cast<double>(run.lastValue));
+        }
+        return 0;
+    }
+    if (argc == 7 && std::strcmp(argv[1], "--map") == 0) {
+        const MapView view{std::atof(argv[2]), std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5])};
+        std::ofstream out(argv[6], std::ios::binary);
+        for (const CColor pixel : DrawMap(view)) {
+            const char rgba[] = {static_cast<char>(pixel.Red()), static_cast<char>(pixel.Green()),
+                                 static_cast<char>(pixel.Blue()), static_cast<char>(pixel.Alpha())};
+            out.write(rgba, sizeof rgba);
+        }
+        return out ? 0 : 2;
+    }
     if (argc != 2 && argc != 3) {
-        std::fputs("usage: frame_index FILE [FIRST] | frame_index --rates\n", stderr);
+        std::fputs(
+            "usage: frame_index FILE [FIRST] | frame_index --rates | frame_index --runs | "
+            "frame_index --map R1 R2 X1 X2 FILE\n",
+            stderr);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);

@@ -1,0 +1,133 @@
+#include "app/rate_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "app/orbit.h"
+
+namespace {
+
+constexpr double kWholeRates = 4.0;
+constexpr double kRowScale = kMapHeight - 1;
+
+}  // namespace
+
+// 64 for one value, a step of 32 for each doubling, white from 64 on.
+// Chaotic bands spread their values a few to a pixel, so their denser edges
+// and folds stand out.
+CColor MapShade(std::uint16_t hits) {
+    if (hits == 0) {
+        return {0, 0, 0, 255};
+    }
+    const double level = std::min(255.0, 64.0 + 32.0 * std::log2(static_cast<double>(hits)));
+    const auto grey = static_cast<std::uint8_t>(level);
+    return {grey, grey, grey, 255};
+}
+
+bool IsWholeMap(const MapView& view) {
+    return view.r1 == 0.0 && view.r2 == kWholeRates && view.x1 == 0.0 && view.x2 == 1.0;
+}
+
+bool IsValidMapView(const MapView& view) {
+    // A view written out in decimals may come back a hair narrower than the
+    // narrowest; a millionth of it is let through. (Written so that a NaN
+    // anywhere fails.)
+    constexpr double kLeeway = 1.0 - 1e-6;
+    return view.r1 >= 0.0 && view.r2 <= kWholeRates && view.x1 >= 0.0 && view.x2 <= 1.0 &&
+           view.r2 - view.r1 >= kWholeRates * kMapNarrowest * kLeeway &&
+           view.x2 - view.x1 >= kMapNarrowest * kLeeway;
+}
+
+float MapColumnRate(const MapView& view, int column) {
+    if (IsWholeMap(view)) {
+        return SweepRate(2 * column);
+    }
+    return static_cast<float>(view.r1 + (view.r2 - view.r1) * column / kMapWidth);
+}
+
+int MapRow(const MapView& view, float v) {
+    const auto x = static_cast<double>(v);
+    if (!(x >= view.x1 && x <= view.x2)) {
+        return -1;
+    }
+    return static_cast<int>((view.x2 - x) / (view.x2 - view.x1) * kRowScale);
+}
+
+MapValues MapColumnValues(float rate) {
+    float x = kInitialOrbitValue;
+    for (int k = 0; k < kMapWarmUp; ++k) {
+        x = (rate * x) * (1.0F - x);
+    }
+    MapValues values{};
+    for (float& v : values) {
+        x = (rate * x) * (1.0F - x);
+        v = x;
+    }
+    return values;
+}
+
+std::vector<CColor> DrawMap(const MapView& view) {
+    std::vector<std::uint16_t> hits(static_cast<std::size_t>(kMapWidth) * kMapHeight, 0);
+    const bool whole = IsWholeMap(view);
+    float sweepRate = 0.0F;  // the whole map's column rates, stepped as the sweep steps them
+    for (int column = 0; column < kMapWidth; ++column) {
+        const float rate = whole ? sweepRate : MapColumnRate(view, column);
+        for (const float v : MapColumnValues(rate)) {
+            const int row = MapRow(view, v);
+            if (row >= 0) {
+                ++hits[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)];
+            }
+        }
+        sweepRate = NextRate(NextRate(sweepRate));
+    }
+    std::vector<CColor> pixels(hits.size());
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        pixels[i] = MapShade(hits[i]);
+    }
+    return pixels;
+}
+
+MapColumnKind ClassifyMapColumn(const MapValues& values) {
+    constexpr double kRow = 1.0 / kRowScale;
+    constexpr std::size_t kLast = kMapPlotted - 1;
+    const auto repeatsEvery = [&values](std::size_t p) {
+        for (std::size_t i = kLast + 1 - kMapJudgedValues; i <= kLast; ++i) {
+            if (std::fabs(static_cast<double>(values[i]) - static_cast<double>(values[i - p])) > kRow) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int p = 1; p <= kMapLongestCycle; ++p) {
+        if (!repeatsEvery(static_cast<std::size_t>(p))) {
+            continue;
+        }
+        if (p > 1) {
+            return {MapColumnKind::Kind::Cycle, p};
+        }
+        const bool diesOut = static_cast<double>(values[kLast]) < kRow;
+        return {diesOut ? MapColumnKind::Kind::DiesOut : MapColumnKind::Kind::Settles, 1};
+    }
+    return {MapColumnKind::Kind::Chaos, 0};
+}
+
+std::vector<MapRun> WholeMapRuns() {
+    std::vector<MapRun> runs;
+    float rate = 0.0F;  // sweep frame 2 × column's
+    for (int column = 0; column < kMapWidth; ++column) {
+        const MapValues values = MapColumnValues(rate);
+        const MapColumnKind kind = ClassifyMapColumn(values);
+        const float secondFrameRate = NextRate(rate);
+        if (runs.empty() || !(runs.back().kind == kind)) {
+            runs.push_back({kind, column, column, rate, secondFrameRate, values.back(), values.back()});
+        } else {
+            runs.back().lastColumn = column;
+            runs.back().toRate = secondFrameRate;
+            runs.back().lastValue = values.back();
+        }
+        rate = NextRate(secondFrameRate);
+    }
+    return runs;
+}

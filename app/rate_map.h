@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "sdl/color.h"
+
+// The map of every rate (the bifurcation diagram): each column stands for a
+// growth rate, and lights the rows of the values that the orbit from 0.5
+// keeps visiting there once it has settled. Values use the frames' own
+// single-precision step, and land on the orbit's rows.
+
+constexpr int kMapWidth = 1000;
+constexpr int kMapHeight = 720;
+constexpr int kMapWarmUp = 1000;   // values computed and not plotted
+constexpr int kMapPlotted = 1000;  // values plotted after them
+// No view is narrower than this share of the whole, in either direction.
+constexpr double kMapNarrowest = 1.0 / 65536.0;
+
+using MapValues = std::array<float, kMapPlotted>;
+
+// The rates r1 to r2 across the map, and the values x1 (bottom row) to x2
+// (top row). The whole map is [0, 4] × [0, 1], with the sweep's own rates.
+struct MapView {
+    double r1 = 0.0;
+    double r2 = 4.0;
+    double x1 = 0.0;
+    double x2 = 1.0;
+};
+
+[[nodiscard]] bool IsWholeMap(const MapView& view);
+
+// Inside [0, 4] × [0, 1], not empty, and not narrower than kMapNarrowest.
+[[nodiscard]] bool IsValidMapView(const MapView& view);
+
+// The rate of column `column`: on the whole map, that of sweep frame
+// 2 × column; on a zoomed view, r1 + (r2 − r1) × column / kMapWidth in
+// double precision, rounded to single.
+[[nodiscard]] float MapColumnRate(const MapView& view, int column);
+
+// The row of value `v` in `view`, or -1 when it lies outside the view's
+// values. On the whole map it is the orbit's row of `v`.
+[[nodiscard]] int MapRow(const MapView& view, float v);
+
+// The plotted values for `rate`: those after the warm-up, from x = 0.5.
+[[nodiscard]] MapValues MapColumnValues(float rate);
+
+// The grey of a pixel that `hits` plotted values land on: black for none,
+// each channel at least 64 for one, never darker for more.
+[[nodiscard]] CColor MapShade(std::uint16_t hits);
+
+// The map of `view`, row-major, kMapWidth × kMapHeight: black where no value
+// lands, grey to white where values do, brighter where more land.
+[[nodiscard]] std::vector<CColor> DrawMap(const MapView& view);
+
+// What a column's orbit does, judged to one pixel row like the frames'
+// words: the smallest p from 1 to 64 with |x_i − x_(i−p)| <= 1/719 for each
+// of its last 256 plotted values.
+struct MapColumnKind {
+    enum class Kind { DiesOut, Settles, Cycle, Chaos };
+    Kind kind = Kind::Chaos;
+    int period = 0;  // 1 when it dies out or settles, 0 for chaos
+    friend bool operator==(const MapColumnKind& a, const MapColumnKind& b) {
+        return a.kind == b.kind && a.period == b.period;
+    }
+};
+
+constexpr int kMapLongestCycle = 64;
+constexpr int kMapJudgedValues = 256;
+
+[[nodiscard]] MapColumnKind ClassifyMapColumn(const MapValues& values);
+
+// Consecutive columns of the whole map that share a kind. A run reaches from
+// the rate of the first column's first frame to that of the last column's
+// second frame; `firstValue` and `lastValue` are the last plotted values of
+// its first and last columns.
+struct MapRun {
+    MapColumnKind kind;
+    int firstColumn = 0;
+    int lastColumn = 0;
+    float fromRate = 0.0F;
+    float toRate = 0.0F;
+    float firstValue = 0.0F;
+    float lastValue = 0.0F;
+};
+
+[[nodiscard]] std::vector<MapRun> WholeMapRuns();

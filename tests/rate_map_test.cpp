@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "app/orbit.h"
+#include "app/rate_map.h"
+
+namespace {
+
+using Kind = MapColumnKind::Kind;
+
+// The row a value of the mathematics lands on in the whole map.
+int RowOf(double x) { return static_cast<int>((1.0 - x) * (kMapHeight - 1)); }
+
+// The rows that column `column` of `pixels` lights.
+std::set<int> LitRows(const std::vector<CColor>& pixels, int column) {
+    std::set<int> rows;
+    for (int row = 0; row < kMapHeight; ++row) {
+        if (pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] !=
+            CColor(0, 0, 0, 255)) {
+            rows.insert(row);
+        }
+    }
+    return rows;
+}
+
+// A view whose first column stands at rate `r`, over all the values.
+MapView StartingAt(double r) { return {r, r + 0.01, 0.0, 1.0}; }
+
+TEST(RateMap, AColumnLightsTheRowsOfWhereTheOrbitSettles) {
+    const double twoCycleRoot = std::sqrt(4.2 * 0.2);  // (r + 1)(r − 3) at r = 3.2
+    const struct {
+        double rate;
+        std::set<int> rows;  // empty: only the count is checked
+        std::size_t count;
+    } cases[] = {
+        {2.8, {RowOf(1.0 - 1.0 / 2.8)}, 1},
+        {3.2, {RowOf((4.2 - twoCycleRoot) / 6.4), RowOf((4.2 + twoCycleRoot) / 6.4)}, 2},
+        {3.5, {}, 4},
+    };
+    for (const auto& c : cases) {
+        const std::set<int> lit = LitRows(DrawMap(StartingAt(c.rate)), 0);
+        EXPECT_EQ(lit.size(), c.count) << "r = " << c.rate;
+        if (!c.rows.empty()) {
+            EXPECT_EQ(lit, c.rows) << "r = " << c.rate;
+        }
+    }
+    EXPECT_EQ(RowOf((4.2 - twoCycleRoot) / 6.4), RowOf(0.513));
+    EXPECT_GT(LitRows(DrawMap(StartingAt(3.9)), 0).size(), 200U) << "chaos at r = 3.9";
+}
+
+TEST(RateMap, TheWholeMapsColumnsStandForPairsOfSweepFramesOnTheOrbitsRows) {
+    const MapView whole;
+    EXPECT_TRUE(IsWholeMap(whole));
+    for (const int column : {0, 1, 500, 892, 999}) {
+        EXPECT_EQ(MapColumnRate(whole, column), SweepRate(2 * column)) << column;
+    }
+    for (const float v : {0.0F, 0.25F, 0.5129F, 0.8F, 1.0F}) {
+        EXPECT_EQ(MapRow(whole, v), OrbitRow(v)) << v;
+    }
+    // Column 800 is frame 1600, r = 3.2: the 2-cycle's rows and no others.
+    const std::vector<CColor> pixels = DrawMap(whole);
+    EXPECT_EQ(LitRows(pixels, 800), (std::set<int>{RowOf(0.79945), RowOf(0.51304)}));
+}
+
+TEST(RateMap, AZoomedViewSpansItsRatesAndValuesCornerToCorner) {
+    const MapView view{3.82, 3.87, 0.25, 0.75};
+    EXPECT_FALSE(IsWholeMap(view));
+    EXPECT_EQ(MapColumnRate(view, 0), 3.82F);
+    EXPECT_EQ(MapColumnRate(view, 500), 3.845F);
+    EXPECT_EQ(MapColumnRate(view, 999), static_cast<float>(3.82 + 0.05 * 999 / 1000));
+    EXPECT_EQ(MapRow(view, 0.75F), 0);
+    EXPECT_EQ(MapRow(view, 0.25F), 719);
+    EXPECT_EQ(MapRow(view, 0.5F), 359);
+    EXPECT_EQ(MapRow(view, 0.7499F), static_cast<int>((0.75 - 0.7499F) / 0.5 * 719));
+    EXPECT_EQ(MapRow(view, 0.2499F), -1);
+    EXPECT_EQ(MapRow(view, 0.7501F), -1);
+
+    // Only the values inside the view are plotted, on the view's rows: of the
+    // 2-cycle at r = 3.2, the lower value alone.
+    const MapView lowerHalf{3.2, 3.21, 0.4, 0.6};
+    const MapValues values = MapColumnValues(3.2F);
+    const auto low = static_cast<double>(std::min(values[kMapPlotted - 1], values[kMapPlotted - 2]));
+    EXPECT_EQ(LitRows(DrawMap(lowerHalf), 0),
+              (std::set<int>{static_cast<int>((0.6 - low) / (0.6 - 0.4) * 719)}));
+}
+
+TEST(RateMap, OnlyViewsInsideTheSquareAndNotTooNarrowAreValid) {
+    const struct {
+        MapView view;
+        bool valid;
+    } cases[] = {
+        {{0, 4, 0, 1}, true},
+        {{3.82, 3.87, 0, 1}, true},
+        {{1, 1 + 4.0 / 65536, 0.5, 0.5 + 1.0 / 65536}, true},
+        {{1, 1 + 4.0 / 65536 / 2, 0, 1}, false},
+        {{0, 4, 0.5, 0.5 + 1.0 / 65536 / 2}, false},
+        {{3.87, 3.82, 0, 1}, false},
+        {{3, 3.5, 0.6, 0.4}, false},
+        {{-0.1, 1, 0, 1}, false},
+        {{3, 4.1, 0, 1}, false},
+        {{3, 3.5, -0.5, 1}, false},
+        {{3, 3.5, 0, 1.5}, false},
+        {{NAN, 3.5, 0, 1}, false},
+        {{3, 3.5, 0, NAN}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidMapView(c.view), c.valid)
+            << c.view.r1 << ", " << c.view.r2 << ", " << c.view.x1 << ", " << c.view.x2;
+    }
+}
+
+TEST(RateMap, MoreValuesOnAPixelNeverMakeItDarker) {
+    EXPECT_EQ(MapShade(0), CColor(0, 0, 0, 255));
+    int previous = 0;
+    for (int hits = 1; hits <= kMapPlotted; ++hits) {
+        const CColor c = MapShade(static_cast<std::uint16_t>(hits));
+        ASSERT_TRUE(c.Red() == c.Green() && c.Green() == c.Blue() && c.Alpha() == 255) << hits;
+        ASSERT_GE(c.Red(), 64) << hits;
+        ASSERT_GE(c.Red(), previous) << hits;
+        previous = c.Red();
+    }
+    EXPECT_EQ(previous, 255);
+    // A fixed point's thousand values on one pixel are white; a chaotic
+    // column's few to a pixel are grey.
+    const std::vector<CColor> pixels = DrawMap(StartingAt(2.8));
+    EXPECT_EQ(pixels[static_cast<std::size_t>(RowOf(1.0 - 1.0 / 2.8)) * kMapWidth],
+              CColor(255, 255, 255, 255));
+}
+
+TEST(RateMap, AColumnsKindIsItsShortestRepeatToOneRow) {
+    const struct {
+        float rate;
+        MapColumnKind kind;
+    } cases[] = {
+        {0.5F, {Kind::DiesOut, 1}}, {2.8F, {Kind::Settles, 1}}, {3.2F, {Kind::Cycle, 2}},
+        {3.5F, {Kind::Cycle, 4}},   {3.56F, {Kind::Cycle, 8}},  {3.835F, {Kind::Cycle, 3}},
+        {3.9F, {Kind::Chaos, 0}},
+    };
+    for (const auto& c : cases) {
+        const MapColumnKind kind = ClassifyMapColumn(MapColumnValues(c.rate));
+        EXPECT_TRUE(kind == c.kind) << "r = " << c.rate << ": kind " << static_cast<int>(kind.kind)
+                                    << ", period " << kind.period;
+    }
+}
+
+// Where the runs of the whole map begin, against the mathematics' own
+// bifurcation points.
+TEST(RateMap, TheWholeMapsRunsFollowTheRoadToChaos) {
+    const std::vector<MapRun> runs = WholeMapRuns();
+    ASSERT_GE(runs.size(), 10U);
+    EXPECT_EQ(runs.front().firstColumn, 0);
+    EXPECT_EQ(runs.back().lastColumn, kMapWidth - 1);
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].firstColumn, runs[i - 1].lastColumn + 1);
+        EXPECT_FALSE(runs[i].kind == runs[i - 1].kind);
+        EXPECT_EQ(runs[i].fromRate, SweepRate(2 * runs[i].firstColumn));
+        EXPECT_EQ(runs[i].toRate, SweepRate(2 * runs[i].lastColumn + 1));
+    }
+    // The first run of each kind from a rate on.
+    const auto firstFrom = [&runs](MapColumnKind kind, double from = 0.0) -> const MapRun* {
+        for (const MapRun& run : runs) {
+            if (run.kind == kind && static_cast<double>(run.fromRate) >= from) {
+                return &run;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(runs.front().kind, (MapColumnKind{Kind::DiesOut, 1}));
+    const struct {
+        MapColumnKind kind;
+        double from;
+        double startsAt;
+    } starts[] = {
+        {{Kind::Settles, 1}, 0.0, 1.0},
+        {{Kind::Cycle, 2}, 0.0, 3.0},
+        {{Kind::Cycle, 4}, 0.0, 1.0 + std::sqrt(6.0)},
+        {{Kind::Cycle, 8}, 0.0, 3.5441},
+        {{Kind::Chaos, 0}, 0.0, 3.5699},
+        {{Kind::Cycle, 3}, 3.7, 1.0 + std::sqrt(8.0)},
+    };
+    for (const auto& s : starts) {
+        const MapRun* run = firstFrom(s.kind, s.from);
+        ASSERT_NE(run, nullptr) << "no run of kind " << static_cast<int>(s.kind.kind) << "/" << s.kind.period;
+        EXPECT_NEAR(static_cast<double>(run->fromRate), s.startsAt, 0.01)
+            << "kind " << static_cast<int>(s.kind.kind) << "/" << s.kind.period;
+    }
+    // One value from 1 to 3: where it settles moves from near 0 up to 1 − 1/3.
+    const MapRun* settles = firstFrom({Kind::Settles, 1});
+    EXPECT_LT(settles->firstValue, 0.05F);
+    EXPECT_NEAR(static_cast<double>(settles->lastValue), 1.0 - 1.0 / 3.0, 0.02);
+}
+
+TEST(NearestSweepFrame, TakesTheFrameWhoseRateIsNearestAndTheLowerOnATie) {
+    const struct {
+        double rate;
+        int frame;
+    } cases[] = {
+        {0.0, 0},       {0.001, 0},   {0.0011, 1},   {2.0, 1000}, {3.57, 1785}, {3.571, 1785},
+        {3.5699, 1785}, {3.83, 1915}, {3.999, 1999}, {4.0, 1999}, {-1.0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NearestSweepFrame(c.rate), c.frame) << c.rate;
+    }
+    // Halfway between two frames' rates: the lower.
+    const double halfway = (static_cast<double>(SweepRate(1785)) + static_cast<double>(SweepRate(1786))) / 2;
+    EXPECT_EQ(NearestSweepFrame(halfway), 1785);
+    EXPECT_EQ(NearestSweepFrame(std::nextafter(halfway, 4.0)), 1786);
+}
+
+}  // namespace

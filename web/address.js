@@ -1,0 +1,54 @@
+// The page's address: its fragment holds parameters joined by '&', such as
+// #r=3.834&map=3.82,3.87,0,1. Numbers in it are plain decimals only, in the
+// same digits in every language; a parameter the page does not know, or a
+// value it cannot read, is ignored.
+'use strict';
+self.VantreelAddress = (() => {
+  const plainDecimal = /^\d{1,4}(?:\.\d{1,12})?$/;
+
+  // The fragment's parameters by name; of a name given twice, the first.
+  function read(hash) {
+    const params = new Map();
+    for (const part of hash.replace(/^#/, '').split('&')) {
+      const at = part.indexOf('=');
+      if (at > 0 && !params.has(part.slice(0, at))) params.set(part.slice(0, at), part.slice(at + 1));
+    }
+    return params;
+  }
+
+  // Text `text` as a number if it is a plain decimal, else NaN.
+  function number(text) {
+    return typeof text === 'string' && plainDecimal.test(text) ? Number(text) : NaN;
+  }
+
+  // `count` plain decimals separated by commas, else null.
+  function numbers(text, count) {
+    const values = typeof text === 'string' ? text.split(',').map(number) : [];
+    return values.length === count && values.every(Number.isFinite) ? values : null;
+  }
+
+  // `value` as the shortest plain decimal of at most `digits` decimals.
+  function decimal(value, digits) {
+    return value.toFixed(digits).replace(/(\.\d*?)0+$/, '$1').replace(/\.$/, '');
+  }
+
+  // The fragment for `params` ([name, value] pairs, a null value left out),
+  // or '' for none.
+  function write(params) {
+    const parts = params.filter(([, value]) => value !== null).map(([name, value]) => `${name}=${value}`);
+    return parts.length ? '#' + parts.join('&') : '';
+  }
+
+  // Puts `hash` in the address, replacing the entry rather than adding one,
+  // so that stepping leaves no trail of history entries.
+  function replace(hash) {
+    if (location.hash === hash || (hash === '' && location.hash === '')) return;
+    try {
+      history.replaceState(history.state, '', location.pathname + location.search + hash);
+    } catch {
+      // (a page that may not change its address still shows its frame)
+    }
+  }
+
+  return { read, number, numbers, decimal, write, replace };
+})();
