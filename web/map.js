@@ -34,11 +34,11 @@ self.VantreelMap = (() => {
     // as many decimals as the view's width asks for.
     function label() {
       const [r1, r2, x1, x2] = view;
-      const digits = (span) => Math.min(12, Math.max(isWhole(view) ? 0 : 3, Math.ceil(-Math.log10(span)) + 2));
-      $('map-first').textContent = `r = ${VantreelAddress.decimal(r1, digits(r2 - r1))}`;
-      $('map-last').textContent = `r = ${VantreelAddress.decimal(r2, digits(r2 - r1))}`;
-      $('map-top').textContent = `x = ${VantreelAddress.decimal(x2, digits(x2 - x1))}`;
-      $('map-bottom').textContent = `x = ${VantreelAddress.decimal(x1, digits(x2 - x1))}`;
+      const digits = (span) => (isWhole(view) ? 0 : Math.max(3, Math.ceil(-Math.log10(span)) + 1));
+      $('map-first').textContent = `r = ${r1.toFixed(digits(r2 - r1))}`;
+      $('map-last').textContent = `r = ${r2.toFixed(digits(r2 - r1))}`;
+      $('map-top').textContent = `x = ${x2.toFixed(digits(x2 - x1))}`;
+      $('map-bottom').textContent = `x = ${x1.toFixed(digits(x2 - x1))}`;
     }
 
     // The program's picture of `next`, shown; false if it is not a view
@@ -51,7 +51,12 @@ self.VantreelMap = (() => {
       return true;
     }
 
-    function setView(next) {
+    // Views are kept as the address writes them, so that a link to one shows
+    // exactly the same map.
+    const written = (v) => Number(VantreelAddress.decimal(v, 12));
+    function setView(wanted) {
+      const next = wanted.map(written);
+      if (image && next.every((value, i) => value === view[i])) return true;
       if (!program || !draw(next)) return false;
       view = next;
       label();
@@ -215,7 +220,7 @@ self.VantreelMap = (() => {
       follow: mark,
       // The view shown, as the address names it: null for the whole map.
       address() {
-        return isWhole(view) ? null : view.map((v, i) => VantreelAddress.decimal(v, i < 2 ? 9 : 10)).join(',');
+        return isWhole(view) ? null : view.map((v) => VantreelAddress.decimal(v, 12)).join(',');
       },
       setView,
       whole: () => setView(whole),

@@ -160,6 +160,43 @@ export async function frameNamed(readout) {
   return (await sweepRates()).findIndex((r) => `r = ${r.toFixed(3)}` === readout);
 }
 
+// The map's pixels as the page holds them, 1000 × 720 RGBA bytes; `page` is
+// any driver's page with evaluate(fn).
+export async function mapPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const data = document.getElementById('map').getContext('2d').getImageData(0, 0, 1000, 720).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// The C++ map of view [r1, r2, x1, x2] (the whole map by default), as RGBA bytes.
+export async function programMap(view = [0, 4, 0, 1]) {
+  const file = join(work, `map-${process.hrtime.bigint()}.rgba`);
+  await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, '--map', ...view.map(String), file]);
+  const rgba = await readFile(file);
+  await rm(file);
+  return rgba;
+}
+
+// Where two pictures of `width` pixels a row first differ, as "(x, y)", or null.
+export function firstDifference(a, b, width = 1000) {
+  if (a.length !== b.length) return `sizes ${a.length} and ${b.length}`;
+  const at = a.findIndex((byte, i) => byte !== b[i]);
+  return at < 0 ? null : `(${(at / 4) % width}, ${Math.floor(at / 4 / width)})`;
+}
+
+// The whole map's runs as the C++ code finds them.
+export async function programRuns() {
+  const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, '--runs']);
+  return stdout.trim().split('\n').map((line) => {
+    const [kind, period, from, to, first, last] = line.split(' ').map(Number);
+    return { kind, period, from: Math.fround(from), to: Math.fround(to), first: Math.fround(first), last: Math.fround(last) };
+  });
+}
+
 export async function shownFrame(page, first = 0) {
   return frameIndex(await captureCanvas(page), first);
 }

@@ -7,7 +7,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  frameIndex, frameNamed, framesAllowed, framesBetween, readoutDigits, readoutIn, serveSite, sweepRates,
+  firstDifference, frameIndex, frameNamed, framesAllowed, framesBetween, mapPixels, programMap, readoutDigits, readoutIn,
+  serveSite, sweepRates,
 } from './browser.mjs';
 import { launchEngine } from './engines.mjs';
 import { orbitSentence } from './orbit_words.mjs';
@@ -171,6 +172,28 @@ describe(`the page in ${engine}`, () => {
       await until(tab, (s) => document.getElementById('words').textContent === s, orbitSentence(rates[index]),
         `the orbit's sentence after ${way}`);
     }
+    await assertClean(tab);
+  });
+
+  test('shows the map of every r, and a click on its middle goes to the frame of a middle column', async (t) => {
+    const tab = await open(t, '#r=3.570');
+    await assertShows(tab, 1785);
+    await tab.click('#map-show');
+    await until(tab, () => getComputedStyle(document.getElementById('map')).display !== 'none', undefined,
+      'the map shown');
+    const expected = await programMap();
+    let difference;
+    for (let tries = 0; tries < 50 && (difference = firstDifference(await mapPixels(tab), expected)); tries += 1) {
+      await pause(100);
+    }
+    assert.equal(difference, null, 'the map differs from the program\'s');
+    // The middle lies between columns 499 and 500, frames 998 and 1000.
+    await tab.click('#map');
+    await until(tab, () => ['998', '1000'].includes(document.getElementById('slider').value), undefined,
+      'frame 998 or 1000');
+    const chosen = await tab.evaluate(() => Number(document.getElementById('slider').value));
+    await tab.click('#map-show');
+    await assertShows(tab, chosen);
     await assertClean(tab);
   });
 

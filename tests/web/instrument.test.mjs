@@ -139,6 +139,8 @@ describe('links to a frame', () => {
   const links = [
     ['#r=3.57', 1785], ['#r=3.570', 1785], ['#r=3.5699', 1785], ['#r=0', 0], ['#r=2', 1000],
     ['#r=3.83', 1915], ['#r=3.999', last], ['#r=0.001', 0],
+    // Halfway between the readouts 3.570 and 3.572, and nearer frame 1785's rate (3.570055).
+    ['#r=3.571', 1785], ['#r=3.0000', 1500], ['#r=3.57&map=bad', 1785], ['#zoom=2&r=3.57', 1785],
     ['#r=', null], ['#r=abc', null], ['#r=-1', null], ['#r=4.5', null], ['#r=1e400', null],
     ['#r=' + '3'.repeat(5000), null], ['#r=3.57x', null], ['#x=3.57', null],
   ];

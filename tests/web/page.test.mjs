@@ -54,10 +54,11 @@ describe('the page', () => {
   // Every screen gets the canvas, the controls, the words and the caption
   // without scrolling; the canvas keeps its shape, is never blown up past one CSS
   // pixel per canvas pixel, and is drawn sharp wherever it lands on more
-  // device pixels than it has, smoothed where it is shrunk below them.
+  // device pixels than it has, smoothed where it is shrunk below them. Wide
+  // screens share their width with the map.
   const screens = [
-    { name: 'a 1366 × 768 laptop', width: 1366, height: 657, scale: 1, atLeast: 550 },
-    { name: 'a 1280 × 720 laptop', width: 1280, height: 720, scale: 1, atLeast: 600 },
+    { name: 'a 1366 × 768 laptop', width: 1366, height: 657, scale: 1, atLeast: 480 },
+    { name: 'a 1280 × 720 laptop', width: 1280, height: 720, scale: 1, atLeast: 480 },
     { name: 'a full-HD desktop', width: 1920, height: 1080, scale: 1, atLeast: 721 },
     { name: 'a high-density laptop', width: 1280, height: 800, scale: 2, atLeast: 680 },
     { name: 'a phone on its side', width: 844, height: 390, scale: 3, atLeast: 270 },
@@ -68,7 +69,8 @@ describe('the page', () => {
     { name: 'a projector', width: 1024, height: 768, scale: 1, atLeast: 640 },
   ];
   const parts = ['canvas', 'axis-top', 'axis-bottom', 'axis-first', 'axis-last', 'toggle', 'slider', 'rate', 'save',
-    'fullscreen', 'language', 'keys', 'words', 'caption'];
+    'fullscreen', 'language', 'keys', 'map-show', 'map', 'map-first', 'map-last', 'map-top', 'map-bottom', 'zoom-in',
+    'zoom-out', 'zoom-whole', 'map-save', 'map-words', 'words', 'caption'];
   for (const s of screens) {
     test(`fits ${s.name} (${s.width} × ${s.height})`, async (t) => {
       const { page } = await open(t, {

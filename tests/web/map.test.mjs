@@ -1,0 +1,307 @@
+// The map of every r beside the orbit, in Chromium: its pixels against the
+// C++ map's, the marker over the frame shown, clicks, drags and zooms that go
+// to exact frames and views, the view in the address, the saved map, and the
+// map's runs in words.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join, resolve } from 'node:path';
+import { describe, test } from 'node:test';
+
+import {
+  firstDifference, mapPixels, programMap, programRuns, readoutDigits, sweepRates, waitForFrame,
+} from './browser.mjs';
+import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
+
+const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
+const { default: AxeBuilder } = require('@axe-core/playwright');
+const { PNG } = require('pngjs');
+
+const shared = sharedSiteAndBrowser();
+// Where both pictures show at their own sizes, so that the frames shown can be
+// matched exactly.
+const desktop = { width: 1920, height: 1080 };
+const words = (code) => JSON.parse(readFileSync(join(process.env.VANTREEL_SITE, `words-${code}.json`), 'utf8'));
+
+const open = (t, fragment = '', options = {}) =>
+  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, viewport: desktop, ...options });
+const box = (page, id) => page.locator('#' + id).boundingBox();
+// The view the address names, or null for the whole map.
+const addressedView = (page) => page.evaluate(() => {
+  const found = /(?:^#|&)map=([^&]*)/.exec(location.hash);
+  return found ? found[1].split(',').map(Number) : null;
+});
+
+// Waits until the map shows exactly the C++ map of `view`.
+async function assertMap(page, view, what) {
+  const expected = await programMap(view ?? undefined);
+  let difference = 'not compared';
+  for (let tries = 0; tries < 50; tries += 1) {
+    difference = firstDifference(await mapPixels(page), expected);
+    if (difference === null) return;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${what}: the map differs from the program's at ${difference}`);
+}
+
+// The page point of column `column` (and of the middle row, or of `down`, a
+// share of the height from the top).
+async function columnPoint(page, column, down = 0.5) {
+  const b = await box(page, 'map');
+  return [b.x + ((column + 0.5) / 1000) * b.width, b.y + down * b.height];
+}
+
+// The sweep frame whose rate is nearest `rate`, the lower on a tie.
+async function nearestFrame(rate) {
+  const rates = await sweepRates();
+  let best = 0;
+  rates.forEach((r, k) => { if (Math.abs(r - rate) < Math.abs(rates[best] - rate)) best = k; });
+  return best;
+}
+
+describe('the map beside the orbit', () => {
+  for (const size of [{ width: 1366, height: 657 }, desktop]) {
+    test(`shows both pictures on ${size.width} × ${size.height} without scrolling, their rows aligned`, async (t) => {
+      const { page, seen } = await open(t, '#r=3.570', { viewport: size });
+      await assertShows(page, 1785, '', { exact: size === desktop });
+      const [orbit, map] = [await box(page, 'canvas'), await box(page, 'map')];
+      assert.ok(Math.abs(orbit.y - map.y) < 0.5 && Math.abs(orbit.height - map.height) < 0.5,
+        `orbit at ${JSON.stringify(orbit)}, map at ${JSON.stringify(map)}`);
+      assert.ok(Math.abs(orbit.width / orbit.height - 721 / 720) < 0.005, 'the orbit keeps its shape');
+      assert.ok(Math.abs(map.width / map.height - 1000 / 720) < 0.005, 'the map keeps its shape');
+      assert.ok(map.x >= orbit.x + orbit.width && map.x + map.width <= size.width, 'the map stands to the right');
+      assert.deepEqual(await page.evaluate(() => [document.scrollingElement.scrollWidth,
+        document.scrollingElement.scrollHeight]), [size.width, size.height]);
+      await assertMap(page, null, 'the whole map');
+      await assertClean(page, seen);
+    });
+  }
+
+  test('marks the column of the frame shown, paused and playing', async (t) => {
+    const { page } = await open(t, '#r=3.570');
+    await assertShows(page, 1785);
+    const markerAt = () => page.evaluate(() => {
+      const marker = document.getElementById('marker').getBoundingClientRect();
+      const map = document.getElementById('map').getBoundingClientRect();
+      return {
+        column: Math.floor(((marker.left + marker.width / 2 - map.left) / map.width) * 1000),
+        width: marker.width,
+        colour: getComputedStyle(document.getElementById('marker')).backgroundColor,
+        frame: Number(document.getElementById('slider').value),
+      };
+    });
+    const paused = await markerAt();
+    assert.equal(paused.column, 892, 'frame 1785 is in column 892');
+    assert.ok(paused.width >= 1);
+    const [r, g, b] = paused.colour.match(/\d+/g).map(Number);
+    assert.ok(!(r === g && g === b), `the marker is grey: ${paused.colour}`);
+    await page.locator('#toggle').click();
+    const seen = new Set();
+    for (let i = 0; i < 8; i += 1) {
+      const playing = await markerAt();
+      assert.equal(playing.column, Math.floor(playing.frame / 2), `frame ${playing.frame}`);
+      seen.add(playing.frame);
+      await page.waitForTimeout(150);
+    }
+    assert.ok(seen.size > 1, 'the marker did not follow the sweep');
+  });
+
+  test('goes to the frame of a clicked column, paused, and scrubs as it is dragged', async (t) => {
+    const { page, seen } = await open(t);
+    assert.ok(await waitForFrame(page) >= 0);
+    await page.mouse.click(...await columnPoint(page, 600));
+    await assertShows(page, 1200, 'a click on column 600');
+    assert.equal(await page.locator('#toggle').innerText(), 'Play');
+    assert.equal(await page.evaluate(() => location.hash), `#r=${await readoutDigits(1200)}`);
+    assert.equal(await page.locator('#slider').inputValue(), '1200');
+
+    await page.mouse.move(...await columnPoint(page, 700));
+    await page.mouse.down();
+    for (const column of [710, 730, 750]) await page.mouse.move(...await columnPoint(page, column, 0.3));
+    await assertShows(page, 1500, 'dragged to column 750');
+    await page.mouse.up();
+    assert.equal(await page.locator('#slider').inputValue(), '1500');
+    await assertClean(page, seen);
+  });
+
+  test('zooms by the wheel, the buttons and the keys, and keeps the view in the address', async (t) => {
+    const { page, seen } = await open(t, '#r=3.830');
+    await assertShows(page, 1915);
+    // The wheel over column 750 (r = 3), a quarter down (x = 0.75): half as
+    // wide and high around that point.
+    await page.mouse.move(...await columnPoint(page, 750, 0.25));
+    await page.mouse.wheel(0, -100);
+    await until(page, () => location.hash.includes('map='));
+    const wheeled = await addressedView(page);
+    const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 2e-3);
+    assert.ok(near(wheeled, [1.5, 3.5, 0.375, 0.875]), `wheel: ${wheeled}`);
+    await assertMap(page, wheeled, 'after the wheel');
+    await page.mouse.wheel(0, 100);
+    await until(page, () => !location.hash.includes('map='));
+    await assertMap(page, null, 'zoomed out again');
+
+    // Zoom in around the marker's r (3.830) and the middle of the values.
+    await page.locator('#zoom-in').click();
+    await page.locator('#zoom-in').click();
+    const buttons = await addressedView(page);
+    assert.ok(near(buttons, [3.830 - 3.830 / 4, 3.830 + 0.170 / 4, 0.375, 0.625]), `buttons: ${buttons}`);
+    assert.equal(await page.evaluate(() => location.hash.split('&')[0]), '#r=3.830');
+    await assertMap(page, buttons, 'after two zooms in');
+
+    await page.locator('#map').focus();
+    await page.keyboard.press('-');
+    const out = await addressedView(page);
+    assert.ok(near(out, [3.830 - 3.830 / 2, 3.830 + 0.170 / 2, 0.25, 0.75]), `-: ${out}`);
+    await page.keyboard.press('=');
+    await page.keyboard.press('+');
+    assert.ok((await addressedView(page))[1] - (await addressedView(page))[0] < 1);
+    await page.keyboard.press('0');
+    assert.equal(await addressedView(page), null);
+    await page.locator('#zoom-in').click();
+    await page.locator('#zoom-whole').click();
+    assert.equal(await addressedView(page), null);
+    await assertMap(page, null, 'the whole map again');
+
+    // No narrower than 1/65,536 of the whole, however often zoomed in.
+    await page.locator('#map').focus();
+    for (let i = 0; i < 20; i += 1) await page.keyboard.press('+');
+    const narrowest = await addressedView(page);
+    assert.ok(Math.abs((narrowest[1] - narrowest[0]) * 65536 / 4 - 1) < 1e-3, `r: ${narrowest}`);
+    assert.ok(Math.abs((narrowest[3] - narrowest[2]) * 65536 - 1) < 1e-3, `x: ${narrowest}`);
+    await assertMap(page, narrowest, 'the narrowest view');
+    assert.equal(await page.locator('#toggle').innerText(), 'Play', 'zooming does not play');
+    await assertClean(page, seen);
+  });
+
+  test('opens a view from the address, and a click there goes to the frame nearest its column', async (t) => {
+    const { page, seen } = await open(t, '#r=3.834&map=3.82,3.87,0,1');
+    await assertShows(page, 1917);
+    await assertMap(page, [3.82, 3.87, 0, 1], 'the linked view');
+    assert.equal(await page.evaluate(() => location.hash), '#r=3.834&map=3.82,3.87,0,1');
+    assert.equal(await page.locator('#map-first').innerText(), 'r = 3.820');
+
+    const columnRate = Math.fround(3.82 + (0.05 * 500) / 1000);
+    const frame = await nearestFrame(columnRate);
+    await page.mouse.click(...await columnPoint(page, 500));
+    await assertShows(page, frame, `column 500 at r = ${columnRate}`);
+
+    // Playing, the address keeps the view alone.
+    await page.locator('#toggle').click();
+    await until(page, () => location.hash === '#map=3.82,3.87,0,1');
+    await assertClean(page, seen);
+  });
+
+  // Each is ignored: the whole map shows, and r still counts.
+  const badViews = [
+    'map=3.82,3.87,0', 'map=3.87,3.82,0,1', 'map=3,3.5,0.6,0.4', 'map=3,3.5,0.5,0.5', 'map=-1,3,0,1',
+    'map=3,4.5,0,1', 'map=3,3.5,0,1.5', 'map=3,3.00001,0,1', 'map=1,2,0.5,0.500001', 'map=a,b,c,d',
+    'map=3.8e0,3.9,0,1', 'map=3.82,3.87,0,1,2', 'map=', 'map=' + '3'.repeat(3000),
+  ];
+  test('ignores a view it cannot show, keeping the r beside it', async (t) => {
+    const { page, seen } = await open(t, '#r=2.000');
+    await assertShows(page, 1000);
+    for (const bad of badViews) {
+      await page.evaluate((f) => { location.hash = f; }, `#r=3.200&${bad}`);
+      await assertShows(page, 1600, bad);
+      assert.equal(await addressedView(page), null, bad);
+      assert.equal(await page.locator('#map-last').innerText(), 'r = 4', bad);
+      await page.evaluate(() => { location.hash = '#r=2.000'; });
+      await assertShows(page, 1000, bad);
+    }
+    await assertMap(page, null, 'after the bad views');
+    await assertClean(page, seen);
+  });
+
+  test('opens the whole map for a bad view in a link', async (t) => {
+    const { page, seen } = await open(t, '#map=3,3.5,0.6,0.4&r=3.570&x=1');
+    await assertShows(page, 1785);
+    assert.equal(await page.evaluate(() => location.hash), '#r=3.570');
+    await assertMap(page, null, 'a bad view');
+    await assertClean(page, seen);
+  });
+
+  test('saves the map as shown, without the marker, as the program\'s pixels', async (t) => {
+    const { page, seen } = await open(t, '#r=3.570');
+    await assertShows(page, 1785);
+    const save = async () => {
+      const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#map-save').click()]);
+      return { name: download.suggestedFilename(), png: PNG.sync.read(readFileSync(await download.path())) };
+    };
+    for (const [fragment, view, name] of [
+      ['#r=3.570', null, 'vantreel-map.png'],
+      ['#r=3.570&map=3.82,3.87,0.25,0.75', [3.82, 3.87, 0.25, 0.75], 'vantreel-map-r3.820-3.870.png'],
+    ]) {
+      await page.evaluate((f) => { location.hash = f; }, fragment);
+      await assertMap(page, view, fragment);
+      const saved = await save();
+      assert.equal(saved.name, name);
+      assert.deepEqual([saved.png.width, saved.png.height], [1000, 720]);
+      assert.equal(firstDifference(saved.png.data, await programMap(view ?? undefined)), null, name);
+    }
+    await assertClean(page, seen);
+  });
+});
+
+describe('the map in words', () => {
+  // The table's rows, against the C++ runs put into the language's own words.
+  for (const code of ['en', 'ar']) {
+    test(`lists the whole map's runs in ${code}`, async (t) => {
+      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)))
+        : words(code);
+      const { page, seen } = await open(t, '#r=3.570', { locale: code });
+      await until(page, (c) => document.documentElement.lang === c, code);
+      await page.locator('#map-words summary').click();
+      const rows = () => page.locator('#map-table tbody tr').evaluateAll((trs) =>
+        trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent)));
+      const three = new Intl.NumberFormat(language['@@locale'], { minimumFractionDigits: 3, maximumFractionDigits: 3 });
+      const plural = new Intl.PluralRules(language['@@locale']);
+      const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
+      const cycle = (count) => language['map-cycle'][plural.select(count)] ?? language['map-cycle'].other;
+      const expected = (await programRuns()).map((run) => [
+        fill(language['map-range'], { from: three.format(run.from), to: three.format(run.to) }),
+        [() => language['map-dies'],
+          () => fill(language['map-settles'], { from: three.format(run.first), to: three.format(run.last) }),
+          () => fill(cycle(run.period), { count: new Intl.NumberFormat(language['@@locale']).format(run.period) }),
+          () => language['map-chaos']][run.kind](),
+      ]);
+      assert.ok(expected.length >= 15, `${expected.length} runs`);
+      await until(page, (e) => JSON.stringify(Array.from(document.querySelectorAll('#map-table tbody tr'),
+        (tr) => Array.from(tr.cells, (cell) => cell.textContent))) === e, JSON.stringify(expected),
+      { what: 'the table' }).catch(() => {});
+      assert.deepEqual(await rows(), expected);
+      assert.equal(await page.locator('#map').getAttribute('aria-label'), language['map-label']);
+      const { violations } = await new AxeBuilder({ page }).analyze();
+      assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'words open');
+      await assertClean(page, seen);
+    });
+  }
+
+  test('has no accessibility violations with the map focused', async (t) => {
+    const { page } = await open(t, '#r=3.570');
+    await assertShows(page, 1785);
+    await page.locator('#map').focus();
+    const { violations } = await new AxeBuilder({ page }).analyze();
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), []);
+  });
+});
+
+describe('the map on a small screen', () => {
+  test('shows in place of the orbit when asked, and a tap goes to its frame', async (t) => {
+    const { page, seen } = await open(t, '#r=3.570', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+    await assertShows(page, 1785, '', { exact: false });
+    assert.ok(await page.locator('#map').isHidden());
+    await page.locator('#map-show').click();
+    assert.equal(await page.locator('#map-show').getAttribute('aria-pressed'), 'true');
+    assert.ok(await page.locator('#canvas').isHidden());
+    const map = await box(page, 'map');
+    assert.ok(map.x >= 0 && map.x + map.width <= 390 && map.width >= 300, `map at ${JSON.stringify(map)}`);
+    assert.deepEqual(await page.evaluate(() => [document.scrollingElement.scrollWidth,
+      document.scrollingElement.scrollHeight]), [390, 844]);
+    await page.mouse.click(...await columnPoint(page, 400));
+    await assertShows(page, 800, 'a tap on column 400', { exact: false });
+    await page.locator('#map-show').click();
+    assert.ok(await page.locator('#map').isHidden());
+    await assertShows(page, 800, 'the orbit again', { exact: false });
+    await assertClean(page, seen);
+  });
+});
