@@ -28,16 +28,18 @@ int NearestSweepFrame(double rate) {
     }();
     // The first frame at or above `rate`, then whichever of it and the one
     // before is nearer.
-    const auto above = std::lower_bound(rates.begin(), rates.end(), rate,
-                                        [](float r, double v) { return static_cast<double>(r) < v; });
-    if (above == rates.begin()) {
+    const auto above =
+        static_cast<int>(std::lower_bound(rates.begin(), rates.end(), rate,
+                                          [](float r, double v) { return static_cast<double>(r) < v; }) -
+                         rates.begin());
+    if (above == 0) {
         return 0;
     }
-    const auto below = above - 1;
-    if (above == rates.end() || rate - static_cast<double>(*below) <= static_cast<double>(*above) - rate) {
-        return static_cast<int>(below - rates.begin());
+    if (above == kSweepLength) {
+        return kSweepLength - 1;
     }
-    return static_cast<int>(above - rates.begin());
+    const auto rateOf = [](int k) { return static_cast<double>(rates[static_cast<std::size_t>(k)]); };
+    return rate - rateOf(above - 1) <= rateOf(above) - rate ? above - 1 : above;
 }
 
 OrbitValues Orbit(float rate) {

@@ -3,7 +3,8 @@
 // loaded, runtime ready, WebGL context made, first frame drawn, all from
 // navigation) on a first visit and on a reload from the service worker's
 // cache, over five seconds each the frames per second and the browser
-// processes' CPU time playing, paused and hidden, how soon it plays again
+// processes' CPU time playing, paused and hidden (on a full-HD screen, with
+// the map beside the orbit), the map's compute time, how soon it plays again
 // after a lost graphics context, how soon a slider key's frame is drawn while
 // paused, and Lighthouse's desktop performance score and metrics.
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
@@ -40,7 +41,15 @@ function instrument() {
     configurable: true,
     get: () => factory,
     set: (f) => {
-      factory = (program) => { program.onRuntimeInitialized = () => mark('runtime ready'); return f(program); };
+      factory = (program) => {
+        const initialized = program.onRuntimeInitialized;
+        program.onRuntimeInitialized = () => {
+          mark('runtime ready');
+          globalThis.vantreelProgram = program;
+          initialized.call(program);
+        };
+        return f(program);
+      };
     },
   });
 }
@@ -70,7 +79,8 @@ function descendantsCpuSeconds(pid) {
 
 const site = await serveSite(siteDir);
 const profile = mkdtempSync(join(tmpdir(), 'vantreel-profile-'));
-const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 1000 }, deviceScaleFactor: 1 });
+// A full-HD screen, where the map stands beside the orbit.
+const context = await launchChromiumProfile(profile, [], { viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1 });
 const page = context.pages()[0] ?? await context.newPage();
 await page.addInitScript(instrument);
 
@@ -198,8 +208,32 @@ for (let i = 0; i < 20; i += 1) {
   keyTimes.push(await page.evaluate(async () => (await globalThis.drawn) - globalThis.pressed));
 }
 const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
+
+// The map: the program's time to compute the whole map and a zoomed view,
+// and the page's to turn the pixels into an image and put it on the map's
+// canvas; ten of each.
+const map = await page.evaluate(() => {
+  const program = globalThis.vantreelProgram;
+  const context = document.getElementById('map').getContext('2d');
+  const times = { whole: [], zoomed: [], shown: [] };
+  for (let i = 0; i < 10; i += 1) {
+    for (const [name, view] of [['zoomed', [3.82, 3.87, 0, 1]], ['whole', [0, 4, 0, 1]]]) {
+      const t0 = performance.now();
+      const pixels = program._VantreelMapPixels(...view);
+      const t1 = performance.now();
+      times[name].push(t1 - t0);
+      if (name === 'whole') {
+        context.putImageData(VantreelPixels.image(program.HEAPU8, pixels, 1000, 720), 0, 0);
+        times.shown.push(performance.now() - t1);
+      }
+    }
+  }
+  return times;
+});
 console.log(`\nplaying again after a lost context, ms to the second frame: median ${median(restarts).toFixed(0)}, ` +
   `most ${Math.max(...restarts).toFixed(0)} (${restarts.map((v) => v.toFixed(0)).join(', ')})`);
+console.log(`the map, ms: whole ${median(map.whole).toFixed(1)} (most ${Math.max(...map.whole).toFixed(1)}), ` +
+  `zoomed ${median(map.zoomed).toFixed(1)}, shown on its canvas ${median(map.shown).toFixed(1)} (medians of 10)`);
 console.log(`paused, ms from a slider key to its frame: median ${median(keyTimes).toFixed(1)}, ` +
   `most ${Math.max(...keyTimes).toFixed(1)} over ${keyTimes.length} keys`);
 

@@ -162,12 +162,10 @@ TEST(RateMap, TheWholeMapsRunsFollowTheRoadToChaos) {
     }
     // The first run of each kind from a rate on.
     const auto firstFrom = [&runs](MapColumnKind kind, double from = 0.0) -> const MapRun* {
-        for (const MapRun& run : runs) {
-            if (run.kind == kind && static_cast<double>(run.fromRate) >= from) {
-                return &run;
-            }
-        }
-        return nullptr;
+        const auto found = std::find_if(runs.begin(), runs.end(), [&](const MapRun& run) {
+            return run.kind == kind && static_cast<double>(run.fromRate) >= from;
+        });
+        return found == runs.end() ? nullptr : &*found;
     };
     EXPECT_EQ(runs.front().kind, (MapColumnKind{Kind::DiesOut, 1}));
     const struct {
