@@ -146,10 +146,11 @@ describe('links to a frame', () => {
   ];
   for (const [fragment, index] of links) {
     test(`${fragment.length > 20 ? fragment.slice(0, 12) + '…' : fragment} ${index === null ? 'is ignored' : `opens frame ${index}`}`, async (t) => {
+      const opened = Date.now();
       const { page, seen } = await open(t, fragment);
       if (index === null) {
         const first = await waitForFrame(page);
-        assert.ok(first >= 0 && first < 200, `started on frame ${first}`);
+        assert.ok(first >= 0 && first <= framesAllowed(opened, Date.now()), `started on frame ${first}`);
         assert.equal(await page.locator('#toggle').innerText(), 'Pause');
         assert.ok(await waitForFrame(page, first) >= 0, 'the sweep does not play');
       } else {

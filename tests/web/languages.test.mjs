@@ -10,7 +10,7 @@ import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { readoutIn, shownFrame, waitForFrame } from './browser.mjs';
-import { assertClean, assertShows, openPage, sharedSiteAndBrowser } from './page_session.mjs';
+import { assertClean, assertPlaysOn, assertShows, openPage, sharedSiteAndBrowser } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { default: AxeBuilder } = require('@axe-core/playwright');
@@ -118,12 +118,13 @@ describe('the language', () => {
 
   test('switches from the menu at once, keeping the frame and the pause, and keeps the choice', async (t) => {
     const { page, seen } = await open(t, 'en-US', '');
+    const since = Date.now();
     const first = await waitForFrame(page);
     await page.locator('#language').selectOption('de');
     await page.waitForFunction(() => document.documentElement.lang === 'de');
     assert.equal(await page.locator('#toggle').innerText(), 'Anhalten');
-    const later = await waitForFrame(page, first);
-    assert.ok(later > first && later - first < 200, `frames ${first} then ${later}: the sweep started again`);
+    // (The sweep going on from where it was, not started again.)
+    await assertPlaysOn(page, first, since, 'after switching to German');
 
     await page.locator('#toggle').click();
     await page.waitForTimeout(200);

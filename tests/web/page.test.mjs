@@ -192,6 +192,11 @@ describe('the page', () => {
       globalThis.cancelledKeys = [];
       window.addEventListener('keydown', (e) => { if (e.defaultPrevented) globalThis.cancelledKeys.push(e.key); });
     });
+    // The map beside the picture comes first, then the controls.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'map');
+    assert.equal(await page.locator('#map').evaluate((m) => getComputedStyle(m).outlineColor), 'rgb(255, 221, 0)',
+      'the focused map shows its focus');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'toggle');
     assert.notEqual(await toggle(page).evaluate((b) => getComputedStyle(b).outlineStyle), 'none');
