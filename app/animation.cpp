@@ -1,6 +1,6 @@
 #include "app/animation.h"
 
-#include "app/orbit.h"
+#include "app/frame.h"
 #include "app/sweep.h"
 #include "sdl/input.h"
 #include "sdl/screen.h"
@@ -16,7 +16,7 @@ int RunAnimation() {
     screen.Open(kTitle, kScreenWidth, kScreenHeight);
     screen.CreateBuffer();
     while (!input.QuitRequested()) {
-        DrawFrame(sweep.Next());
+        DrawFrame(sweep.Next(), frameOptions);
         screen.Present();
         // Drain the queue so that a close request is never stuck behind a
         // backlog of pointer motion.

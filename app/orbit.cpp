@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "raster/raster.h"
-#include "sdl/screen.h"
 
 float NextRate(float rate) {
     const float s = rate + kRateStep;
@@ -42,9 +41,9 @@ int NearestSweepFrame(double rate) {
     return rate - rateOf(above - 1) <= rateOf(above) - rate ? above - 1 : above;
 }
 
-OrbitValues Orbit(float rate) {
+OrbitValues Orbit(float rate, float start) {
     OrbitValues x{};
-    x[0] = kInitialOrbitValue;
+    x[0] = start;
     for (std::size_t k = 1; k < x.size(); ++k) {
         x[k] = (rate * x[k - 1]) * (1.0F - x[k - 1]);
     }
@@ -58,8 +57,8 @@ std::int32_t OrbitRow(float v) {
     return static_cast<std::int32_t>((1.0 - static_cast<double>(v)) * kVerticalScale);
 }
 
-OrbitPolyline OrbitSegments(float rate) {
-    const OrbitValues x = Orbit(rate);
+OrbitPolyline OrbitSegments(float rate, float start) {
+    const OrbitValues x = Orbit(rate, start);
     OrbitPolyline segments{};
     std::int32_t row = OrbitRow(x[0]);
     for (std::size_t k = 0; k < segments.size(); ++k) {
@@ -71,13 +70,8 @@ OrbitPolyline OrbitSegments(float rate) {
     return segments;
 }
 
-void DrawOrbit(float rate) {
-    for (const Segment& s : OrbitSegments(rate)) {
-        DrawLine(s.x1, s.y1, s.x2, s.y2, kLineColor);
+void DrawOrbit(float rate, float start, CColor color) {
+    for (const Segment& s : OrbitSegments(rate, start)) {
+        DrawLine(s.x1, s.y1, s.x2, s.y2, color);
     }
-}
-
-void DrawFrame(float rate) {
-    screen.Clear(kBackgroundColor);
-    DrawOrbit(rate);
 }

@@ -46,17 +46,15 @@ float SweepRate(int frame);
 // The sweep frame whose rate is nearest `rate`; of two as near, the lower.
 int NearestSweepFrame(double rate);
 
-// The orbit for `rate`, from the initial value.
-OrbitValues Orbit(float rate);
+// The orbit for `rate`, from `start`.
+OrbitValues Orbit(float rate, float start = kInitialOrbitValue);
 
 // Row of orbit value v: 1 on row 0, 0 on row 719.
 std::int32_t OrbitRow(float v);
 
-// The segments of the orbit for `rate`; segment k joins column 10k to 10k + 10.
-OrbitPolyline OrbitSegments(float rate);
+// The segments of the orbit for `rate` from `start`; segment k joins column
+// 10k to 10k + 10.
+OrbitPolyline OrbitSegments(float rate, float start = kInitialOrbitValue);
 
-// Draws the orbit for `rate` into the global screen's buffer.
-void DrawOrbit(float rate);
-
-// Clears the global screen's buffer to the background and draws the orbit.
-void DrawFrame(float rate);
+// Draws the orbit for `rate` from `start` into the global screen's buffer.
+void DrawOrbit(float rate, float start = kInitialOrbitValue, CColor color = kLineColor);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "app/orbit.h"
+
 // What the orbit drawn for a rate does over its last values, to the
 // precision of the picture: one pixel row. The page puts it into words.
 struct OrbitSummary {
@@ -19,5 +21,5 @@ struct OrbitSummary {
 constexpr int kMaxCyclePeriod = 12;
 
 // The smallest p (1 to 12) with |x_i - x_(i-p)| <= 1/719 for i = 61 ... 72,
-// over the single-precision orbit from 0.5 that the frame of `rate` draws.
-OrbitSummary SummariseOrbit(float rate);
+// over the single-precision orbit from `start` that the frame of `rate` draws.
+OrbitSummary SummariseOrbit(float rate, float start = kInitialOrbitValue);

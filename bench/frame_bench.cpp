@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/orbit.h"
 #include "ratio_reporter.h"
 #include "sdl/csdl.h"

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/offscreen.h"
+#include "app/frame.h"
 #include "app/orbit.h"
 #include "export/gif_writer.h"
 #include "export/options.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/orbit.h"
 #include "export/gif_writer.h"
 #include "export/options.h"

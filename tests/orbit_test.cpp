@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/orbit.h"
 #include "support/screen_buffer.h"
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/orbit.h"
 #include "support/program.h"
 #include "support/scratch_dir.h"

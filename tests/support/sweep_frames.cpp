@@ -1,5 +1,6 @@
 #include "support/sweep_frames.h"
 
+#include "app/frame.h"
 #include "app/orbit.h"
 #include "support/screen_buffer.h"
 

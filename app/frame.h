@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/orbit.h"
+
+// One frame of the sweep as the picture shows it: the orbit against its
+// steps, or the cobweb (the orbit's staircase between the map's curve and the
+// diagonal), from a chosen start, with a twin orbit from the next start.
+
+enum class FrameView { Orbit, Cobweb };
+
+// Starts are written in thousandths, 1 to 999, as the page's slider has them.
+constexpr int kDefaultStart = 500;
+constexpr int kLastStart = 999;
+
+struct FrameOptions {
+    FrameView view = FrameView::Orbit;
+    int start = kDefaultStart;  // thousandths
+    bool twin = false;          // a second orbit, from the next thousandth
+};
+
+constexpr CColor kTwinColor(255, 160, 0, 255);
+constexpr CColor kGuideColor(128, 128, 128, 255);
+
+// Start `thousandths` as the orbit's single-precision x0.
+float StartValue(int thousandths);
+
+// The twin's start: one thousandth more, or one less from the last start.
+int TwinStart(int thousandths);
+
+// Clears the global screen's buffer to the background and draws the frame
+// for `rate`: with the default options, the orbit from 0.5 alone.
+void DrawFrame(float rate, const FrameOptions& options = {});
+
+// The pixel of point (u, v) of the unit square in the cobweb.
+std::int32_t CobwebColumn(float u);
+std::int32_t CobwebRow(float v);
+
+// How the twin's orbit goes beside the orbit over the 72 steps: the first
+// step n (1 to 72) at which they lie more than 0.1 apart, or 0 if none, and
+// else how far apart they come at most.
+struct TwinSummary {
+    int partsAt = 0;
+    float largest = 0.0F;
+};
+TwinSummary SummariseTwin(float rate, int start);
+
+// What the frame loop draws besides the rate: the defaults, unless the web
+// page chooses otherwise.
+extern FrameOptions frameOptions;
