@@ -297,8 +297,11 @@ describe('the words', () => {
           content.set.call(this, value);
         },
       });
-      // (An event's time stamp is taken before any listener runs.)
-      document.getElementById('slider').addEventListener('keydown', (e) => globalThis.presses.push(e.timeStamp));
+      // When the page handles each key: before the slider's own listener,
+      // in the capture phase. (Not the event's time stamp: a busy page
+      // handles a key later than it was pressed, and can only judge the
+      // rest by the keys it has handled.)
+      window.addEventListener('keydown', () => globalThis.presses.push(performance.now()), { capture: true });
     });
     const frames = [];
     for (let i = 1; i <= 10; i += 1) {
