@@ -10,8 +10,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/offscreen.h"
 #include "app/frame.h"
+#include "app/offscreen.h"
 #include "app/orbit.h"
 #include "export/gif_writer.h"
 #include "export/options.h"
