@@ -42,7 +42,7 @@ self.VantreelAddress = (() => {
   // Puts `hash` in the address, replacing the entry rather than adding one,
   // so that stepping leaves no trail of history entries.
   function replace(hash) {
-    if (location.hash === hash || (hash === '' && location.hash === '')) return;
+    if (location.hash === hash) return;
     try {
       history.replaceState(history.state, '', location.pathname + location.search + hash);
     } catch {

@@ -18,7 +18,6 @@ self.VantreelMap = (() => {
   function create(page) {
     const canvas = $('map');
     const context = canvas.getContext('2d');
-    const plot = $('map-plot');
     const marker = $('marker');
     const show = $('map-show');
     const table = $('map-table').tBodies[0];
