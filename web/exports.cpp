@@ -1,6 +1,7 @@
 // What the page asks of the program: the frame shown and its rate, the next
-// frame to show, what the orbit does there, the picture's pixels, and the
-// map of every rate with its runs in words. All of
+// frame to show, what it shows (the orbit or the cobweb, from which start,
+// with or without the twin), what the orbit and the twin do there, the
+// picture's pixels, and the map of every rate with its runs in words. All of
 // it comes from the program's own code, so that the page's words, links and
 // saved pictures are exactly what the canvas shows. The web build exports
 // each of them by name.
@@ -9,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/orbit.h"
 #include "app/orbit_summary.h"
 #include "app/rate_map.h"
@@ -27,15 +29,37 @@ extern "C" int VantreelNearestFrame(double rate) { return NearestSweepFrame(rate
 // Makes `frame` the next frame that the loop draws.
 extern "C" void VantreelGoTo(int frame) { sweep.GoTo(frame); }
 
-// What the orbit of sweep frame `frame` does, as floats: the period (1 when it
+// Chooses what the frames show from the next one on: `view` 0 the orbit, 1
+// the cobweb; the start `start` in thousandths (1 to 999); the twin when
+// `twin` is 1. Returns 0 and keeps the choice shown for anything else.
+extern "C" int VantreelSetPicture(int view, int start, int twin) {
+    if (view < 0 || view > 1 || start < 1 || start > kLastStart || twin < 0 || twin > 1) {
+        return 0;
+    }
+    frameOptions = FrameOptions{view == 1 ? FrameView::Cobweb : FrameView::Orbit, start, twin == 1};
+    return 1;
+}
+
+// What the orbit of sweep frame `frame`, from the start chosen, does, as floats: the period (1 when it
 // settles, 2 to 12 for a cycle, 0 when it does not settle), the number of
 // values that follow, then the values. Valid until the next call.
 extern "C" const float* VantreelOrbitSummary(int frame) {
     static std::array<float, 2 + kMaxCyclePeriod> words{};
-    const OrbitSummary summary = SummariseOrbit(VantreelFrameRate(frame));
+    const OrbitSummary summary = SummariseOrbit(VantreelFrameRate(frame), StartValue(frameOptions.start));
     words[0] = static_cast<float>(summary.period);
     words[1] = static_cast<float>(summary.values.size());
     std::copy(summary.values.begin(), summary.values.end(), words.begin() + 2);
+    return words.data();
+}
+
+// How the twin's orbit goes beside the orbit of sweep frame `frame`, from
+// the start chosen, as three floats: the twin's start, the first step at
+// which the two lie more than 0.1 apart (0 if none), and how far apart they
+// come at most before it. Valid until the next call.
+extern "C" const float* VantreelTwinSummary(int frame) {
+    static std::array<float, 3> words{};
+    const TwinSummary summary = SummariseTwin(VantreelFrameRate(frame), frameOptions.start);
+    words = {StartValue(TwinStart(frameOptions.start)), static_cast<float>(summary.partsAt), summary.largest};
     return words.data();
 }
 

@@ -1,9 +1,9 @@
 // The page around the program: it starts the program on the canvas, holds its
 // frame loop while the page is paused, hidden or without its graphics context,
 // sends it to the frame that the slider, the step keys, the map or the
-// address ask for, names the frame shown in words and in the address, saves
-// its picture, and says why the program cannot run. The program draws every
-// frame, and the map (map.js).
+// address ask for, tells it what to show (picture.js), names the frame shown
+// in words and in the address, saves its picture, and says why the program
+// cannot run. The program draws every frame, and the map (map.js).
 'use strict';
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -76,26 +76,34 @@
     }
   }
 
-  // The address names the paused frame as r=3.570, and a zoomed map's view
-  // as map=r1,r2,x1,x2, paused or playing.
+  // The address names the paused frame as r=3.570, then what the picture
+  // shows when it is not the default (x0=0.300&twin=1&view=cobweb) and a
+  // zoomed map's view as map=r1,r2,x1,x2, paused or playing.
   function showAddress() {
     if (state.frame < 0) return;
     VantreelAddress.replace(VantreelAddress.write([
       ['r', state.paused ? rateOf(state.frame).toFixed(3) : null],
+      ...picture.address(),
       ['map', map.address()],
     ]));
   }
 
-  // The words for the frame shown, while paused; one fixed line while the
-  // sweep plays, so that screen readers are not told of every frame.
+  // The words for the frame shown, while paused, and for the twin beside
+  // it; one fixed line while the sweep plays, so that screen readers are not
+  // told of every frame.
   function writeWords() {
     clearTimeout(state.wordsTimer);
     state.wordsTimer = 0;
     let text = state.words.text('orbit-playing');
     if (state.paused && state.frame >= 0) {
-      const summary = state.program._VantreelOrbitSummary(state.frame);
-      const numbers = new Float32Array(state.program.HEAPF32.buffer, summary, 2 + 12);
+      const { program } = state;
+      const numbers = new Float32Array(program.HEAPF32.buffer, program._VantreelOrbitSummary(state.frame), 2 + 12);
       text = state.words.orbit(rateOf(state.frame), numbers[0], Array.from(numbers.subarray(2, 2 + numbers[1])));
+      if (picture.twin) {
+        const [start, partsAt, largest] = new Float32Array(program.HEAPF32.buffer,
+          program._VantreelTwinSummary(state.frame), 3);
+        text += ' ' + state.words.twin(start, partsAt, largest);
+      }
     }
     if (words.textContent !== text) words.textContent = text;
   }
@@ -171,6 +179,20 @@
   const map = VantreelMap.create({ rateOf, frame: current, choose, viewChanged: showAddress });
   map.setWords(state.words);
 
+  // A new view, start or twin: drawn at once while paused, and the words
+  // follow once a moving start slider rests, as for the rate's.
+  function pictureChanged(moving) {
+    if (moving) state.sliderMovedAt = performance.now();
+    if (state.program?.started) {
+      picture.apply(state.program);
+      if (state.paused && state.frame >= 0) goTo(current());
+    }
+    showAddress();
+  }
+  const picture = VantreelPicture.create({ changed: pictureChanged });
+  picture.setWords(state.words);
+  picture.follow(VantreelAddress.read(location.hash));
+
   // r=V opens the frame whose rate is nearest to V (the lower one on a tie),
   // where V is a plain decimal from 0 to 3.999; anything else is not a frame
   // and is ignored.
@@ -183,6 +205,7 @@
   const linkedView = (hash) => VantreelAddress.numbers(VantreelAddress.read(hash).get('map'), 4);
   function followLink() {
     if (state.frame < 0) return;
+    picture.follow(VantreelAddress.read(location.hash));
     const view = linkedView(location.hash);
     if (!(view && map.setView(view))) map.whole();
     const frame = linkedFrame(location.hash);
@@ -224,7 +247,7 @@
     const program = state.program;
     if (!program || state.frame < 0) return;
     const image = VantreelPixels.image(program.HEAPU8, program._VantreelPixels(), canvas.width, canvas.height);
-    VantreelPixels.save(image, `vantreel-r${rateOf(state.frame).toFixed(3)}.png`);
+    VantreelPixels.save(image, `vantreel-r${rateOf(state.frame).toFixed(3)}${picture.fileSuffix()}.png`);
   });
 
   // Full screen shows the picture with its controls; where the page may not
@@ -246,7 +269,8 @@
   // The page's keys, from anywhere except where the key means something else:
   // typing, a menu, the slider's own keys, or Space on a control that it
   // activates (the button's own click then toggles once). Space or K pauses
-  // and plays, ← and → step back or on and pause, F is full screen.
+  // and plays, ← and → step back or on and pause, F is full screen, V
+  // switches between the orbit and the cobweb.
   document.addEventListener('keydown', (event) => {
     if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
     const target = event.target instanceof Element ? event.target : document.body;
@@ -267,6 +291,9 @@
     } else if (key === 'f' && !fullscreen.hidden) {
       event.preventDefault();
       toggleFullscreen();
+    } else if (key === 'v') {
+      event.preventDefault();
+      picture.toggleView();
     }
   });
 
@@ -300,6 +327,7 @@
     labelFullscreen();
     if (state.line) showLine(...state.line);
     map.setWords(loaded);
+    picture.setWords(loaded);
     if (state.frame >= 0) {
       showReadout();
       writeWords();
@@ -334,6 +362,8 @@
       // frame starts paused there.
       onRuntimeInitialized() {
         if (state.program !== program) return;
+        program.started = true;
+        picture.apply(program);
         map.attach(program, linkedView(location.hash));
         const linked = linkedFrame(location.hash);
         if (linked !== null) {

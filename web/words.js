@@ -100,6 +100,14 @@ self.VantreelWords = (() => {
       return this.text('orbit-unsettled', {
         r, steps: 72, last: 12, low: this.decimal(values[0]), high: this.decimal(values[1]) });
     }
+
+    // How the twin from `start` goes beside the orbit, from the program's
+    // summary: the step at which it moves away, or 0 and how near it stays.
+    twin(start, partsAt, largest) {
+      const from = this.decimal(start);
+      if (partsAt > 0) return this.text('twin-parts', { start: from, step: partsAt });
+      return this.text('twin-within', { start: from, largest: this.decimal(largest), steps: 72 });
+    }
   }
 
   // Resolves to the words of language `code`; English needs no fetch.

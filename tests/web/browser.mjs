@@ -172,13 +172,25 @@ export async function mapPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
-// The C++ map of view [r1, r2, x1, x2] (the whole map by default), as RGBA bytes.
-export async function programMap(view = [0, 4, 0, 1]) {
-  const file = join(work, `map-${process.hrtime.bigint()}.rgba`);
-  await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, '--map', ...view.map(String), file]);
+// A picture that frame_index writes, given `args` before the file's name, as RGBA bytes.
+async function programPicture(args) {
+  const file = join(work, `picture-${process.hrtime.bigint()}.rgba`);
+  await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, ...args, file]);
   const rgba = await readFile(file);
   await rm(file);
   return rgba;
+}
+
+// The C++ map of view [r1, r2, x1, x2] (the whole map by default), as RGBA bytes.
+export function programMap(view = [0, 4, 0, 1]) {
+  return programPicture(['--map', ...view.map(String)]);
+}
+
+// Sweep frame `frame` as the C++ code draws it in view `view` ('orbit' or
+// 'cobweb') from start `start` (thousandths), with the twin or without, as
+// 721 × 720 RGBA bytes.
+export function programFrame(frame, { view = 'orbit', start = 500, twin = false } = {}) {
+  return programPicture(['--frame', String(frame), view, String(start), twin ? '1' : '0']);
 }
 
 // Where two pictures of `width` pixels a row first differ, as "(x, y)", or null.

@@ -4,6 +4,9 @@
 // frame_index --rates: prints the rates of every frame of the sweep, a line each.
 // frame_index --map R1 R2 X1 X2 FILE: writes the map of that view (0 4 0 1 for
 // the whole map) to FILE as 1000 × 720 RGBA bytes.
+// frame_index --frame FRAME VIEW START TWIN FILE: writes sweep frame FRAME as
+// the page draws it for VIEW (orbit or cobweb), START (thousandths) and TWIN
+// (0 or 1) to FILE as 721 × 720 RGBA bytes.
 // frame_index --runs: prints the whole map's runs, a line each: the kind
 // (0 dies out, 1 settles, 2 cycles, 3 chaos), the period, the rates from and
 // to, and the last values of the first and last columns.
@@ -18,8 +21,25 @@
 #include <iterator>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/rate_map.h"
+#include "support/screen_buffer.h"
 #include "support/sweep_frames.h"
+
+namespace {
+
+// Writes `pixels` to file `path` as RGBA bytes; 0 on success, else 2.
+int WriteRgba(const char* path, const std::vector<CColor>& pixels) {
+    std::ofstream out(path, std::ios::binary);
+    for (const CColor pixel : pixels) {
+        const char rgba[] = {static_cast<char>(pixel.Red()), static_cast<char>(pixel.Green()),
+                             static_cast<char>(pixel.Blue()), static_cast<char>(pixel.Alpha())};
+        out.write(rgba, sizeof rgba);
+    }
+    return out ? 0 : 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--rates") == 0) {
@@ -39,18 +59,24 @@ int main(int argc, char** argv) {
     }
     if (argc == 7 && std::strcmp(argv[1], "--map") == 0) {
         const MapView view{std::atof(argv[2]), std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5])};
-        std::ofstream out(argv[6], std::ios::binary);
-        for (const CColor pixel : DrawMap(view)) {
-            const char rgba[] = {static_cast<char>(pixel.Red()), static_cast<char>(pixel.Green()),
-                                 static_cast<char>(pixel.Blue()), static_cast<char>(pixel.Alpha())};
-            out.write(rgba, sizeof rgba);
+        return WriteRgba(argv[6], DrawMap(view));
+    }
+    if (argc == 7 && std::strcmp(argv[1], "--frame") == 0) {
+        const int frame = std::atoi(argv[2]);
+        const FrameOptions options{std::strcmp(argv[3], "cobweb") == 0 ? FrameView::Cobweb : FrameView::Orbit,
+                                   std::atoi(argv[4]), std::atoi(argv[5]) == 1};
+        if (frame < 0 || frame >= kSweepLength || options.start < 1 || options.start > kLastStart) {
+            std::fputs("frame_index: no such frame or start\n", stderr);
+            return 2;
         }
-        return out ? 0 : 2;
+        const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
+        DrawFrame(SweepRate(frame), options);
+        return WriteRgba(argv[6], buffer.Pixels());
     }
     if (argc != 2 && argc != 3) {
         std::fputs(
             "usage: frame_index FILE [FIRST] | frame_index --rates | frame_index --runs | "
-            "frame_index --map R1 R2 X1 X2 FILE\n",
+            "frame_index --map R1 R2 X1 X2 FILE | frame_index --frame FRAME VIEW START TWIN FILE\n",
             stderr);
         return 2;
     }
