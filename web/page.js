@@ -32,6 +32,7 @@
     wanted: null, // the frame asked for and not yet shown
     stepping: false, // a paused program may draw one frame
     resume: null, // ends the program's current sleep
+    drawing: false, // woken, and its frame not yet shown
     sliderHeld: false,
     sliderMovedAt: 0,
     wordsTimer: 0,
@@ -72,6 +73,7 @@
       const resume = state.resume;
       state.resume = null;
       state.stepping = false;
+      state.drawing = true;
       resume();
     }
   }
@@ -158,11 +160,12 @@
 
   // Sends the program to sweep frame `frame`: the next frame it draws, drawn
   // at once while paused. Before the program's first frame, it starts there.
+  // A program already woken draws it anyway: a second step would pass it.
   function goTo(frame) {
     state.wanted = mod(frame);
     if (state.frame < 0) return;
     state.program._VantreelGoTo(state.wanted);
-    if (state.paused) {
+    if (state.paused && !state.drawing) {
       state.stepping = true;
       wake();
     }
@@ -205,10 +208,12 @@
   const linkedView = (hash) => VantreelAddress.numbers(VantreelAddress.read(hash).get('map'), 4);
   function followLink() {
     if (state.frame < 0) return;
-    picture.follow(VantreelAddress.read(location.hash));
-    const view = linkedView(location.hash);
+    // (read once: taking the link's picture rewrites the address)
+    const { hash } = location;
+    picture.follow(VantreelAddress.read(hash));
+    const view = linkedView(hash);
     if (!(view && map.setView(view))) map.whole();
-    const frame = linkedFrame(location.hash);
+    const frame = linkedFrame(hash);
     if (frame === null || frame === state.frame) return;
     setPaused(true);
     goTo(frame);
@@ -380,6 +385,7 @@
       // ends after `ms`, and only while the page may run it (see wake).
       vantreelSleep(ms) {
         if (state.program !== program) return new Promise(() => {});
+        state.drawing = false;
         // SDL names the document after its window, created before a run's
         // first frame; the page's own title goes back once.
         if (state.frame < 0) showTitle();
@@ -409,6 +415,7 @@
     state.frame = -1;
     state.resume = null;
     state.stepping = false;
+    state.drawing = false;
     return createVantreel(program);
   }
 

@@ -13,14 +13,14 @@ self.VantreelPicture = (() => {
   // The start slider's keys, as thousandths to move by; Home and End are its ends.
   const startKeys = { ArrowLeft: -1, ArrowDown: -1, ArrowRight: 1, ArrowUp: 1, PageDown: -50, PageUp: 50 };
 
-  // x0=V: a plain decimal from 0.001 to 0.999, to the nearest thousandth;
-  // twin=1; view=orbit or view=cobweb. Anything else leaves the default.
+  // x0=V: a plain decimal to the nearest thousandth, 0.001 to 0.999; twin=1;
+  // view=orbit or view=cobweb. Anything else leaves the default.
   function fromAddress(params) {
-    const x0 = VantreelAddress.number(params.get('x0'));
+    // toPrecision first, so that 0.3005 is 300.5 thousandths and not 300.49999…
+    const start = Math.round(Number((VantreelAddress.number(params.get('x0')) * 1000).toPrecision(12)));
     return {
       view: views.includes(params.get('view')) ? params.get('view') : defaults.view,
-      // toPrecision first, so that 0.3005 is 300.5 thousandths and not 300.49999…
-      start: x0 >= 0.001 && x0 <= 0.999 ? Math.round(Number((x0 * 1000).toPrecision(12))) : defaults.start,
+      start: start >= firstStart && start <= lastStart ? start : defaults.start,
       twin: params.get('twin') === '1',
     };
   }

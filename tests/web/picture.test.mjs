@@ -1,0 +1,244 @@
+// What the picture shows besides the rate, in Chromium: the orbit or the
+// cobweb, from any start x₀, with or without the twin, each frame exactly the
+// C++ frame; the view switch, the start slider's keys, the address, the
+// twin's words and the saved picture.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { resolve } from 'node:path';
+import { describe, test } from 'node:test';
+
+import { captureCanvas, firstDifference, programFrame, sweepRates } from './browser.mjs';
+import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
+
+const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
+const { default: AxeBuilder } = require('@axe-core/playwright');
+const { PNG } = require('pngjs');
+
+const shared = sharedSiteAndBrowser();
+// Where the canvas shows at its own size, so that frames can be matched exactly.
+const desktop = { width: 1920, height: 1080 };
+const open = (t, fragment = '', options = {}) =>
+  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, viewport: desktop, ...options });
+
+const defaults = { view: 'orbit', start: 500, twin: false };
+const describeChoice = (c) => `${c.view} from ${c.start / 1000}${c.twin ? ' with the twin' : ''}`;
+
+// Waits until the canvas shows exactly the C++ frame `frame` for choice `choice`.
+async function assertPicture(page, frame, choice, what = describeChoice(choice)) {
+  const expected = await programFrame(frame, { ...defaults, ...choice });
+  let difference = 'not compared';
+  for (let tries = 0; tries < 100; tries += 1) {
+    difference = firstDifference(await captureCanvas(page), expected, 721);
+    if (difference === null) return;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${what}: frame ${frame} differs from the program's at ${difference}`);
+}
+
+// What the controls show: the view checked, the start and the twin.
+const controls = (page) => page.evaluate(() => ({
+  view: document.querySelector('input[name="view"]:checked').value,
+  start: Number(document.getElementById('start').value),
+  twin: document.getElementById('twin').checked,
+}));
+const hash = (page) => page.evaluate(() => location.hash);
+const words = (page) => page.locator('#words').textContent();
+
+// The first step n (1 to 72) at which the orbits from `a` and `b` lie more
+// than 0.1 apart, computed in single precision as the map is defined, or 0.
+function partsAt(rate, a, b) {
+  const f = Math.fround;
+  let [x, y] = [f(a), f(b)];
+  for (let n = 1; n <= 72; n += 1) {
+    x = f(f(rate * x) * f(1 - x));
+    y = f(f(rate * y) * f(1 - y));
+    if (Math.abs(x - y) > 0.1) return n;
+  }
+  return 0;
+}
+
+describe('the picture chosen', () => {
+  test('switches between orbit and cobweb by its control and by V, with its labels and address', async (t) => {
+    const { page, seen } = await open(t, '#r=2.800');
+    await assertShows(page, 1400);
+    await page.getByRole('radio', { name: 'Cobweb' }).check();
+    await assertPicture(page, 1400, { view: 'cobweb' });
+    assert.equal(await hash(page), '#r=2.800&view=cobweb');
+    assert.match(await page.locator('#canvas').getAttribute('aria-label'), /^Cobweb plot/);
+    assert.match(await page.locator('#caption').textContent(), /^The cobweb/);
+    assert.deepEqual(await page.locator('#axis-first, #axis-last').allTextContents(), ['x = 0', 'x = 1']);
+
+    // V from the page, not from a control that takes keys of its own.
+    await page.locator('#toggle').focus();
+    await page.keyboard.press('v');
+    await assertPicture(page, 1400, {});
+    assert.equal(await hash(page), '#r=2.800');
+    assert.equal((await controls(page)).view, 'orbit');
+    assert.deepEqual(await page.locator('#axis-first, #axis-last').allTextContents(), ['step 0', 'step 72']);
+    await page.keyboard.press('V');
+    await assertPicture(page, 1400, { view: 'cobweb' });
+    assert.equal(await page.getByRole('radio', { name: 'Cobweb' }).isChecked(), true);
+    await page.locator('#slider').focus();
+    await page.keyboard.press('v');
+    await page.waitForTimeout(300);
+    assert.equal((await controls(page)).view, 'cobweb', 'V on the rate slider is not the page\'s');
+    await assertShows(page, 1400, 'the frame stays', { exact: false });
+    await assertPicture(page, 1400, { view: 'cobweb' });
+    await assertClean(page, seen);
+  });
+
+  // Each choice through the address, on the paused frame: exact pixels, the
+  // controls, and the twin's sentence after the orbit's.
+  const choices = [
+    { r: '2.800', frame: 1400, view: 'cobweb', start: 500, twin: false },
+    { r: '3.200', frame: 1600, view: 'cobweb', start: 300, twin: true },
+    { r: '3.800', frame: 1900, view: 'cobweb', start: 999, twin: true },
+    { r: '3.570', frame: 1785, view: 'orbit', start: 1, twin: true },
+    { r: '3.900', frame: 1950, view: 'orbit', start: 123, twin: false },
+    { r: '3.800', frame: 1900, view: 'orbit', start: 500, twin: true },
+  ];
+  test('draws exactly the program\'s frame for each view, start and twin, and tells of the twin', async (t) => {
+    const { page, seen } = await open(t, '#r=1.000');
+    await assertShows(page, 500);
+    const rates = await sweepRates();
+    for (const c of choices) {
+      const fragment = `#r=${c.r}` + (c.start === 500 ? '' : `&x0=${(c.start / 1000).toFixed(3)}`)
+        + (c.twin ? '&twin=1' : '') + (c.view === 'orbit' ? '' : '&view=cobweb');
+      await page.evaluate((f) => { location.hash = f; }, fragment);
+      await assertShows(page, c.frame, fragment, { exact: false });
+      await assertPicture(page, c.frame, c, fragment);
+      assert.deepEqual(await controls(page), { view: c.view, start: c.start, twin: c.twin }, fragment);
+      assert.equal(await hash(page), fragment);
+      assert.equal(await page.locator('#start-value').textContent(), `x₀ = ${(c.start / 1000).toFixed(3)}`);
+      if (!c.twin) {
+        await until(page, () => !/The orbit from/.test(document.getElementById('words').textContent),
+          undefined, { what: `${fragment}: no twin sentence` });
+        continue;
+      }
+      const twinStart = c.start === 999 ? 998 : c.start + 1;
+      const from = (twinStart / 1000).toFixed(3);
+      const step = partsAt(rates[c.frame], c.start / 1000, twinStart / 1000);
+      const sentence = step > 0 ? `The orbit from ${from} moves more than 0.1 away at step ${step}.`
+        : new RegExp(`The orbit from ${from.replace('.', '\\.')} stays within 0\\.\\d{3} of it over the 72 steps\\.$`);
+      await until(page, () => /The orbit from/.test(document.getElementById('words').textContent),
+        undefined, { what: `${fragment}: the twin's sentence` });
+      const text = await words(page);
+      if (typeof sentence === 'string') assert.ok(text.endsWith(' ' + sentence), `${fragment}: ${text}`);
+      else assert.match(text, sentence, fragment);
+    }
+    // Chaos parts the twins within the steps shown; a cycle keeps them together.
+    assert.ok(partsAt(rates[1900], 0.999, 0.998) > 0 && partsAt(rates[1600], 0.3, 0.301) === 0);
+    await assertClean(page, seen);
+  });
+
+  test('moves the start by its slider\'s keys, says its value and draws from it once it rests', async (t) => {
+    const { page, seen } = await open(t, '#r=3.200');
+    await assertShows(page, 1600);
+    await page.locator('#start').focus();
+    const keys = [
+      ['ArrowRight', 501], ['ArrowUp', 502], ['PageUp', 552], ['ArrowLeft', 551], ['ArrowDown', 550],
+      ['PageDown', 500], ['End', 999], ['ArrowRight', 999], ['PageUp', 999], ['Home', 1], ['ArrowLeft', 1],
+      ['PageDown', 1], ['PageUp', 51],
+    ];
+    for (const [key, start] of keys) {
+      await page.keyboard.press(key);
+      const text = `x₀ = ${(start / 1000).toFixed(3)}`;
+      assert.equal(await page.locator('#start').inputValue(), String(start), key);
+      assert.equal(await page.locator('#start-value').textContent(), text, key);
+      assert.equal(await page.locator('#start').getAttribute('aria-valuetext'), text, key);
+    }
+    await assertPicture(page, 1600, { start: 51 });
+    assert.equal(await hash(page), '#r=3.200&x0=0.051');
+    // Back at 0.500, the frame is the sweep's own again.
+    await page.keyboard.press('PageUp');
+    for (let i = 0; i < 8; i += 1) await page.keyboard.press('PageUp');
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await page.locator('#start').inputValue(), '500');
+    await assertShows(page, 1600, 'at 0.500');
+    assert.equal(await hash(page), '#r=3.200');
+    await assertClean(page, seen);
+  });
+
+  test('keeps the choice in the address while playing, without the rate', async (t) => {
+    const { page, seen } = await open(t);
+    await page.locator('#twin').check();
+    await page.getByRole('radio', { name: 'Cobweb' }).check();
+    await page.locator('#start').fill('250');
+    await until(page, () => location.hash === '#x0=0.250&twin=1&view=cobweb', undefined, { what: 'the address' });
+    assert.equal(await page.locator('#toggle').textContent(), 'Pause', 'still playing');
+    await page.locator('#twin').uncheck();
+    await until(page, () => location.hash === '#x0=0.250&view=cobweb', undefined, { what: 'the twin left out' });
+    await assertClean(page, seen);
+  });
+
+  // Bad values leave the default; good ones are rounded to a thousandth.
+  const links = [
+    ['x0=0', defaults], ['x0=1', defaults], ['x0=0.0004', defaults], ['x0=0.9996', defaults], ['x0=-0.3', defaults],
+    ['x0=abc', defaults], ['x0=3e-1', defaults], ['x0=.5', defaults], ['x0=0.5.1', defaults], ['x0=%30.3', defaults],
+    ['twin=2', defaults], ['twin=true', defaults], ['twin=', defaults], ['view=Cobweb', defaults],
+    ['view=map', defaults], ['view=', defaults],
+    ['x0=0.3004', { ...defaults, start: 300 }], ['x0=0.3005', { ...defaults, start: 301 }],
+    ['x0=0.0005', { ...defaults, start: 1 }], ['x0=0.999', { ...defaults, start: 999 }],
+    ['x0=0.30&twin=1&view=orbit', { ...defaults, start: 300, twin: true }],
+    ['view=cobweb&x0=0.7&twin=1', { view: 'cobweb', start: 700, twin: true }],
+  ];
+  test('reads x0, twin and view from a link, and ignores what it cannot read', async (t) => {
+    const { page, seen } = await open(t, '#r=2.000');
+    await assertShows(page, 1000);
+    for (const [params, wanted] of links) {
+      // From another choice each time, so that a link that is ignored shows.
+      await page.evaluate(() => { location.hash = '#r=2.000&x0=0.900&twin=1&view=cobweb'; });
+      await until(page, () => document.getElementById('start').value === '900', undefined, { what: 'set up' });
+      await page.evaluate((f) => { location.hash = f; }, `#r=2.000&${params}`);
+      await until(page, (w) => document.getElementById('start').value === String(w.start)
+        && document.getElementById('twin').checked === w.twin
+        && document.querySelector('input[name="view"]:checked').value === w.view, wanted, { what: params });
+      const written = '#r=2.000' + (wanted.start === 500 ? '' : `&x0=${(wanted.start / 1000).toFixed(3)}`)
+        + (wanted.twin ? '&twin=1' : '') + (wanted.view === 'orbit' ? '' : '&view=cobweb');
+      await until(page, (w) => location.hash === w, written, { what: `${params} written as ${written}` });
+    }
+    await assertPicture(page, 1000, links.at(-1)[1]);
+    await assertClean(page, seen);
+  });
+});
+
+describe('the saved picture of the view shown', () => {
+  const combinations = [
+    [{}, 'vantreel-r3.570.png'],
+    [{ start: 300 }, 'vantreel-r3.570-x0.300.png'],
+    [{ twin: true }, 'vantreel-r3.570-twin.png'],
+    [{ view: 'cobweb' }, 'vantreel-r3.570-cobweb.png'],
+    [{ start: 300, twin: true, view: 'cobweb' }, 'vantreel-r3.570-x0.300-twin-cobweb.png'],
+    [{ start: 999, twin: true }, 'vantreel-r3.570-x0.999-twin.png'],
+  ];
+  test('is named for each part that is not the default, and holds the program\'s pixels', async (t) => {
+    const { page, seen } = await open(t, '#r=3.570');
+    await assertShows(page, 1785);
+    for (const [choice, name] of combinations) {
+      const c = { ...defaults, ...choice };
+      await page.evaluate((f) => { location.hash = f; }, '#r=3.570' + (c.start === 500 ? '' : `&x0=${c.start / 1000}`)
+        + (c.twin ? '&twin=1' : '') + (c.view === 'orbit' ? '' : '&view=cobweb'));
+      await assertPicture(page, 1785, c);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
+      assert.equal(download.suggestedFilename(), name);
+      const png = PNG.sync.read(readFileSync(await download.path()));
+      assert.equal(firstDifference(png.data, await programFrame(1785, c), 721), null, name);
+    }
+    await assertClean(page, seen);
+  });
+});
+
+describe('the picture\'s controls', () => {
+  for (const size of [desktop, { width: 390, height: 844 }]) {
+    test(`have no accessibility violations in the cobweb with the twin at ${size.width} × ${size.height}`,
+      async (t) => {
+        const { page, seen } = await open(t, '#r=3.800&twin=1&view=cobweb', { viewport: size });
+        await assertShows(page, 1900, '', { exact: false });
+        await until(page, () => /The orbit from/.test(document.getElementById('words').textContent));
+        const { violations } = await new AxeBuilder({ page }).analyze();
+        assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), []);
+        await assertClean(page, seen);
+      });
+  }
+});
