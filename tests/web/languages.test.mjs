@@ -90,14 +90,17 @@ describe('the language', () => {
         assert.equal(await page.title(), words.title);
         assert.equal(await page.locator('#language').inputValue(), code);
         for (const [selector, key] of [['#toggle', 'play'], ['#save', 'save'], ['#fullscreen', 'fullscreen'],
-          ['#slider', 'rate-label'], ['#language', 'language'], ['#canvas', 'canvas-label']]) {
+          ['#slider', 'rate-label'], ['#language', 'language'], ['#canvas', 'canvas-label'],
+          ['#start', 'start-label'], ['#twin', 'twin'], ['input[value="cobweb"]', 'view-cobweb']]) {
           const name = await page.locator(selector).evaluate((e) => e.ariaLabel
             ?? e.labels?.[0]?.querySelector('span').textContent ?? e.textContent);
           assert.equal(name.trim(), words[key], `${code}: ${selector}`);
         }
         const layout = await page.evaluate(() => {
           const root = document.scrollingElement;
-          const cut = [...document.querySelectorAll('button, summary, label > span, #rate, #words, #caption')]
+          // (text clipped to nothing on purpose is left to screen readers, not cut)
+          const cut = [...document.querySelectorAll('button, summary, label > span, #rate, #start-value, #words, #caption')]
+            .filter((e) => getComputedStyle(e).clip !== 'rect(0px, 0px, 0px, 0px)')
             .filter((e) => e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1)
             .map((e) => e.id || e.textContent);
           const outside = [...document.querySelectorAll('button:not([hidden]), select, input, summary, #words')]
@@ -145,9 +148,9 @@ describe('the language', () => {
   test('lays Arabic out right to left, with the picture left to right and exact', async (t) => {
     const { page } = await open(t, 'ar', '#r=3.830', { viewport: { width: 800, height: 1000 } });
     await assertShowsIn(page, read('ar'), 1915);
-    const x = async (id) => (await page.locator('#' + id).boundingBox()).x;
+    const x = async (id) => (await page.locator(id.includes('=') ? id : '#' + id).boundingBox()).x;
     assert.ok(await x('toggle') > await x('slider'), 'the Play button is not on the right of the slider');
-    assert.ok(await x('save') > await x('language'), 'Save is not on the right of the language menu');
+    assert.ok(await x('input[value="orbit"]') > await x('input[value="cobweb"]'), 'Orbit is not on the right of Cobweb');
     assert.ok(await x('axis-first') < await x('axis-last'), 'the steps do not run left to right');
     assert.equal(await page.locator('#canvas').evaluate((c) => getComputedStyle(c).direction), 'ltr');
     assert.equal(await shownFrame(page, 1915), 1915);
