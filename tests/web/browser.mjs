@@ -200,6 +200,18 @@ export function firstDifference(a, b, width = 1000) {
   return at < 0 ? null : `(${(at / 4) % width}, ${Math.floor(at / 4 / width)})`;
 }
 
+// Waits until `read()` resolves to exactly `expected`, RGBA bytes of a
+// picture `width` pixels wide, and fails with where they last differed.
+export async function untilPicture(read, expected, width, what, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const difference = firstDifference(await read(), expected, width);
+    if (difference === null) return;
+    if (Date.now() > deadline) throw new Error(`${what}: differs from the program's at ${difference}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 // The whole map's runs as the C++ code finds them.
 export async function programRuns() {
   const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, '--runs']);

@@ -7,8 +7,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  firstDifference, frameIndex, frameNamed, framesAllowed, framesBetween, mapPixels, programMap, readoutDigits, readoutIn,
-  serveSite, sweepRates,
+  frameIndex, frameNamed, framesAllowed, framesBetween, mapPixels, programFrame, programMap, readoutDigits, readoutIn,
+  serveSite, sweepRates, untilPicture,
 } from './browser.mjs';
 import { launchEngine } from './engines.mjs';
 import { orbitSentence } from './orbit_words.mjs';
@@ -181,12 +181,7 @@ describe(`the page in ${engine}`, () => {
     await tab.click('#map-show');
     await until(tab, () => getComputedStyle(document.getElementById('map')).display !== 'none', undefined,
       'the map shown');
-    const expected = await programMap();
-    let difference;
-    for (let tries = 0; tries < 50 && (difference = firstDifference(await mapPixels(tab), expected)); tries += 1) {
-      await pause(100);
-    }
-    assert.equal(difference, null, 'the map differs from the program\'s');
+    await untilPicture(() => mapPixels(tab), await programMap(), 1000, 'the map');
     // The middle lies between columns 499 and 500, frames 998 and 1000.
     await tab.click('#map');
     await until(tab, () => ['998', '1000'].includes(document.getElementById('slider').value), undefined,
@@ -194,6 +189,23 @@ describe(`the page in ${engine}`, () => {
     const chosen = await tab.evaluate(() => Number(document.getElementById('slider').value));
     await tab.click('#map-show');
     await assertShows(tab, chosen);
+    await assertClean(tab);
+  });
+
+  test('shows the cobweb and the twin from a chosen start, switched by a choice and by V', async (t) => {
+    const tab = await open(t, '#r=3.800&x0=0.300&twin=1&view=cobweb');
+    const chosen = { start: 300, twin: true };
+    await until(tab, () => document.getElementById('rate').textContent === 'r = 3.800', undefined, 'the link');
+    await untilPicture(() => tab.canvas(), await programFrame(1900, { ...chosen, view: 'cobweb' }), 721, 'the cobweb');
+    await until(tab, () => / The orbit from 0\.301 moves more than 0\.1 away at step \d+\.$/.test(
+      document.getElementById('words').textContent), undefined, 'the twin\'s sentence');
+    await tab.click('input[value="orbit"]');
+    await untilPicture(() => tab.canvas(), await programFrame(1900, chosen), 721, 'the orbit and its twin');
+    await tab.evaluate(() => document.activeElement.blur());
+    await tab.press('v');
+    await untilPicture(() => tab.canvas(), await programFrame(1900, { ...chosen, view: 'cobweb' }), 721,
+      'the cobweb again, by V');
+    assert.equal(await tab.evaluate(() => location.hash), '#r=3.800&x0=0.300&twin=1&view=cobweb');
     await assertClean(tab);
   });
 

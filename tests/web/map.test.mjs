@@ -9,7 +9,7 @@ import { join, resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  firstDifference, mapPixels, programMap, programRuns, readoutDigits, sweepRates, waitForFrame,
+  firstDifference, mapPixels, programMap, programRuns, readoutDigits, sweepRates, untilPicture, waitForFrame,
 } from './browser.mjs';
 import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
 
@@ -34,14 +34,7 @@ const addressedView = (page) => page.evaluate(() => {
 
 // Waits until the map shows exactly the C++ map of `view`.
 async function assertMap(page, view, what) {
-  const expected = await programMap(view ?? undefined);
-  let difference = 'not compared';
-  for (let tries = 0; tries < 50; tries += 1) {
-    difference = firstDifference(await mapPixels(page), expected);
-    if (difference === null) return;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`${what}: the map differs from the program's at ${difference}`);
+  await untilPicture(() => mapPixels(page), await programMap(view ?? undefined), 1000, `${what}: the map`);
 }
 
 // The page point of column `column` (and of the middle row, or of `down`, a

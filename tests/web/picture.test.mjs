@@ -8,7 +8,7 @@ import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
-import { captureCanvas, firstDifference, programFrame, sweepRates } from './browser.mjs';
+import { captureCanvas, firstDifference, programFrame, sweepRates, untilPicture } from './browser.mjs';
 import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
@@ -26,14 +26,8 @@ const describeChoice = (c) => `${c.view} from ${c.start / 1000}${c.twin ? ' with
 
 // Waits until the canvas shows exactly the C++ frame `frame` for choice `choice`.
 async function assertPicture(page, frame, choice, what = describeChoice(choice)) {
-  const expected = await programFrame(frame, { ...defaults, ...choice });
-  let difference = 'not compared';
-  for (let tries = 0; tries < 100; tries += 1) {
-    difference = firstDifference(await captureCanvas(page), expected, 721);
-    if (difference === null) return;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`${what}: frame ${frame} differs from the program's at ${difference}`);
+  await untilPicture(() => captureCanvas(page), await programFrame(frame, { ...defaults, ...choice }), 721,
+    `${what}: frame ${frame}`);
 }
 
 // What the controls show: the view checked, the start and the twin.
