@@ -3,9 +3,9 @@
 // the program, so that the page's sentence is checked against it.
 const rowHeight = 1 / 719;
 
-// x0 = 0.5, ..., x72 for single-precision rate `r`.
-export function orbit(r) {
-  const x = [0.5];
+// x0 = `start` (0.5 unless given), ..., x72 for single-precision rate `r`.
+export function orbit(r, start = 0.5) {
+  const x = [Math.fround(start)];
   for (let k = 1; k <= 72; k += 1) {
     const previous = x[k - 1];
     x.push(Math.fround(Math.fround(r * previous) * Math.fround(1 - previous)));
@@ -20,9 +20,10 @@ function list(values) {
   return texts.length === 2 ? texts.join(' and ') : `${texts.slice(0, -1).join(', ')} and ${texts.at(-1)}`;
 }
 
-// The sentence for rate `r` (a single-precision value), as the page says it in English.
-export function orbitSentence(r) {
-  const x = orbit(r);
+// The sentence for rate `r` (a single-precision value) and the orbit from
+// `start`, as the page says it in English.
+export function orbitSentence(r, start = 0.5) {
+  const x = orbit(r, start);
   const rate = three(r);
   for (let p = 1; p <= 12; p += 1) {
     let repeats = true;
@@ -35,4 +36,17 @@ export function orbitSentence(r) {
   const last = x.slice(61);
   return `At r = ${rate} the orbit does not settle within the 72 steps shown: its last 12 values lie `
     + `between ${three(Math.min(...last))} and ${three(Math.max(...last))}.`;
+}
+
+// The sentence for the twin from `twinStart` beside the orbit from `start`:
+// the first step at which they lie more than 0.1 apart, else how near they stay.
+export function twinSentence(r, start, twinStart) {
+  const [x, y] = [orbit(r, start), orbit(r, twinStart)];
+  let largest = 0;
+  for (let n = 1; n <= 72; n += 1) {
+    const apart = Math.fround(Math.abs(x[n] - y[n]));
+    if (apart > Math.fround(0.1)) return `The orbit from ${three(twinStart)} moves more than 0.1 away at step ${n}.`;
+    largest = Math.max(largest, apart);
+  }
+  return `The orbit from ${three(twinStart)} stays within ${three(largest)} of it over the 72 steps.`;
 }

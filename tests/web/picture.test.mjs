@@ -9,6 +9,7 @@ import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
 import { captureCanvas, firstDifference, programFrame, sweepRates, untilPicture } from './browser.mjs';
+import { orbitSentence, twinSentence } from './orbit_words.mjs';
 import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
@@ -37,20 +38,6 @@ const controls = (page) => page.evaluate(() => ({
   twin: document.getElementById('twin').checked,
 }));
 const hash = (page) => page.evaluate(() => location.hash);
-const words = (page) => page.locator('#words').textContent();
-
-// The first step n (1 to 72) at which the orbits from `a` and `b` lie more
-// than 0.1 apart, computed in single precision as the map is defined, or 0.
-function partsAt(rate, a, b) {
-  const f = Math.fround;
-  let [x, y] = [f(a), f(b)];
-  for (let n = 1; n <= 72; n += 1) {
-    x = f(f(rate * x) * f(1 - x));
-    y = f(f(rate * y) * f(1 - y));
-    if (Math.abs(x - y) > 0.1) return n;
-  }
-  return 0;
-}
 
 describe('the picture chosen', () => {
   test('switches between orbit and cobweb by its control and by V, with its labels and address', async (t) => {
@@ -105,24 +92,15 @@ describe('the picture chosen', () => {
       assert.deepEqual(await controls(page), { view: c.view, start: c.start, twin: c.twin }, fragment);
       assert.equal(await hash(page), fragment);
       assert.equal(await page.locator('#start-value').textContent(), `x₀ = ${(c.start / 1000).toFixed(3)}`);
-      if (!c.twin) {
-        await until(page, () => !/The orbit from/.test(document.getElementById('words').textContent),
-          undefined, { what: `${fragment}: no twin sentence` });
-        continue;
-      }
-      const twinStart = c.start === 999 ? 998 : c.start + 1;
-      const from = (twinStart / 1000).toFixed(3);
-      const step = partsAt(rates[c.frame], c.start / 1000, twinStart / 1000);
-      const sentence = step > 0 ? `The orbit from ${from} moves more than 0.1 away at step ${step}.`
-        : new RegExp(`The orbit from ${from.replace('.', '\\.')} stays within 0\\.\\d{3} of it over the 72 steps\\.$`);
-      await until(page, () => /The orbit from/.test(document.getElementById('words').textContent),
-        undefined, { what: `${fragment}: the twin's sentence` });
-      const text = await words(page);
-      if (typeof sentence === 'string') assert.ok(text.endsWith(' ' + sentence), `${fragment}: ${text}`);
-      else assert.match(text, sentence, fragment);
+      const start = c.start / 1000;
+      const twinStart = (c.start === 999 ? 998 : c.start + 1) / 1000;
+      const rate = rates[c.frame];
+      const sentence = orbitSentence(rate, start) + (c.twin ? ' ' + twinSentence(rate, start, twinStart) : '');
+      await until(page, (s) => document.getElementById('words').textContent === s, sentence, { what: sentence });
     }
-    // Chaos parts the twins within the steps shown; a cycle keeps them together.
-    assert.ok(partsAt(rates[1900], 0.999, 0.998) > 0 && partsAt(rates[1600], 0.3, 0.301) === 0);
+    // The table holds both sentences: chaos parts the twins within the steps shown, a cycle keeps them together.
+    assert.match(twinSentence(rates[1900], 0.999, 0.998), /moves more than 0\.1 away at step/);
+    assert.match(twinSentence(rates[1600], 0.3, 0.301), /stays within/);
     await assertClean(page, seen);
   });
 
