@@ -33,7 +33,7 @@ void DrawGuides(float rate) {
     DrawLine(CobwebColumn(0.0F), CobwebRow(0.0F), CobwebColumn(1.0F), CobwebRow(1.0F), kGuideColor);
     const auto point = [rate](int k) {
         const float u = static_cast<float>(k) / static_cast<float>(kSegments);
-        return std::pair{CobwebColumn(u), CobwebRow((rate * u) * (1.0F - u))};
+        return std::pair{CobwebColumn(u), CobwebRow(LogisticStep(rate, u))};
     };
     for (int k = 0; k < kSegments; ++k) {
         const auto [x1, y1] = point(k);

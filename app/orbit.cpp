@@ -45,7 +45,7 @@ OrbitValues Orbit(float rate, float start) {
     OrbitValues x{};
     x[0] = start;
     for (std::size_t k = 1; k < x.size(); ++k) {
-        x[k] = (rate * x[k - 1]) * (1.0F - x[k - 1]);
+        x[k] = LogisticStep(rate, x[k - 1]);
     }
     return x;
 }

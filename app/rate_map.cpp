@@ -58,11 +58,11 @@ int MapRow(const MapView& view, float v) {
 MapValues MapColumnValues(float rate) {
     float x = kInitialOrbitValue;
     for (int k = 0; k < kMapWarmUp; ++k) {
-        x = (rate * x) * (1.0F - x);
+        x = LogisticStep(rate, x);
     }
     MapValues values{};
     for (float& v : values) {
-        x = (rate * x) * (1.0F - x);
+        x = LogisticStep(rate, x);
         v = x;
     }
     return values;

@@ -63,6 +63,17 @@ extern "C" const float* VantreelTwinSummary(int frame) {
     return words.data();
 }
 
+// The starts chosen as single-precision values: the orbit's and the twin's.
+// Valid until the next call.
+extern "C" const float* VantreelStarts() {
+    static std::array<float, 2> starts{};
+    starts = {StartValue(frameOptions.start), StartValue(TwinStart(frameOptions.start))};
+    return starts.data();
+}
+
+// The orbit's next value after `x` at `rate`: what the page's notes play.
+extern "C" float VantreelNextValue(float rate, float x) { return LogisticStep(rate, x); }
+
 // The picture on the canvas: width × height ARGB8888 words, row-major.
 extern "C" const CColor* VantreelPixels() { return screen.pixels; }
 

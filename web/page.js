@@ -196,6 +196,19 @@
   picture.setWords(state.words);
   picture.follow(VantreelAddress.read(location.hash));
 
+  // The orbit's notes: while the program shows its frame, from the values
+  // it computes at that frame's rate.
+  const sound = VantreelSound.create({
+    mayPlay: () => canRun() && !state.line && state.frame >= 0,
+    rate: () => (state.frame >= 0 ? rateOf(state.frame) : null),
+    starts() {
+      const { program } = state;
+      const [start, twin] = new Float32Array(program.HEAPF32.buffer, program._VantreelStarts(), 2);
+      return [start, picture.twin ? twin : null];
+    },
+    step: (rate, x) => state.program._VantreelNextValue(rate, x),
+  });
+
   // r=V opens the frame whose rate is nearest to V (the lower one on a tie),
   // where V is a plain decimal from 0 to 3.999; anything else is not a frame
   // and is ignored.
@@ -275,7 +288,7 @@
   // typing, a menu, the slider's own keys, or Space on a control that it
   // activates (the button's own click then toggles once). Space or K pauses
   // and plays, ← and → step back or on and pause, F is full screen, V
-  // switches between the orbit and the cobweb.
+  // switches between the orbit and the cobweb, M turns the sound on or off.
   document.addEventListener('keydown', (event) => {
     if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
     const target = event.target instanceof Element ? event.target : document.body;
@@ -299,6 +312,9 @@
     } else if (key === 'v') {
       event.preventDefault();
       picture.toggleView();
+    } else if (key === 'm') {
+      event.preventDefault();
+      sound.toggle();
     }
   });
 

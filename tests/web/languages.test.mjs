@@ -91,7 +91,7 @@ describe('the language', () => {
         assert.equal(await page.locator('#language').inputValue(), code);
         for (const [selector, key] of [['#toggle', 'play'], ['#save', 'save'], ['#fullscreen', 'fullscreen'],
           ['#slider', 'rate-label'], ['#language', 'language'], ['#canvas', 'canvas-label'],
-          ['#start', 'start-label'], ['#twin', 'twin'], ['input[value="cobweb"]', 'view-cobweb']]) {
+          ['#start', 'start-label'], ['#twin', 'twin'], ['input[value="cobweb"]', 'view-cobweb'], ['#sound', 'sound']]) {
           const name = await page.locator(selector).evaluate((e) => e.ariaLabel
             ?? e.labels?.[0]?.querySelector('span').textContent ?? e.textContent);
           assert.equal(name.trim(), words[key], `${code}: ${selector}`);
