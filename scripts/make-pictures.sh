@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshot.png and the icons in data/icons from
 # real frames of the program, read back from its window in a private Xvfb,
-# and docs/sweep.gif with vantreel-export.
+# docs/sweep.gif with vantreel-export, and the web page's views
+# (docs/orbit-and-map.png, docs/cobweb-twin.png) drawn off screen by the
+# program's own code.
 # Needs ImageMagick besides the build dependencies (sudo apt-get install imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +14,7 @@ if ! command -v convert >/dev/null; then
 fi
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target capture_frame vantreel vantreel-export
+cmake --build --preset default --target capture_frame draw_pictures vantreel vantreel-export
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -22,6 +24,12 @@ trap 'rm -rf "$tmp"' EXIT
 build/default/tools/capture_frame "$tmp/icon.ppm" 1450 "$tmp/screenshot.ppm" 1785
 
 convert "$tmp/screenshot.ppm" -strip docs/screenshot.png
+
+# The orbit at r = 3.57 beside the map of every r; the cobweb at r = 3.8 with
+# the twin.
+build/default/tools/draw_pictures "$tmp/orbit-and-map.ppm" "$tmp/cobweb-twin.ppm"
+convert "$tmp/orbit-and-map.ppm" -strip docs/orbit-and-map.png
+convert "$tmp/cobweb-twin.ppm" -strip docs/cobweb-twin.png
 
 # The icon is the spiral's corner of the frame, its one-pixel line thickened
 # so that it survives the reduction, more for the smaller sizes. The web page
@@ -44,4 +52,4 @@ convert "$tmp/icon.ppm" -crop 240x240+0+128 +repage -morphology Dilate "Disk:2.5
 # r = 2.9 to 3.7 in steps of 0.008: the fixed point, period doubling, chaos.
 build/default/export/vantreel-export --output docs/sweep.gif --first 1450 --count 400 --every 4 --delay 50
 
-echo "make-pictures: wrote docs/screenshot.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"
+echo "make-pictures: wrote docs/screenshot.png, docs/orbit-and-map.png, docs/cobweb-twin.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"

@@ -1,0 +1,71 @@
+// Draws the README's pictures of the web page's views with the program's own
+// code, off screen, as binary PPM files:
+//
+// Usage: draw_pictures ORBIT_AND_MAP.ppm COBWEB.ppm
+//
+// The first is the orbit at r = 3.57 beside the whole map of every r, as the
+// page shows them on a wide screen; the second the cobweb at r = 3.8 with the
+// twin from 0.501.
+
+#include <cstddef>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/offscreen.h"
+#include "app/rate_map.h"
+
+namespace {
+
+constexpr int kOrbitFrame = 1785;   // r = 3.57
+constexpr int kCobwebFrame = 1900;  // r = 3.8
+constexpr int kGap = 16;            // black between the orbit and the map
+
+// The frame `frame` drawn with `options`, 721 × 720 pixels.
+std::vector<CColor> Frame(int frame, const FrameOptions& options) {
+    const OffscreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
+    DrawFrame(SweepRate(frame), options);
+    return buffer.Pixels();
+}
+
+bool WritePpm(const char* path, const std::vector<CColor>& pixels, int width, int height) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (const CColor pixel : pixels) {
+        const char rgb[3] = {static_cast<char>(pixel.Red()), static_cast<char>(pixel.Green()),
+                             static_cast<char>(pixel.Blue())};
+        out.write(rgb, sizeof rgb);
+    }
+    return static_cast<bool>(out);
+}
+
+// The orbit, the gap and the map, row by row.
+std::vector<CColor> OrbitBesideMap() {
+    const std::vector<CColor> orbit = Frame(kOrbitFrame, {});
+    const std::vector<CColor> map = DrawMap(MapView{0.0, 4.0, 0.0, 1.0});
+    std::vector<CColor> out;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const auto row = static_cast<std::ptrdiff_t>(y);
+        out.insert(out.end(), orbit.begin() + row * kScreenWidth, orbit.begin() + (row + 1) * kScreenWidth);
+        out.insert(out.end(), kGap, kBackgroundColor);
+        out.insert(out.end(), map.begin() + row * kMapWidth, map.begin() + (row + 1) * kMapWidth);
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: draw_pictures ORBIT_AND_MAP.ppm COBWEB.ppm\n", stderr);
+        return 2;
+    }
+    const FrameOptions cobweb{FrameView::Cobweb, kDefaultStart, true};
+    if (!WritePpm(argv[1], OrbitBesideMap(), kScreenWidth + kGap + kMapWidth, kScreenHeight) ||
+        !WritePpm(argv[2], Frame(kCobwebFrame, cobweb), kScreenWidth, kScreenHeight)) {
+        std::fputs("draw_pictures: cannot write the pictures\n", stderr);
+        return 1;
+    }
+    return 0;
+}
