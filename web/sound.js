@@ -51,15 +51,21 @@ self.VantreelSound = (() => {
       oscillator.stop(at + soundSeconds);
     }
 
+    // Keeps the notes on their beat: a slot that has passed (a tick came
+    // late, or the page could not play) is left out, not played late.
+    function skipPast(time) {
+      if (nextAt < time) nextAt += Math.ceil((time - nextAt) / noteSeconds) * noteSeconds;
+    }
+
     // Schedules the notes that start within the look-ahead. A jump changes
     // the rate and keeps the values; another start or twin begins again.
     function tick() {
       const soon = context.currentTime + lookAheadSeconds;
       if (!page.mayPlay()) {
-        nextAt = Math.max(nextAt, soon);
+        skipPast(soon);
         return;
       }
-      nextAt = Math.max(nextAt, context.currentTime);
+      skipPast(context.currentTime);
       for (; nextAt < soon; nextAt += noteSeconds) {
         const rate = page.rate();
         if (rate === null) continue;

@@ -57,9 +57,10 @@ const open = (t, fragment = '', options = {}) => openPage(t, shared.site.origin 
   { browser: shared.browser, initScript: recordAudio, ...options });
 const audio = (page) => page.evaluate(() => globalThis.vantreelAudio);
 const notes = async (page) => (await audio(page)).notes;
-// Waits until at least `count` notes have been made.
+// Waits until at least `count` notes have been made: 80 notes take 10 s on
+// the audio clock, longer where a busy machine leaves slots out.
 const untilNotes = (page, count, what = `${count} notes`) =>
-  until(page, (n) => globalThis.vantreelAudio.notes.length >= n, count, { what });
+  until(page, (n) => globalThis.vantreelAudio.notes.length >= n, count, { what, timeoutMs: 60000 });
 // Checks that no note is made over a while: the page schedules its notes at
 // most 0.1 s ahead, so a playing page makes several in 0.6 s.
 async function assertSilent(page, what) {
@@ -147,21 +148,25 @@ describe('the orbit as sound', () => {
       await assertClean(page, seen);
     });
 
-  test('plays eight notes a second on the audio clock, each from the last at the rate shown', async (t) => {
-    const { page } = await open(t, '#r=3.900');
-    await assertShows(page, 1950);
-    await soundOn(page);
-    await untilNotes(page, 40);
-    const played = (await notes(page)).slice(0, 40);
-    const r = (await sweepRates())[1950];
-    // From x0 = 0.5 when turned on, each note the next value.
-    assert.ok(near(played[0].frequency, pitch(step(r, 0.5))), `the first note ${played[0].frequency}`);
-    for (let i = 1; i < played.length; i += 1) {
-      assert.ok(Math.abs(played[i].at - played[i - 1].at - 0.125) < 1e-6, `note ${i} at ${played[i].at}`);
-      assert.ok(near(played[i].frequency, pitch(step(r, valueOf(played[i - 1].frequency)))), `note ${i}`);
-    }
-    assert.ok(played.every((n) => n.peak > 0 && n.peak <= 0.2), 'peaks of at most 0.2');
-  });
+  // On a busy machine a slot may pass before its note is scheduled; it is left
+  // out, and the notes stay on the beat.
+  test('plays on a beat of eight notes a second on the audio clock, each from the last at the rate shown',
+    async (t) => {
+      const { page } = await open(t, '#r=3.900');
+      await assertShows(page, 1950);
+      await soundOn(page);
+      await untilNotes(page, 40);
+      const played = (await notes(page)).slice(0, 40);
+      const r = (await sweepRates())[1950];
+      // From x0 = 0.5 when turned on, each note the next value.
+      assert.ok(near(played[0].frequency, pitch(step(r, 0.5))), `the first note ${played[0].frequency}`);
+      for (let i = 1; i < played.length; i += 1) {
+        const slots = (played[i].at - played[i - 1].at) / 0.125;
+        assert.ok(slots > 0.5 && Math.abs(slots - Math.round(slots)) < 1e-5, `note ${i} at ${played[i].at}`);
+        assert.ok(near(played[i].frequency, pitch(step(r, valueOf(played[i - 1].frequency)))), `note ${i}`);
+      }
+      assert.ok(played.every((n) => n.peak > 0 && n.peak <= 0.2), 'peaks of at most 0.2');
+    });
 
   test('keeps the melody going through a jump: the next note steps on from the last value', async (t) => {
     const { page, seen } = await open(t, '#r=2.500');
