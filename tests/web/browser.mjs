@@ -9,7 +9,7 @@ import { createServer } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { dirname, extname, join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
@@ -85,10 +85,28 @@ export function freePort() {
   });
 }
 
+// Playwright's own list of features that it turns off. Chromium reads only
+// the last --disable-features switch, so a list of ours must hold these too.
+// The list is not part of Playwright's public interface: it is read from the
+// version pinned in package-lock.json, and a missing one fails here.
+const playwrightDisabled = (() => {
+  const root = dirname(require.resolve('playwright-core/package.json'));
+  const switches = require(join(root, 'lib/server/chromium/chromiumSwitches.js')).chromiumSwitches();
+  const found = switches.find((s) => s.startsWith('--disable-features='));
+  if (!found) throw new Error('Playwright no longer turns features off by --disable-features');
+  return found;
+})();
+
 // Headless Chromium as root, with no network but loopback, drawing WebGL in
-// software (SwiftShader).
+// software (SwiftShader). This machine has no GPU, so the page is composited
+// by Chromium's software compositor rather than by a second pass through
+// SwiftShader, which costs several times more CPU for each frame played.
+// Each window would also load the address bar's pop-ups, two pages of
+// Chromium's own UI that a headless window never shows, at over a second of
+// CPU each: they are turned off.
 const chromiumOptions = (extraArgs) => ({
   executablePath: '/usr/bin/chromium',
+  ignoreDefaultArgs: [playwrightDisabled],
   args: [
     '--no-sandbox',
     '--disable-background-networking',
@@ -98,6 +116,8 @@ const chromiumOptions = (extraArgs) => ({
     '--no-first-run',
     '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader',
+    '--disable-gpu-compositing',
+    `${playwrightDisabled},WebUIOmniboxPopup,WebUIOmniboxAimPopup`,
     ...extraArgs,
   ],
 });
