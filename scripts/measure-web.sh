@@ -19,7 +19,7 @@ desktop=$(awk '/^vantreel \(pixel buffer\)/ {print $4}' "$out")
 
 echo
 echo "== the page in headless Chromium =="
-VANTREEL_SITE=build/web/site VANTREEL_FRAME_INDEX=build/web/tests/web/frame_index.js \
+VANTREEL_SITE=build/web/site VANTREEL_FRAME_INDEX=build/web/tests/web/frame_index.cjs \
   VANTREEL_NODE_MODULES=build/web/tests/web/node_modules node bench/web_stats.mjs | tee "$out"
 web=$(sed -n -E 's/^speed over .*: ([0-9.]+) frames per second.*/\1/p' "$out")
 

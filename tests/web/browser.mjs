@@ -1,16 +1,12 @@
 // What the page's tests and its measurements share: the site served from
 // loopback, Debian's Chromium with software WebGL, and the frame the canvas
 // shows, matched against the C++ renderer's frames.
-import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { rmSync } from 'node:fs';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
 import { dirname, extname, join, resolve } from 'node:path';
-import { promisify } from 'node:util';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { chromium } = require('playwright-core');
@@ -132,8 +128,6 @@ export function launchChromiumProfile(profile, extraArgs = [], contextOptions = 
   return chromium.launchPersistentContext(profile, { ...chromiumOptions(extraArgs), ...contextOptions });
 }
 
-const work = await mkdtemp(join(tmpdir(), 'vantreel-web-'));
-process.on('exit', () => rmSync(work, { recursive: true, force: true }));
 
 // The canvas of `page` as it shows on screen (a screenshot clipped to it, at
 // the page's scale), as RGBA bytes.
@@ -142,23 +136,32 @@ export async function captureCanvas(page) {
   return PNG.sync.read(await page.screenshot({ clip: { x: box.x, y: box.y, width: 721, height: 720 } })).data;
 }
 
+// The C++ renderer's frames and numbers (frame_index.cpp), loaded once.
+const program = await require(resolve(process.env.VANTREEL_FRAME_INDEX))();
+const programText = (ptr) => program.UTF8ToString(ptr);
+const programLines = (ptr) => programText(ptr).trim().split('\n');
+// `size` bytes of the module's answer at `ptr`, copied out of its memory.
+function programBytes(ptr, size, what) {
+  if (!ptr) throw new Error(`the program has no ${what}`);
+  return Buffer.from(program.HEAPU8.subarray(ptr, ptr + size));
+}
+
 // The sweep index of the first frame from index `first` on whose picture
 // `rgba` is, or -1 if it is none.
 export async function frameIndex(rgba, first = 0) {
-  const file = join(work, `shown-${process.hrtime.bigint()}.rgba`);
-  await writeFile(file, rgba);
-  const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, file, String(first)]);
-  await rm(file);
-  return Number(stdout);
+  const at = program._malloc(rgba.length);
+  try {
+    program.HEAPU8.set(rgba, at);
+    return program._MatchFrame(at, rgba.length, first);
+  } finally {
+    program._free(at);
+  }
 }
 
 // The rates of every frame of the sweep, as the C++ code steps them.
 let rates;
 export async function sweepRates() {
-  if (!rates) {
-    const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, '--rates']);
-    rates = stdout.trim().split('\n').map((line) => Math.fround(Number(line)));
-  }
+  rates ??= programLines(program._Rates()).map((line) => Math.fround(Number(line)));
   return rates;
 }
 
@@ -194,31 +197,24 @@ export async function mapPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
-// A picture that frame_index writes, given `args` before the file's name, as RGBA bytes.
-async function programPicture(args) {
-  const file = join(work, `picture-${process.hrtime.bigint()}.rgba`);
-  await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, ...args, file]);
-  const rgba = await readFile(file);
-  await rm(file);
-  return rgba;
-}
-
 // The C++ map of view [r1, r2, x1, x2] (the whole map by default) with its
 // strip of λ, as 1000 × 920 RGBA bytes.
-export function programMap(view = [0, 4, 0, 1]) {
-  return programPicture(['--map', ...view.map(String)]);
+export async function programMap(view = [0, 4, 0, 1]) {
+  return programBytes(program._MapPicture(...view), 1000 * 920 * 4, `map of ${view}`);
 }
 
 // Sweep frame `frame` as the C++ code draws it in view `view` ('orbit' or
 // 'cobweb') from start `start` (thousandths), with the twin or without, as
 // 721 × 720 RGBA bytes.
-export function programFrame(frame, { view = 'orbit', start = 500, twin = false } = {}) {
-  return programPicture(['--frame', String(frame), view, String(start), twin ? '1' : '0']);
+export async function programFrame(frame, { view = 'orbit', start = 500, twin = false } = {}) {
+  return programBytes(program._FramePicture(frame, view === 'cobweb' ? 1 : 0, start, twin ? 1 : 0), 721 * 720 * 4,
+    `frame ${frame} from ${start}`);
 }
 
 // Where two pictures of `width` pixels a row first differ, as "(x, y)", or null.
 export function firstDifference(a, b, width = 1000) {
   if (a.length !== b.length) return `sizes ${a.length} and ${b.length}`;
+  if (Buffer.compare(a, b) === 0) return null;
   const at = a.findIndex((byte, i) => byte !== b[i]);
   return at < 0 ? null : `(${(at / 4) % width}, ${Math.floor(at / 4 / width)})`;
 }
@@ -237,8 +233,7 @@ export async function untilPicture(read, expected, width, what, timeoutMs = 1000
 
 // The whole map's runs as the C++ code finds them.
 export async function programRuns() {
-  const { stdout } = await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, '--runs']);
-  return stdout.trim().split('\n').map((line) => {
+  return programLines(program._Runs()).map((line) => {
     const [kind, period, from, to, first, last] = line.split(' ').map(Number);
     return { kind, period, from: Math.fround(from), to: Math.fround(to), first: Math.fround(first), last: Math.fround(last) };
   });
@@ -246,14 +241,13 @@ export async function programRuns() {
 
 // The CSV text that the program writes for sweep frame `frame` from start
 // `start` (thousandths), with the twin or not; and for map view `view`.
-const frameIndexOutput = async (...args) =>
-  (await promisify(execFile)('node', [process.env.VANTREEL_FRAME_INDEX, ...args.map(String)])).stdout;
-export const programOrbitCsv = (frame, start, twin) => frameIndexOutput('--orbit-csv', frame, start, twin ? 1 : 0);
-export const programMapCsv = (view) => frameIndexOutput('--map-csv', ...view);
+export const programOrbitCsv = async (frame, start, twin) =>
+  programText(program._OrbitCsvText(frame, start, twin ? 1 : 0));
+export const programMapCsv = async (view) => programText(program._MapCsvText(...view));
 
 // The program's period doublings: R_0 … R_12, δ_1 … δ_11 and r∞.
 export async function programDoubling() {
-  const numbers = (await frameIndexOutput('--doubling')).trim().split('\n').map(Number);
+  const numbers = programLines(program._Doubling()).map(Number);
   return { rates: numbers.slice(0, 13), ratios: numbers.slice(13, 24), end: numbers[24] };
 }
 
