@@ -18,6 +18,9 @@
   };
   const text = (key, values) => language.words.text(key, values);
   const rateOf = (frame) => program.module._VantreelFrameRate(frame);
+  // The readout and the slider for frame `frame`; the slider stays while a
+  // frame asked for is still to come.
+  const showRate = (frame) => controls.show(frame, rateOf(frame), program.wanted === null);
 
   // Shown in place of the canvas: a page that cannot go on is never left blank.
   function showLine(key, values = {}, programLine = '') {
@@ -96,7 +99,7 @@
     // back once.
     shown(frame, first) {
       if (first) document.title = text('title');
-      controls.show(frame, rateOf(frame), program.wanted === null);
+      showRate(frame);
       map.follow(frame);
       if (state.paused) {
         showAddress();
@@ -176,7 +179,7 @@
     doubling.setWords(loaded);
     if (state.line) showLine(...state.line);
     if (program.frame >= 0) {
-      controls.show(program.frame, rateOf(program.frame), program.wanted === null);
+      showRate(program.frame);
       sentences.write();
     }
   });

@@ -3,7 +3,7 @@
 // Frames are read back from the screen and matched against the C++
 // renderer's; the words against the tests' own account of the orbit.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -14,7 +14,7 @@ import {
 } from './browser.mjs';
 import { orbitSentence } from './orbit_words.mjs';
 import {
-  assertClean, assertReadoutNames, assertShows, openPage, pausedFrame, sharedSiteAndBrowser, until,
+  assertClean, assertReadoutNames, assertShows, openPage, pausedFrame, savedFile, sharedSiteAndBrowser, until,
 } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
@@ -177,9 +177,8 @@ describe('links to a frame', () => {
 
 describe('the saved picture', () => {
   async function saved(page) {
-    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
-    const png = PNG.sync.read(readFileSync(await download.path()));
-    return { name: download.suggestedFilename(), png };
+    const { name, bytes } = await savedFile(page, '#save');
+    return { name, png: PNG.sync.read(bytes) };
   }
 
   test('is the frame shown, as a 721 × 720 PNG of opaque black and white, named for its rate', async (t) => {

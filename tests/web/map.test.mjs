@@ -13,7 +13,7 @@ import {
   untilPicture, waitForFrame,
 } from './browser.mjs';
 import { lyapunov } from './orbit_words.mjs';
-import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
+import { assertClean, assertShows, openPage, savedFile, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { default: AxeBuilder } = require('@axe-core/playwright');
@@ -245,8 +245,8 @@ describe('the map beside the orbit', () => {
     const { page, seen } = await open(t, '#r=3.570');
     await assertShows(page, 1785);
     const save = async () => {
-      const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#map-save').click()]);
-      return { name: download.suggestedFilename(), png: PNG.sync.read(readFileSync(await download.path())) };
+      const { name, bytes } = await savedFile(page, '#map-save');
+      return { name, png: PNG.sync.read(bytes) };
     };
     for (const [fragment, view, name] of [
       ['#r=3.570', null, 'vantreel-map.png'],
@@ -487,9 +487,9 @@ describe('the diagram moved and measured', () => {
     ]) {
       await page.evaluate((f) => { location.hash = f; }, fragment);
       await until(page, (f) => location.hash === f, fragment);
-      const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#map-save-numbers').click()]);
-      assert.equal(download.suggestedFilename(), name);
-      const text = readFileSync(await download.path(), 'utf8');
+      const saved = await savedFile(page, '#map-save-numbers');
+      assert.equal(saved.name, name);
+      const text = saved.bytes.toString('utf8');
       assert.equal(text, await programMapCsv(view), name);
       const lines = text.split('\r\n');
       assert.equal(lines.pop(), '', 'the last row ends in CRLF');

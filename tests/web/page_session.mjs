@@ -1,6 +1,7 @@
 // What the page's test files share: a page opened in a new browser with what
 // the browser reports, and checks on it.
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { after, before } from 'node:test';
 
 import {
@@ -56,6 +57,13 @@ export async function openPage(t, url, {
   page.on('response', (r) => { if (r.status() >= 400) seen.badResponses.push(`${r.url()} ${r.status()}`); });
   await page.goto(url);
   return { browser, context, page, seen };
+}
+
+// Clicks the control `selector` and resolves to the file that the page saves:
+// its name and its bytes.
+export async function savedFile(page, selector) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator(selector).click()]);
+  return { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
 }
 
 // No errors, no failed requests and nothing refused by the content policy.

@@ -3,7 +3,6 @@
 // C++ frame; the view switch, the start slider's keys, the address, the
 // twin's words and the saved picture.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
@@ -12,7 +11,7 @@ import {
   captureCanvas, firstDifference, programFrame, programOrbitCsv, sweepRates, untilPicture,
 } from './browser.mjs';
 import { orbit, orbitSentence, twinSentence } from './orbit_words.mjs';
-import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
+import { assertClean, assertShows, openPage, savedFile, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { default: AxeBuilder } = require('@axe-core/playwright');
@@ -203,9 +202,9 @@ describe('the saved picture of the view shown', () => {
       const c = { ...defaults, ...choice };
       await page.evaluate((f) => { location.hash = f; }, fragmentOf('3.570', c));
       await assertPicture(page, 1785, c);
-      const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
-      assert.equal(download.suggestedFilename(), name);
-      const png = PNG.sync.read(readFileSync(await download.path()));
+      const saved = await savedFile(page, '#save');
+      assert.equal(saved.name, name);
+      const png = PNG.sync.read(saved.bytes);
       assert.equal(firstDifference(png.data, await programFrame(1785, c), 721), null, name);
     }
     await assertClean(page, seen);
@@ -224,9 +223,9 @@ describe('the saved picture of the view shown', () => {
       const c = { ...defaults, ...choice };
       await page.evaluate((f) => { location.hash = f; }, fragmentOf(rates[frame].toFixed(3), c));
       await assertPicture(page, frame, c);
-      const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save-numbers').click()]);
-      assert.equal(download.suggestedFilename(), name);
-      const text = readFileSync(await download.path(), 'utf8');
+      const saved = await savedFile(page, '#save-numbers');
+      assert.equal(saved.name, name);
+      const text = saved.bytes.toString('utf8');
       assert.equal(text, await programOrbitCsv(frame, c.start, c.twin), name);
       const lines = text.split('\r\n');
       assert.equal(lines.pop(), '', 'the last row ends in CRLF');
