@@ -128,7 +128,6 @@ export function launchChromiumProfile(profile, extraArgs = [], contextOptions = 
   return chromium.launchPersistentContext(profile, { ...chromiumOptions(extraArgs), ...contextOptions });
 }
 
-
 // The canvas of `page` as it shows on screen (a screenshot clipped to it, at
 // the page's scale), as RGBA bytes.
 export async function captureCanvas(page) {
