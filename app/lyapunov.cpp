@@ -5,24 +5,23 @@
 #include <cstddef>
 #include <numeric>
 
-double Lyapunov(float rate) {
-    const MapValues values = MapColumnValues(rate);
+double LyapunovOf(float rate, const MapValues& values) {
     const double sum = std::accumulate(values.begin(), values.end(), 0.0, [rate](double total, float v) {
         return total + std::log(std::fabs(LyapunovFactor(rate, v)));
     });
     return sum / kMapPlotted;
 }
 
+double Lyapunov(float rate) { return LyapunovOf(rate, MapColumnValues(rate)); }
+
 LyapunovSummary SummariseLyapunov(double lambda) {
     using Kind = LyapunovSummary::Kind;
-    // Two decimals, as the words write it: below 0.005 in size it reads 0.00.
-    constexpr double kShown = 0.005;
     LyapunovSummary summary;
     summary.lambda = lambda;
     summary.growth = std::exp(lambda);
     if (std::isinf(lambda)) {
         summary.kind = Kind::Meets;
-    } else if (std::fabs(lambda) < kShown) {
+    } else if (std::fabs(lambda) < kLyapunovEdge) {
         summary.kind = Kind::Edge;
     } else if (lambda < 0.0) {
         summary.kind = Kind::Order;

@@ -15,20 +15,28 @@
     return static_cast<double>(rate) * (1.0 - 2.0 * static_cast<double>(x));
 }
 
-// λ at `rate`: after the diagram's warm-up, the mean over its plotted values,
+// λ at `rate` from its plotted `values`: the mean of ln |factor| over them,
 // in double precision; −∞ when a factor is exactly 0.
+[[nodiscard]] double LyapunovOf(float rate, const MapValues& values);
+
+// λ at `rate`: LyapunovOf the diagram's plotted values there.
 [[nodiscard]] double Lyapunov(float rate);
 
 // What λ says, as the page words it.
 struct LyapunovSummary {
     enum class Kind { Meets, Order, Edge, Chaos };
-    Kind kind = Kind::Meets;  // −∞; below 0; 0 to two decimals; above 0
+    Kind kind = Kind::Meets;  // −∞; at most −kLyapunovEdge; nearer 0; at least kLyapunovEdge
     double lambda = 0.0;
     double growth = 0.0;  // e^λ: how much a small distance grows in a step
     // For chaos, round(ln(0.1 / 0.001) / λ): the steps in which λ predicts a
     // distance of 0.001 grows to 0.1; 0 otherwise.
     int twinSteps = 0;
 };
+
+// Below this size λ is the edge between order and chaos: over the 72 steps
+// shown, nearby starts part or meet by at most e^(72 × 0.05) ≈ 37 times, so
+// the pictures show neither plainly.
+constexpr double kLyapunovEdge = 0.05;
 
 [[nodiscard]] LyapunovSummary SummariseLyapunov(double lambda);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/frame.h"
+#include "app/long_run.h"
 #include "app/lyapunov.h"
 #include "app/orbit.h"
 
@@ -73,22 +74,20 @@ std::string MapCsv(const MapView& view) {
     out += kRowEnd;
     for (int column = 0; column < kMapWidth; ++column) {
         const float rate = MapColumnRate(view, column);
-        const MapValues values = MapColumnValues(rate);
-        const MapColumnKind kind = ClassifyMapColumn(values);
-        const auto [lowest, highest] = std::minmax_element(values.end() - kMapJudgedValues, values.end());
+        const LongRun run = LongRunAt(rate);
         out += std::to_string(column);
         out += ',';
         AppendFloat(out, rate);
         out += ',';
-        AppendLyapunov(out, Lyapunov(rate));
+        AppendLyapunov(out, run.lambda);
         out += ',';
-        if (kind.kind != MapColumnKind::Kind::Chaos) {
-            out += std::to_string(kind.period);
+        if (run.kind.kind != MapColumnKind::Kind::Chaos) {
+            out += std::to_string(run.kind.period);
         }
         out += ',';
-        AppendFloat(out, *lowest);
+        AppendFloat(out, run.lowest);
         out += ',';
-        AppendFloat(out, *highest);
+        AppendFloat(out, run.highest);
         out += kRowEnd;
     }
     return out;

@@ -18,6 +18,7 @@
 // The diagram's numbers for `view` (a valid one), one row for each of its
 // kMapWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate
 // is the column's; λ is Lyapunov()'s to nine significant digits, or -inf;
-// the period is ClassifyMapColumn's (1 to 64), empty for chaos; the lowest
-// and highest are those of the last kMapJudgedValues plotted values.
+// the period is the long run's (1 to 64, only where λ < 0), empty for chaos;
+// the lowest and highest are those of the last kMapJudgedValues plotted
+// values: LongRunAt's account of the column's rate.
 [[nodiscard]] std::string MapCsv(const MapView& view);

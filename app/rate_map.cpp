@@ -13,7 +13,6 @@
 namespace {
 
 constexpr double kWholeRates = 4.0;
-constexpr double kRowScale = kMapHeight - 1;
 
 }  // namespace
 
@@ -72,46 +71,4 @@ std::vector<CColor> DrawMap(const MapView& view) {
     const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data());
     DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
     return pixels;
-}
-
-MapColumnKind ClassifyMapColumn(const MapValues& values) {
-    constexpr double kRow = 1.0 / kRowScale;
-    constexpr std::size_t kLast = kMapPlotted - 1;
-    const auto repeatsEvery = [&values](std::size_t p) {
-        for (std::size_t i = kLast + 1 - kMapJudgedValues; i <= kLast; ++i) {
-            if (std::fabs(static_cast<double>(values[i]) - static_cast<double>(values[i - p])) > kRow) {
-                return false;
-            }
-        }
-        return true;
-    };
-    for (int p = 1; p <= kMapLongestCycle; ++p) {
-        if (!repeatsEvery(static_cast<std::size_t>(p))) {
-            continue;
-        }
-        if (p > 1) {
-            return {MapColumnKind::Kind::Cycle, p};
-        }
-        const bool diesOut = static_cast<double>(values[kLast]) < kRow;
-        return {diesOut ? MapColumnKind::Kind::DiesOut : MapColumnKind::Kind::Settles, 1};
-    }
-    return {MapColumnKind::Kind::Chaos, 0};
-}
-
-std::vector<MapRun> WholeMapRuns() {
-    std::vector<MapRun> runs;
-    for (int column = 0; column < kMapWidth; ++column) {
-        const float rate = SweepRate(2 * column);
-        const MapValues values = MapColumnValues(rate);
-        const MapColumnKind kind = ClassifyMapColumn(values);
-        const float secondFrameRate = SweepRate(2 * column + 1);
-        if (runs.empty() || !(runs.back().kind == kind)) {
-            runs.push_back({kind, column, column, rate, secondFrameRate, values.back(), values.back()});
-        } else {
-            runs.back().lastColumn = column;
-            runs.back().toRate = secondFrameRate;
-            runs.back().lastValue = values.back();
-        }
-    }
-    return runs;
 }

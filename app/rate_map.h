@@ -67,36 +67,3 @@ struct MapView {
 // lands, grey to white where values do, brighter where more land; on the
 // strip's, each column's λ from the same values.
 [[nodiscard]] std::vector<CColor> DrawMap(const MapView& view);
-
-// What a column's orbit does, judged to one pixel row like the frames'
-// words: the smallest p from 1 to 64 with |x_i − x_(i−p)| <= 1/719 for each
-// of its last 256 plotted values.
-struct MapColumnKind {
-    enum class Kind { DiesOut, Settles, Cycle, Chaos };
-    Kind kind = Kind::Chaos;
-    int period = 0;  // 1 when it dies out or settles, 0 for chaos
-    friend bool operator==(const MapColumnKind& a, const MapColumnKind& b) {
-        return a.kind == b.kind && a.period == b.period;
-    }
-};
-
-constexpr int kMapLongestCycle = 64;
-constexpr int kMapJudgedValues = 256;
-
-[[nodiscard]] MapColumnKind ClassifyMapColumn(const MapValues& values);
-
-// Consecutive columns of the whole map that share a kind. A run reaches from
-// the rate of the first column's first frame to that of the last column's
-// second frame; `firstValue` and `lastValue` are the last plotted values of
-// its first and last columns.
-struct MapRun {
-    MapColumnKind kind;
-    int firstColumn = 0;
-    int lastColumn = 0;
-    float fromRate = 0.0F;
-    float toRate = 0.0F;
-    float firstValue = 0.0F;
-    float lastValue = 0.0F;
-};
-
-[[nodiscard]] std::vector<MapRun> WholeMapRuns();

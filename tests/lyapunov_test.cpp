@@ -145,9 +145,11 @@ TEST(Lyapunov, TheSummarySaysOrderChaosTheEdgeOrAMeeting) {
         Kind kind;
         int twinSteps;
     } cases[] = {
-        {-kInf, Kind::Meets, 0},    {-0.91681, Kind::Order, 0}, {-0.0051, Kind::Order, 0},
-        {-0.0049, Kind::Edge, 0},   {0.0, Kind::Edge, 0},       {0.0049, Kind::Edge, 0},
-        {0.0051, Kind::Chaos, 903}, {0.43673, Kind::Chaos, 11}, {0.67154, Kind::Chaos, 7},
+        // Within 0.05 of 0, nearby starts part or meet too slowly for 72 steps to show.
+        {-kInf, Kind::Meets, 0},   {-0.91681, Kind::Order, 0}, {-0.0501, Kind::Order, 0},
+        {-0.0499, Kind::Edge, 0},  {0.0, Kind::Edge, 0},       {0.0101, Kind::Edge, 0},
+        {0.0499, Kind::Edge, 0},   {0.0501, Kind::Chaos, 92},  {0.43673, Kind::Chaos, 11},
+        {0.67154, Kind::Chaos, 7},
     };
     for (const auto& c : cases) {
         const LyapunovSummary s = SummariseLyapunov(c.lambda);

@@ -9,6 +9,7 @@
 
 #include "app/frame.h"
 #include "app/lyapunov.h"
+#include "app/long_run.h"
 #include "app/numbers_csv.h"
 #include "app/orbit.h"
 #include "app/rate_map.h"
@@ -112,6 +113,8 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
     } cases[] = {
         // Chaos either side of the window of the 3-cycle and its doublings.
         {"zoomed", {3.82, 3.87, 0.25, 0.75}},
+        // Chaos and the windows of order in it.
+        {"3.75 to 4", {3.75, 4, 0, 1}},
         // Rate 0 in its first column, where every value is 0 and λ is −∞.
         {"whole", {}},
     };
@@ -138,7 +141,9 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
             }
 
             const MapValues values = MapColumnValues(rate);
-            const MapColumnKind kind = ClassifyMapColumn(values);
+            const MapColumnKind kind = ClassifyMapColumn(values, lambda);
+            // A period is written only where nearby starts are drawn onto it.
+            EXPECT_TRUE(row[3].empty() || lambda < 0.0) << "column " << column << ": λ " << lambda;
             if (kind.kind == Kind::Chaos) {
                 EXPECT_EQ(row[3], "") << "column " << column;
                 ++chaos;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/long_run.h"
 #include "app/period_doubling.h"
 #include "app/rate_map.h"
 
@@ -30,7 +31,7 @@ TEST(PeriodDoubling, TheFirstRatesAreTheSuperstableOnes) {
 TEST(PeriodDoubling, TheDiagramSeesACycleOfTwoToTheNAtEachRate) {
     const PeriodDoubling& cascade = PeriodDoublingCascade();
     for (std::size_t n = 1; (1 << n) <= kMapLongestCycle; ++n) {
-        const MapColumnKind kind = ClassifyMapColumn(MapColumnValues(static_cast<float>(cascade.rates[n])));
+        const MapColumnKind kind = LongRunAt(static_cast<float>(cascade.rates[n])).kind;
         EXPECT_EQ(kind.kind, MapColumnKind::Kind::Cycle) << "R_" << n;
         EXPECT_EQ(kind.period, 1 << n) << "R_" << n;
     }

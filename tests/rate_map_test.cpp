@@ -10,8 +10,6 @@
 
 namespace {
 
-using Kind = MapColumnKind::Kind;
-
 // The row a value of the mathematics lands on in the whole map.
 int RowOf(double x) { return static_cast<int>((1.0 - x) * (kMapHeight - 1)); }
 
@@ -129,67 +127,6 @@ TEST(RateMap, MoreValuesOnAPixelNeverMakeItDarker) {
     const std::vector<CColor> pixels = DrawMap(StartingAt(2.8));
     EXPECT_EQ(pixels[static_cast<std::size_t>(RowOf(1.0 - 1.0 / 2.8)) * kMapWidth],
               CColor(255, 255, 255, 255));
-}
-
-TEST(RateMap, AColumnsKindIsItsShortestRepeatToOneRow) {
-    const struct {
-        float rate;
-        MapColumnKind kind;
-    } cases[] = {
-        {0.5F, {Kind::DiesOut, 1}}, {2.8F, {Kind::Settles, 1}}, {3.2F, {Kind::Cycle, 2}},
-        {3.5F, {Kind::Cycle, 4}},   {3.56F, {Kind::Cycle, 8}},  {3.835F, {Kind::Cycle, 3}},
-        {3.9F, {Kind::Chaos, 0}},
-    };
-    for (const auto& c : cases) {
-        const MapColumnKind kind = ClassifyMapColumn(MapColumnValues(c.rate));
-        EXPECT_TRUE(kind == c.kind) << "r = " << c.rate << ": kind " << static_cast<int>(kind.kind)
-                                    << ", period " << kind.period;
-    }
-}
-
-// Where the runs of the whole map begin, against the mathematics' own
-// bifurcation points.
-TEST(RateMap, TheWholeMapsRunsFollowTheRoadToChaos) {
-    const std::vector<MapRun> runs = WholeMapRuns();
-    ASSERT_GE(runs.size(), 10U);
-    EXPECT_EQ(runs.front().firstColumn, 0);
-    EXPECT_EQ(runs.back().lastColumn, kMapWidth - 1);
-    for (std::size_t i = 1; i < runs.size(); ++i) {
-        EXPECT_EQ(runs[i].firstColumn, runs[i - 1].lastColumn + 1);
-        EXPECT_FALSE(runs[i].kind == runs[i - 1].kind);
-        EXPECT_EQ(runs[i].fromRate, SweepRate(2 * runs[i].firstColumn));
-        EXPECT_EQ(runs[i].toRate, SweepRate(2 * runs[i].lastColumn + 1));
-    }
-    // The first run of each kind from a rate on.
-    const auto firstFrom = [&runs](MapColumnKind kind, double from = 0.0) -> const MapRun* {
-        const auto found = std::find_if(runs.begin(), runs.end(), [&](const MapRun& run) {
-            return run.kind == kind && static_cast<double>(run.fromRate) >= from;
-        });
-        return found == runs.end() ? nullptr : &*found;
-    };
-    EXPECT_EQ(runs.front().kind, (MapColumnKind{Kind::DiesOut, 1}));
-    const struct {
-        MapColumnKind kind;
-        double from;
-        double startsAt;
-    } starts[] = {
-        {{Kind::Settles, 1}, 0.0, 1.0},
-        {{Kind::Cycle, 2}, 0.0, 3.0},
-        {{Kind::Cycle, 4}, 0.0, 1.0 + std::sqrt(6.0)},
-        {{Kind::Cycle, 8}, 0.0, 3.5441},
-        {{Kind::Chaos, 0}, 0.0, 3.5699},
-        {{Kind::Cycle, 3}, 3.7, 1.0 + std::sqrt(8.0)},
-    };
-    for (const auto& s : starts) {
-        const MapRun* run = firstFrom(s.kind, s.from);
-        ASSERT_NE(run, nullptr) << "no run of kind " << static_cast<int>(s.kind.kind) << "/" << s.kind.period;
-        EXPECT_NEAR(static_cast<double>(run->fromRate), s.startsAt, 0.01)
-            << "kind " << static_cast<int>(s.kind.kind) << "/" << s.kind.period;
-    }
-    // One value from 1 to 3: where it settles moves from near 0 up to 1 − 1/3.
-    const MapRun* settles = firstFrom({Kind::Settles, 1});
-    EXPECT_LT(settles->firstValue, 0.05F);
-    EXPECT_NEAR(static_cast<double>(settles->lastValue), 1.0 - 1.0 / 3.0, 0.02);
 }
 
 TEST(NearestSweepFrame, TakesTheFrameWhoseRateIsNearestAndTheLowerOnATie) {

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/long_run.h"
 #include "app/lyapunov.h"
 #include "app/numbers_csv.h"
 #include "app/orbit.h"
+#include "app/orbit_account.h"
 #include "app/orbit_summary.h"
 #include "app/period_doubling.h"
 #include "app/rate_map.h"
@@ -45,15 +47,18 @@ extern "C" int VantreelSetPicture(int view, int start, int twin) {
     return 1;
 }
 
-// What the orbit of sweep frame `frame`, from the start chosen, does, as floats: the period (1 when it
-// settles, 2 to 12 for a cycle, 0 when it does not settle), the number of
-// values that follow, then the values. Valid until the next call.
+// What the sentence says of the orbit of sweep frame `frame`, from the start
+// chosen, as floats: what it says (0 settles, 1 cycles, 2 does not settle, 3
+// settles later than the steps shown, 4 cycles later than them, 5 lingers
+// near a cycle), the period, the number of values that follow, then the
+// values (TellOrbit's). Valid until the next call.
 extern "C" const float* VantreelOrbitSummary(int frame) {
-    static std::array<float, 2 + kMaxCyclePeriod> words{};
-    const OrbitSummary summary = SummariseOrbit(VantreelFrameRate(frame), StartValue(frameOptions.start));
-    words[0] = static_cast<float>(summary.period);
-    words[1] = static_cast<float>(summary.values.size());
-    std::copy(summary.values.begin(), summary.values.end(), words.begin() + 2);
+    static std::array<float, 3 + kMaxCyclePeriod> words{};
+    const OrbitAccount account = TellOrbit(VantreelFrameRate(frame), StartValue(frameOptions.start));
+    words[0] = static_cast<float>(account.says);
+    words[1] = static_cast<float>(account.period);
+    words[2] = static_cast<float>(account.values.size());
+    std::copy(account.values.begin(), account.values.end(), words.begin() + 3);
     return words.data();
 }
 
@@ -126,10 +131,10 @@ extern "C" int VantreelMapColumnFrame(double r1, double r2, double x1, double x2
     return NearestSweepFrame(static_cast<double>(MapColumnRate(view, column)));
 }
 
-// The whole map's runs of columns that share a kind, as floats: how many,
-// then six for each: the kind (0 dies out, 1 settles, 2 cycles, 3 chaos), the
-// period, the rates it runs from and to, and the last plotted values of its
-// first and last columns. Computed once.
+// The runs of sweep frames that share a kind, as floats: how many, then six
+// for each: the kind (0 dies out, 1 settles, 2 cycles, 3 chaos), the period,
+// the rates it runs from and to, and the last plotted values of its first
+// and last frames. Computed once.
 extern "C" const float* VantreelMapRuns() {
     static const std::vector<float> words = [] {
         const std::vector<MapRun> runs = WholeMapRuns();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "app/orbit.h"
+
+// What the sentence under the pictures says of the orbit drawn for a rate:
+// what its 72 steps shown do (SummariseOrbit), never contradicting what it
+// does in the long run (LongRunAt), which the diagram's table and numbers
+// give. Where the two differ, the long run is told, and that the steps shown
+// do not yet reveal it.
+struct OrbitAccount {
+    enum class Says {
+        Settles,       // the steps shown settle where the long run does: `values` holds x72
+        Cycle,         // the steps shown cycle through the long run's `period` values, ascending in `values`
+        Unsettled,     // chaos: `values` holds the least and greatest of x61 ... x72
+        SettlesLater,  // the long run settles, on `values`[0], more slowly than the steps shown
+        CycleLater,    // the long run cycles through `period` values, from `values`[0] to `values`[1]
+        Lingers,       // chaos, though the steps shown come near a cycle of `period` values
+    };
+    Says says = Says::Unsettled;
+    int period = 0;
+    std::vector<float> values;
+};
+
+[[nodiscard]] OrbitAccount TellOrbit(float rate, float start = kInitialOrbitValue);

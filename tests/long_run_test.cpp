@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/long_run.h"
+#include "app/lyapunov.h"
+#include "app/numbers_csv.h"
+#include "app/orbit.h"
+#include "app/orbit_account.h"
+
+namespace {
+
+using Kind = MapColumnKind::Kind;
+using Says = OrbitAccount::Says;
+
+TEST(LongRun, AKindIsTheShortestRepeatToOneRow) {
+    const struct {
+        float rate;
+        MapColumnKind kind;
+    } cases[] = {
+        {0.5F, {Kind::DiesOut, 1}}, {2.8F, {Kind::Settles, 1}}, {3.2F, {Kind::Cycle, 2}},
+        {3.5F, {Kind::Cycle, 4}},   {3.56F, {Kind::Cycle, 8}},  {3.835F, {Kind::Cycle, 3}},
+        {3.9F, {Kind::Chaos, 0}},
+    };
+    for (const auto& c : cases) {
+        const MapColumnKind kind = LongRunAt(c.rate).kind;
+        EXPECT_TRUE(kind == c.kind) << "r = " << c.rate << ": kind " << static_cast<int>(kind.kind)
+                                    << ", period " << kind.period;
+    }
+}
+
+// In single precision a chaotic orbit may fall onto a float cycle that the
+// map would leave: λ > 0 says so, and the repeat is not a cycle.
+TEST(LongRun, ARepeatCountsAsACycleOnlyWhereLambdaIsBelowZero) {
+    MapValues threeCycle{};
+    for (std::size_t i = 0; i < threeCycle.size(); ++i) {
+        threeCycle[i] = std::array<float, 3>{0.2F, 0.5F, 0.9F}[i % 3];
+    }
+    EXPECT_TRUE(ClassifyMapColumn(threeCycle, -0.1) == (MapColumnKind{Kind::Cycle, 3}));
+    EXPECT_TRUE(ClassifyMapColumn(threeCycle, 0.14) == (MapColumnKind{Kind::Chaos, 0}));
+    EXPECT_TRUE(ClassifyMapColumn(threeCycle, 0.0) == (MapColumnKind{Kind::Chaos, 0}));
+    EXPECT_TRUE(ClassifyMapColumn(threeCycle, NAN) == (MapColumnKind{Kind::Chaos, 0}));
+    EXPECT_TRUE(ClassifyMapColumn(threeCycle, -INFINITY) == (MapColumnKind{Kind::Cycle, 3}));
+    // Rates whose float orbits repeat with λ > 0, once told as cycles of 45 and 29.
+    for (const int frame : {1926, 1974}) {
+        const LongRun run = LongRunAt(SweepRate(frame));
+        EXPECT_GT(run.lambda, 0.0) << frame;
+        EXPECT_EQ(run.kind.kind, Kind::Chaos) << frame;
+    }
+}
+
+// Where the runs of frames begin, against the mathematics' own bifurcation
+// points; each run is one kind, and together they cover the sweep.
+TEST(LongRun, TheRunsOfFramesFollowTheRoadToChaos) {
+    const std::vector<MapRun> runs = WholeMapRuns();
+    ASSERT_GE(runs.size(), 10U);
+    EXPECT_EQ(runs.front().firstFrame, 0);
+    EXPECT_EQ(runs.back().lastFrame, kSweepLength - 1);
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].firstFrame, runs[i - 1].lastFrame + 1);
+        EXPECT_FALSE(runs[i].kind == runs[i - 1].kind);
+        EXPECT_EQ(runs[i].fromRate, SweepRate(runs[i].firstFrame));
+        EXPECT_EQ(runs[i].toRate, SweepRate(runs[i].lastFrame));
+    }
+    const auto firstFrom = [&runs](MapColumnKind kind, double from = 0.0) -> const MapRun* {
+        const auto found = std::find_if(runs.begin(), runs.end(), [&](const MapRun& run) {
+            return run.kind == kind && static_cast<double>(run.fromRate) >= from;
+        });
+        return found == runs.end() ? nullptr : &*found;
+    };
+    EXPECT_EQ(runs.front().kind, (MapColumnKind{Kind::DiesOut, 1}));
+    const struct {
+        MapColumnKind kind;
+        double from;
+        double startsAt;
+    } starts[] = {
+        {{Kind::Settles, 1}, 0.0, 1.0},
+        {{Kind::Cycle, 2}, 0.0, 3.0},
+        {{Kind::Cycle, 4}, 0.0, 1.0 + std::sqrt(6.0)},
+        {{Kind::Cycle, 8}, 0.0, 3.5441},
+        {{Kind::Chaos, 0}, 0.0, 3.5699},
+        {{Kind::Cycle, 3}, 3.7, 1.0 + std::sqrt(8.0)},
+    };
+    for (const auto& s : starts) {
+        const MapRun* run = firstFrom(s.kind, s.from);
+        ASSERT_NE(run, nullptr) << "no run of kind " << static_cast<int>(s.kind.kind) << "/" << s.kind.period;
+        EXPECT_NEAR(static_cast<double>(run->fromRate), s.startsAt, 0.01)
+            << "kind " << static_cast<int>(s.kind.kind) << "/" << s.kind.period;
+    }
+    const MapRun* settles = firstFrom({Kind::Settles, 1});
+    EXPECT_LT(settles->firstValue, 0.05F);
+    EXPECT_NEAR(static_cast<double>(settles->lastValue), 1.0 - 1.0 / 3.0, 0.02);
+}
+
+// The period column of a diagram's CSV text, a row for each column.
+std::vector<std::string> CsvPeriods(const MapView& view) {
+    std::istringstream text(MapCsv(view));
+    std::vector<std::string> periods;
+    std::string line;
+    std::getline(text, line);  // the header
+    while (std::getline(text, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i <= 3; ++i) {
+            std::getline(fields, field, ',');
+        }
+        periods.push_back(field);
+    }
+    return periods;
+}
+
+// The period that the sentence under the pictures names: 0 for chaos.
+int SaidPeriod(const OrbitAccount& account) {
+    return account.says == Says::Unsettled || account.says == Says::Lingers ? 0 : account.period;
+}
+
+// Every frame of the sweep, from 0.5 and from 0.3: the sentence, the
+// table's row that holds the frame's rate, the CSV's row of its column and
+// λ's sentence tell the same account of cycle or chaos, and of the period.
+TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
+    const std::vector<MapRun> runs = WholeMapRuns();
+    const std::vector<std::string> csv = CsvPeriods(MapView{});
+    ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
+    std::size_t run = 0;
+    for (int frame = 0; frame < kSweepLength; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const float rate = SweepRate(frame);
+        while (runs[run].lastFrame < frame) {
+            ++run;
+        }
+        const MapColumnKind table = runs[run].kind;
+        for (const float start : {0.5F, 0.3F}) {
+            EXPECT_EQ(SaidPeriod(TellOrbit(rate, start)), table.period) << "from " << start;
+        }
+        if (frame % 2 == 0) {
+            const std::string& period = csv[static_cast<std::size_t>(frame / 2)];
+            EXPECT_EQ(period, table.kind == Kind::Chaos ? "" : std::to_string(table.period));
+        }
+        const LyapunovSummary lambda = SummariseLyapunov(Lyapunov(rate));
+        if (table.kind == Kind::Chaos) {
+            EXPECT_NE(lambda.kind, LyapunovSummary::Kind::Order) << "λ " << lambda.lambda;
+            EXPECT_NE(lambda.kind, LyapunovSummary::Kind::Meets) << "λ " << lambda.lambda;
+        } else {
+            EXPECT_NE(lambda.kind, LyapunovSummary::Kind::Chaos) << "λ " << lambda.lambda;
+        }
+    }
+}
+
+// The same on a zoomed view of chaos and its windows: each column's CSV
+// period is the one its rate's sentence names.
+TEST(LongRun, AZoomedDiagramsColumnsAndSentencesAgree) {
+    const MapView view{3.75, 4.0, 0.0, 1.0};
+    const std::vector<std::string> csv = CsvPeriods(view);
+    ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
+    for (int column = 0; column < kMapWidth; ++column) {
+        const float rate = MapColumnRate(view, column);
+        const int said = SaidPeriod(TellOrbit(rate));
+        EXPECT_EQ(csv[static_cast<std::size_t>(column)], said == 0 ? "" : std::to_string(said))
+            << "column " << column << ", r = " << rate;
+    }
+}
+
+// Where the 72 steps shown and the long run differ, the sentence tells the
+// long run.
+TEST(TellOrbit, TellsTheLongRunWhereTheStepsShownDoNotYetReachIt) {
+    const struct {
+        int frame;
+        float start;
+        Says says;
+        int period;
+    } cases[] = {
+        {1750, 0.5F, Says::Cycle, 4},
+        {1850, 0.5F, Says::Unsettled, 0},
+        {1000, 0.5F, Says::Settles, 1},
+        // 2.96: the fixed point, which the steps shown still circle as two values.
+        {1480, 0.5F, Says::SettlesLater, 1},
+        // 3.912: a 16-cycle whose values the steps shown pair up as 8, and
+        // which from 0.3 they do not reach at all.
+        {1956, 0.5F, Says::CycleLater, 16},
+        {1956, 0.3F, Says::CycleLater, 16},
+    };
+    for (const auto& c : cases) {
+        const OrbitAccount account = TellOrbit(SweepRate(c.frame), c.start);
+        EXPECT_EQ(account.says, c.says) << "frame " << c.frame << " from " << c.start;
+        EXPECT_EQ(account.period, c.period) << "frame " << c.frame << " from " << c.start;
+    }
+    const OrbitAccount later = TellOrbit(SweepRate(1480));
+    EXPECT_NEAR(static_cast<double>(later.values.at(0)), 1.0 - 1.0 / 2.96, 0.002);
+    const OrbitAccount cycle = TellOrbit(SweepRate(1956));
+    ASSERT_EQ(cycle.values.size(), 2U);
+    EXPECT_LT(cycle.values[0], cycle.values[1]);
+}
+
+}  // namespace
