@@ -14,6 +14,12 @@ constexpr int kMaxIterations = 100;
 // Feigenbaum's δ, to guess each rate from the two before.
 constexpr double kDelta = 4.669;
 constexpr double kFirstGuess = 3.2;  // for R_1 = 1 + √5 ≈ 3.236
+constexpr double kBirthTolerance = 1e-13;
+// Feigenbaum's α, by which the cycle's branches near ½ narrow each doubling.
+constexpr double kAlpha = 2.502907875;
+// Where b_n first lies between R_(n−1) and R_n, as a share of the gap; the
+// share tends to a constant down the cascade.
+constexpr double kBirthShare = 0.8;
 
 // The root of g(r) = f_r^(2^n)(0.5) − 0.5 that Newton's method finds from
 // `guess`. The orbit's derivative by r follows it through the steps, by the
@@ -38,6 +44,67 @@ double SuperstableRate(int n, double guess) {
     return r;
 }
 
+// The orbit of x under f_r for m steps, with its derivatives by x and by r
+// and their derivatives by x again: what Newton's method on the two
+// equations of a doubling point needs.
+struct Iterate {
+    double x = 0.0;    // f^m(x)
+    double dx = 1.0;   // (f^m)'(x)
+    double dr = 0.0;   // ∂f^m/∂r
+    double dxx = 0.0;  // (f^m)''(x)
+    double dxr = 0.0;  // ∂(f^m)'/∂r
+};
+
+Iterate IterateMap(double r, double x0, std::uint64_t m) {
+    Iterate it{x0};
+    for (std::uint64_t k = 0; k < m; ++k) {
+        const double x = it.x;
+        const double fx = r * (1.0 - 2.0 * x);  // ∂f/∂x
+        const double fr = x * (1.0 - x);        // ∂f/∂r
+        const double fxx = -2.0 * r;
+        const double fxr = 1.0 - 2.0 * x;
+        it = {r * x * (1.0 - x), fx * it.dx, fx * it.dr + fr, fxx * it.dx * it.dx + fx * it.dxx,
+              fxx * it.dx * it.dr + fxr * it.dx + fx * it.dxr};
+    }
+    return it;
+}
+
+// b_n: the rate r and cycle point x with f^m(x) = x and (f^m)'(x) = −1,
+// m = 2^(n−1), by Newton's method in both from rate `guess`. The point is
+// first found alone, by Newton's method on f^m(x) = x from ½, near which the
+// cycle passes. NaN if either does not converge.
+double BirthRate(int n, double guess) {
+    const std::uint64_t m = std::uint64_t{1} << (n - 1);
+    double r = guess;
+    double x = 0.5;
+    for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
+        const Iterate it = IterateMap(r, x, m);
+        const double step = (it.x - x) / (it.dx - 1.0);
+        x -= step;
+        if (!(std::fabs(step) >= kTolerance)) {
+            break;
+        }
+    }
+    for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
+        const Iterate it = IterateMap(r, x, m);
+        // [dx − 1, dr; dxx, dxr] · (δx, δr) = −(f^m(x) − x, (f^m)'(x) + 1)
+        const double g = it.x - x;
+        const double h = it.dx + 1.0;
+        const double a = it.dx - 1.0;
+        const double det = a * it.dxr - it.dr * it.dxx;
+        const double stepX = (g * it.dxr - it.dr * h) / det;
+        const double stepR = (a * h - it.dxx * g) / det;
+        x -= stepX;
+        r -= stepR;
+        // Rounding in 2^(n−1) steps keeps the last steps from going below
+        // a few ulps; this is a thousand times finer than the table shows.
+        if (!(std::fabs(stepR) >= kBirthTolerance * r)) {
+            return r;
+        }
+    }
+    return std::nan("");
+}
+
 PeriodDoubling ComputeCascade() {
     // One rate past the table's last, so that its last row's view is known.
     constexpr std::size_t kRates = kLastDoubling + 2;
@@ -58,7 +125,11 @@ PeriodDoubling ComputeCascade() {
     constexpr std::size_t kLast = kLastDoubling;
     cascade.end = r[kLast] + (r[kLast] - r[kLast - 1]) / (cascade.ratios[kLast - 1] - 1.0);
     for (std::size_t n = 1; n <= kLastDoubling; ++n) {
-        const MapView view{r[n - 1], r[n + 1], 0.0, 1.0};
+        cascade.births[n] = BirthRate(static_cast<int>(n), r[n - 1] + kBirthShare * (r[n] - r[n - 1]));
+    }
+    for (std::size_t n = 1; n <= kLastDoubling; ++n) {
+        const double half = 0.5 / std::pow(kAlpha, static_cast<double>(n - 1));
+        const MapView view{r[n - 1], r[n + 1], 0.5 - half, 0.5 + half};
         if (IsValidMapView(view)) {
             cascade.views[n] = view;
         }

@@ -6,9 +6,11 @@
 #include "app/rate_map.h"
 
 // The period-doubling cascade of the logistic map x <- r·x·(1 − x): the
-// superstable rates R_n, at which the orbit of 0.5 comes back to 0.5 after
-// exactly 2^n steps (the middle of the 2^n-cycle's window), their ratios,
-// which tend to Feigenbaum's δ, and the rate where the cascade ends.
+// doubling points b_n, where the 2^(n−1)-cycle loses its stability and the
+// 2^n-cycle is born; the superstable rates R_n, at which the orbit of 0.5
+// comes back to 0.5 after exactly 2^n steps, between one doubling and the
+// next; their ratios, which tend to Feigenbaum's δ; and the rate where the
+// cascade ends.
 
 // The table's last row: R_0 ... R_12.
 constexpr int kLastDoubling = 12;
@@ -16,15 +18,20 @@ constexpr int kLastDoubling = 12;
 struct PeriodDoubling {
     // R_n, in double precision: R_0 = 2, R_1 = 1 + √5, ...
     std::array<double, kLastDoubling + 1> rates{};
+    // b_n for n = 1 ... 12, in double precision: b_1 = 3, b_2 = 1 + √6, ...;
+    // index 0 holds 0.
+    std::array<double, kLastDoubling + 1> births{};
     // δ_n = (R_n − R_(n−1)) / (R_(n+1) − R_n) at index n, for n = 1 ... 11.
     // Index 0 and 12 have none and hold 0.
     std::array<double, kLastDoubling + 1> ratios{};
     // r∞ ≈ R_12 + (R_12 − R_11) / (δ_11 − 1): the geometric tail of the gaps
     // added to the last rate.
     double end = 0.0;
-    // The diagram's view of row n: rates R_(n−1) to R_(n+1), every value.
-    // None for row 0, nor for a row whose view is narrower than any the
-    // diagram shows.
+    // The diagram's view of row n: rates R_(n−1) to R_(n+1), and the values
+    // around ½, where every superstable cycle passes, in a range 1 / |α|^(n−1)
+    // high (Feigenbaum's α ≈ −2.5029), so that each row's doubling looks like
+    // the one before. None for row 0, nor for a row whose view is narrower
+    // than any the diagram shows.
     std::array<std::optional<MapView>, kLastDoubling + 1> views{};
 };
 

@@ -26,6 +26,34 @@ TEST(PeriodDoubling, TheFirstRatesAreTheSuperstableOnes) {
     }
 }
 
+// b_n: where the 2^(n−1)-cycle's multiplier reaches −1, against values of
+// the mathematics and of long-double computations.
+TEST(PeriodDoubling, TheDoublingPointsAreWhereTheCycleBeforeLosesItsStability) {
+    const PeriodDoubling& cascade = PeriodDoublingCascade();
+    EXPECT_EQ(cascade.births[0], 0.0);
+    const struct {
+        std::size_t n;
+        double rate;
+    } table[] = {
+        {1, 3.0},
+        {2, 1.0 + std::sqrt(6.0)},
+        {3, 3.544090359552},
+        {4, 3.564407266095},
+        {5, 3.568759419544},
+        {6, 3.569691609801},
+        {7, 3.569891259378},
+        {8, 3.569934018374},
+    };
+    for (const auto& row : table) {
+        EXPECT_NEAR(cascade.births[row.n], row.rate, 1e-9) << "b_" << row.n;
+    }
+    // Each doubling comes between the superstable rates either side of it.
+    for (std::size_t n = 1; n <= kLastDoubling; ++n) {
+        EXPECT_LT(cascade.rates[n - 1], cascade.births[n]) << "b_" << n;
+        EXPECT_LT(cascade.births[n], cascade.rates[n]) << "b_" << n;
+    }
+}
+
 // At R_n the orbit of 0.5 is a 2^n-cycle: the diagram's own judgement of the
 // column at that rate (as far as it tells cycles) says so.
 TEST(PeriodDoubling, TheDiagramSeesACycleOfTwoToTheNAtEachRate) {
@@ -72,8 +100,9 @@ TEST(PeriodDoubling, RowsUpToTheNarrowestViewHaveTheViewOfTheirNeighbours) {
         const MapView& view = *cascade.views[n];
         EXPECT_EQ(view.r1, cascade.rates[n - 1]) << "row " << n;
         EXPECT_EQ(view.r2, cascade.rates[n + 1]) << "row " << n;
-        EXPECT_EQ(view.x1, 0.0) << "row " << n;
-        EXPECT_EQ(view.x2, 1.0) << "row " << n;
+        // Centred on ½, and |α| times narrower each row.
+        EXPECT_DOUBLE_EQ(view.x1 + view.x2, 1.0) << "row " << n;
+        EXPECT_NEAR(view.x2 - view.x1, std::pow(2.502907875, 1.0 - static_cast<double>(n)), 1e-12) << "row " << n;
         EXPECT_TRUE(IsValidMapView(view)) << "row " << n;
     }
 }

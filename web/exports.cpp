@@ -150,8 +150,9 @@ extern "C" const float* VantreelMapRuns() {
 
 // The period-doubling cascade as doubles, N = 13 rows (n = 0 ... 12): N;
 // then R_0 ... R_12; then δ_1 ... δ_11 (N − 2 of them); then r∞; then for
-// each row n the rates r1 and r2 of its view of the map (the values 0 to 1),
-// or 0 and 0 for a row without one. 4 × N doubles in all. Computed once.
+// each row n the view of the map that shows its doubling, r1, r2, x1 and x2,
+// or four 0s for a row without one; then b_0 ... b_12 (b_0 is 0). 7 × N
+// doubles in all. Computed once.
 extern "C" const double* VantreelPeriodDoubling() {
     static const std::vector<double> words = [] {
         const PeriodDoubling& cascade = PeriodDoublingCascade();
@@ -160,8 +161,13 @@ extern "C" const double* VantreelPeriodDoubling() {
         out.insert(out.end(), cascade.ratios.begin() + 1, cascade.ratios.end() - 1);
         out.push_back(cascade.end);
         for (const auto& view : cascade.views) {
-            out.insert(out.end(), {view ? view->r1 : 0.0, view ? view->r2 : 0.0});
+            if (view) {
+                out.insert(out.end(), {view->r1, view->r2, view->x1, view->x2});
+            } else {
+                out.insert(out.end(), {0.0, 0.0, 0.0, 0.0});
+            }
         }
+        out.insert(out.end(), cascade.births.begin(), cascade.births.end());
         return out;
     }();
     return words.data();

@@ -27,9 +27,9 @@ self.VantreelSentences = (() => {
       let sentence = loaded.text('orbit-playing');
       if (page.paused() && frame >= 0) {
         const heap32 = module.HEAPF32.buffer;
-        const numbers = new Float32Array(heap32, module._VantreelOrbitSummary(frame), 2 + 12);
+        const numbers = new Float32Array(heap32, module._VantreelOrbitSummary(frame), 3 + 12);
         const rate = module._VantreelFrameRate(frame);
-        sentence = loaded.orbit(rate, numbers[0], Array.from(numbers.subarray(2, 2 + numbers[1])));
+        sentence = loaded.orbit(rate, numbers[0], numbers[1], Array.from(numbers.subarray(3, 3 + numbers[2])));
         const [kind, lambda, growth, predicted] = new Float64Array(module.HEAPF64.buffer,
           module._VantreelLyapunov(frame), 4);
         sentence += ' ' + loaded.lyapunov(kind, lambda, growth);

@@ -96,17 +96,21 @@ self.VantreelWords = (() => {
       return this.text('readout', { r: this.decimal(rate) });
     }
 
-    // What the orbit does at `rate`, from the program's summary: `period` 1
-    // settles, 2 to 12 cycles, 0 does not settle; `values` as it gives them.
-    orbit(rate, period, values) {
+    // What the orbit does at `rate`, from the program's account: `says` 0
+    // settles, 1 cycles, 2 does not settle, 3 settles later than the steps
+    // shown, 4 cycles later than them, 5 lingers near a cycle; `period` and
+    // `values` as it gives them.
+    orbit(rate, says, period, values) {
       const r = this.decimal(rate);
-      if (period === 1) return this.text('orbit-settles', { r, value: this.decimal(values[0]) });
-      if (period > 1) {
-        const list = this.list.format(values.map((v) => this.decimal(v)));
-        return this.text('orbit-cycle', { r, count: period, values: list });
+      const [steps, value, low, high] = [72, ...[values[0], values[0], values[1]].map((v) => this.decimal(v))];
+      switch (says) {
+        case 0: return this.text('orbit-settles', { r, value });
+        case 1: return this.text('orbit-cycle', { r, count: period, values: this.list.format(values.map((v) => this.decimal(v))) });
+        case 3: return this.text('orbit-settles-later', { r, value, steps });
+        case 4: return this.text('orbit-cycle-later', { r, count: period, low, high, steps });
+        case 5: return this.text('orbit-lingers', { r, count: period, steps });
+        default: return this.text('orbit-unsettled', { r, steps, last: 12, low, high });
       }
-      return this.text('orbit-unsettled', {
-        r, steps: 72, last: 12, low: this.decimal(values[0]), high: this.decimal(values[1]) });
     }
 
     // How the twin from `start` goes beside the orbit, from the program's
@@ -124,12 +128,12 @@ self.VantreelWords = (() => {
     }
 
     // How chaotic the orbit is, from the program's account of λ: `kind` 0
-    // nearby starts meet at once (λ = −∞), 1 order, 2 the edge, 3 chaos;
-    // `growth` is e^λ.
+    // nearby starts meet at once (λ = −∞), 1 order, 2 the edge (λ within
+    // 0.05 of 0), 3 chaos; `growth` is e^λ.
     lyapunov(kind, lambda, growth) {
       const keys = ['lyapunov-meets', 'lyapunov-order', 'lyapunov-edge', 'lyapunov-chaos'];
-      // Rounded to 0.00, λ may carry the sign of a tiny value: the edge is written 0.00.
-      const shown = kind === 2 ? 0 : lambda;
+      // Rounded to 0.00, λ would carry the sign of a tiny value: it is written 0.00.
+      const shown = Math.abs(lambda) < 0.005 ? 0 : lambda;
       return this.text(keys[kind], { lambda: this.hundredth(shown), growth: this.hundredth(growth) });
     }
   }

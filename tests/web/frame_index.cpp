@@ -8,8 +8,8 @@
 // Runs(): the whole map's runs, a line each: the kind (0 dies out, 1 settles,
 //   2 cycles, 3 chaos), the period, the rates from and to, and the last
 //   values of the first and last columns.
-// Doubling(): R_0 ... R_12, δ_1 ... δ_11 and r∞, a line each, to 17
-//   significant digits.
+// Doubling(): R_0 ... R_12, δ_1 ... δ_11, r∞ and b_1 ... b_12, a line each,
+//   to 17 significant digits.
 // OrbitCsvText(FRAME, START, TWIN) and MapCsvText(R1, R2, X1, X2): the
 //   numbers that the page saves for that frame or view, as CSV.
 // MapPicture(R1, R2, X1, X2): the map of that view (0 4 0 1 for the whole
@@ -94,6 +94,9 @@ EMSCRIPTEN_KEEPALIVE const char* Doubling() {
         AppendLine(cascade.ratios[static_cast<std::size_t>(n)], 17);
     }
     AppendLine(cascade.end, 17);
+    for (int n = 1; n <= kLastDoubling; ++n) {
+        AppendLine(cascade.births[static_cast<std::size_t>(n)], 17);
+    }
     return text.c_str();
 }
 

@@ -316,7 +316,9 @@ describe('the map in words', () => {
         const lambda = lyapunov(rates[frame]);
         let expected;
         if (lambda === -Infinity) expected = language['lyapunov-meets'];
-        else if (Math.abs(lambda) < 0.005) expected = fill(language['lyapunov-edge'], { lambda: two(0) });
+        else if (Math.abs(lambda) < 0.05) {
+          expected = fill(language['lyapunov-edge'], { lambda: two(Math.abs(lambda) < 0.005 ? 0 : lambda) });
+        }
         else if (lambda < 0) expected = fill(language['lyapunov-order'], { lambda: two(lambda) });
         else {
           const steps = Math.round(Math.log(100) / lambda);
@@ -325,7 +327,7 @@ describe('the map in words', () => {
           expected = fill(language['lyapunov-chaos'], { lambda: two(lambda), growth: two(Math.exp(lambda)) });
           expected = [expected, fill(form, { count: new Intl.NumberFormat(locale).format(steps) })];
         }
-        kinds.add(lambda === -Infinity ? 'meets' : Math.abs(lambda) < 0.005 ? 'edge' : Math.sign(lambda));
+        kinds.add(lambda === -Infinity ? 'meets' : Math.abs(lambda) < 0.05 ? 'edge' : Math.sign(lambda));
         await page.evaluate((f) => { location.hash = f; }, `#r=${rates[frame].toFixed(3)}&twin=1`);
         await assertShows(page, frame, `frame ${frame}`, { exact: false, readout: `${language.readout
           .replace('{r}', new Intl.NumberFormat(locale, { minimumFractionDigits: 3, maximumFractionDigits: 3 })
@@ -333,7 +335,7 @@ describe('the map in words', () => {
         for (const part of [expected].flat()) {
           await until(page, (p) => document.getElementById('words').textContent.includes(p), part, { what: part });
         }
-        if (code === 'en' && lambda >= 0.005) {
+        if (code === 'en' && lambda >= 0.05) {
           assert.ok((await page.locator('#words').textContent()).endsWith(expected[1]), 'the prediction comes last');
         }
       }
