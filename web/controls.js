@@ -72,6 +72,11 @@ self.VantreelControls = (() => {
     window.addEventListener('pointerup', () => { held = false; });
     window.addEventListener('pointercancel', () => { held = false; });
 
+    // On a touch screen, where the slider cannot choose a single r, buttons
+    // go to the previous or next one.
+    $('step-back').addEventListener('click', () => page.step(-1));
+    $('step-on').addEventListener('click', () => page.step(1));
+
     $('save').addEventListener('click', () => page.save());
     $('save-numbers').addEventListener('click', () => page.saveNumbers());
 

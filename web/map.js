@@ -1,9 +1,10 @@
 // The map of every r (the bifurcation diagram) beside the orbit, with the
 // strip of the Lyapunov exponent λ beneath it: the program computes both
 // pictures and their numbers for the view shown, and the page shows them,
-// marks the column of the frame shown through both, goes to a column's frame
-// on a click or a drag, zooms and pans, saves them as one picture and as
-// CSV, and writes the diagram out as a table of its runs.
+// marks the column of the frame shown through both (and Rₙ of a doubling
+// shown from its table), goes to a column's frame on a click or a drag,
+// zooms and pans, saves them as one picture and as CSV, and writes the
+// diagram out as a table of its runs. Its labels are map_labels.js's.
 'use strict';
 self.VantreelMap = (() => {
   const $ = (id) => document.getElementById(id);
@@ -16,16 +17,21 @@ self.VantreelMap = (() => {
   // The decimals of a view in the address, and so of every view shown.
   const viewDecimals = 12;
   const kinds = ['map-dies', 'map-settles', 'map-cycle', 'map-chaos'];
+  // How long the touch hint for a zoomed diagram stands.
+  const hintMs = 4000;
 
   // `page` is what the map asks of the page around it: rateOf(frame), the
-  // current frame(), choose(frame) to go to a frame and pause, and
-  // viewChanged() once the view is another.
+  // current frame(), choose(frame) to go to a frame and pause, held() and
+  // restore(held) what was shown before a touch, and viewChanged() once the
+  // view is another.
   function create(page) {
     const canvas = $('map');
     const box = $('map-box');
     const context = canvas.getContext('2d');
     const stripContext = $('strip').getContext('2d');
     const marker = $('marker');
+    const doublingMarker = $('doubling-marker');
+    const labels = VantreelMapLabels.create();
     const show = $('map-show');
     const table = $('map-table').tBodies[0];
     let program = null;
@@ -33,20 +39,15 @@ self.VantreelMap = (() => {
     let view = whole;
     let image = null; // the program's pixels of the view shown: the diagram and its strip
     let shown = -1; // the frame marked
+    let doubling = null; // the doubling shown from its table: { rate, period }
 
     const isWhole = (v) => v.every((value, i) => value === whole[i]);
 
-    // Labels under the map's ends and beside its top and bottom rows, with
-    // as many decimals as the view's width asks for.
-    function label() {
-      const [r1, r2, x1, x2] = view;
-      const digits = (span) => (isWhole(view) ? 0 : Math.max(3, Math.ceil(-Math.log10(span)) + 1));
-      $('map-first').textContent = `r = ${r1.toFixed(digits(r2 - r1))}`;
-      $('map-last').textContent = `r = ${r2.toFixed(digits(r2 - r1))}`;
-      $('map-top').textContent = `x = ${x2.toFixed(digits(x2 - x1))}`;
-      $('map-bottom').textContent = `x = ${x1.toFixed(digits(x2 - x1))}`;
-      const longest = Math.max(...['map-top', 'map-bottom', 'strip-bottom'].map((id) => $(id).textContent.length));
-      $('stage').style.setProperty('--chars', String(longest));
+    // Rₙ of the doubling shown, marked through the diagram and its strip.
+    function markDoubling() {
+      doublingMarker.hidden = !doubling;
+      $('key-doubling').hidden = !doubling;
+      if (doubling) doublingMarker.style.setProperty('--at', String((doubling.rate - view[0]) / (view[1] - view[0])));
     }
 
     // The program's picture of `next`, shown; false if it is not a view
@@ -64,15 +65,27 @@ self.VantreelMap = (() => {
     // exactly the same map.
     const written = (v) => Number(VantreelAddress.decimal(v, viewDecimals));
     let pending = null; // a view asked for, drawn at the next animation frame
-    function setView(wanted) {
+    // Any other view than a doubling's own leaves the doubling; a view that
+    // the user chose is told to screen readers.
+    function setView(wanted, { shows = null, announce = true } = {}) {
       pending = null;
       const next = wanted.map(written);
-      if (image && next.every((value, i) => value === view[i])) return true;
+      if (image && next.every((value, i) => value === view[i])) {
+        if (shows) {
+          doubling = shows;
+          labels.show(view, words, doubling, announce);
+          markDoubling();
+        }
+        return true;
+      }
       if (!program || !draw(next)) return false;
       view = next;
-      label();
+      doubling = shows;
+      if (words) labels.show(view, words, doubling, announce);
       mark(shown);
+      markDoubling();
       page.viewChanged();
+      hintTouch();
       return true;
     }
 
@@ -150,6 +163,7 @@ self.VantreelMap = (() => {
     // A drag with Shift held or with the middle button moves the view with
     // the pointer, as two fingers do while they pinch.
     const pointers = new Map();
+    let before = null; // what was shown before the first finger of a touch landed
     let dragging = null;
     let panning = null; // the pointer that moves the view
     let pinch = 0; // the fingers' distance at the last zoom
@@ -166,10 +180,14 @@ self.VantreelMap = (() => {
       if (!program || (mouse && event.button !== 0 && event.button !== 1)) return;
       pointers.set(event.pointerId, event);
       if (pointers.size === 2) {
+        // Two fingers pan and pinch: what the first one chose is undone.
+        if (before) page.restore(before);
+        before = null;
         dragging = null;
         panning = null;
         pinch = apart();
       } else if (pointers.size === 1) {
+        before = mouse ? null : page.held();
         box.setPointerCapture?.(event.pointerId);
         if (event.button === 1 || (mouse && event.shiftKey)) {
           event.preventDefault();
@@ -204,6 +222,7 @@ self.VantreelMap = (() => {
     box.addEventListener('mousedown', (event) => { if (event.button === 1) event.preventDefault(); });
     const release = (event) => {
       pointers.delete(event.pointerId);
+      if (!pointers.size) before = null;
       if (event.pointerId === dragging) dragging = null;
       if (event.pointerId === panning) panning = null;
     };
@@ -218,7 +237,8 @@ self.VantreelMap = (() => {
     }, { passive: false });
 
     // The diagram's keys: + and − zoom, 0 shows the whole, the arrows move
-    // the view by a quarter of its width or height.
+    // a zoomed view by a quarter of its width or height. The whole diagram
+    // has nowhere to move: there ← and → choose r, as they do elsewhere.
     const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] };
     canvas.addEventListener('keydown', (event) => {
       if (!program || event.altKey || event.ctrlKey || event.metaKey) return;
@@ -226,6 +246,7 @@ self.VantreelMap = (() => {
       if (factor) zoomAtMarker(factor);
       else if (event.key === '0') setView(whole);
       else if (event.key in arrows) {
+        if (isWhole(pending ?? view)) return;
         const [r1, r2, x1, x2] = pending ?? view;
         const [across, up] = arrows[event.key];
         pan((across * (r2 - r1)) / 4, (up * (x2 - x1)) / 4);
@@ -253,6 +274,16 @@ self.VantreelMap = (() => {
       document.getElementById('main').classList.toggle('map-shown', pressed);
     });
 
+    // On a touch screen a zoomed diagram says, for a while, how to move it.
+    const touchHint = $('map-touch-hint');
+    let hintTimer = 0;
+    function hintTouch() {
+      const show = !isWhole(view) && matchMedia('(pointer: coarse)').matches;
+      touchHint.hidden = !show;
+      clearTimeout(hintTimer);
+      if (show) hintTimer = setTimeout(() => { touchHint.hidden = true; }, hintMs);
+    }
+
     // The whole map's runs, a row each: "r = A to B" and what the orbit does.
     function writeTable() {
       if (!program || !words) return;
@@ -279,11 +310,12 @@ self.VantreelMap = (() => {
       // show it, else on the view shown so far.
       attach(running, linked) {
         program = running;
-        if (!(linked && setView(linked))) setView(view);
+        if (!(linked && setView(linked, { announce: false }))) setView(view, { announce: false });
         writeTable();
       },
       setWords(loaded) {
         words = loaded;
+        labels.show(view, words, doubling, false);
         writeTable();
       },
       follow: mark,
@@ -291,10 +323,14 @@ self.VantreelMap = (() => {
       address() {
         return isWhole(view) ? null : view.map((v) => VantreelAddress.decimal(v, viewDecimals)).join(',');
       },
-      setView,
-      // View `wanted`, shown where the map stands in place of the orbit.
-      show(wanted) {
-        if (setView(wanted) && !box.getClientRects().length) show.click();
+      // A linked view, not told to screen readers.
+      setView: (wanted) => setView(wanted, { announce: false }),
+      // The view of a doubling from the table, with its Rₙ = `rate` marked,
+      // shown where the map stands in place of the orbit, and focused.
+      showDoubling(wanted, rate, period) {
+        if (!setView(wanted, { shows: { rate, period } })) return;
+        if (!box.getClientRects().length) show.click();
+        canvas.focus();
       },
       whole: () => setView(whole),
     };

@@ -111,8 +111,18 @@
     restored: hideLine,
   });
 
-  const map = VantreelMap.create({ rateOf, frame: program.current, choose, viewChanged: showAddress });
-  const doubling = VantreelDoubling.create((view) => map.show(view));
+  const map = VantreelMap.create({
+    rateOf,
+    frame: program.current,
+    choose,
+    held: () => ({ frame: program.current(), paused: state.paused }),
+    restore({ frame, paused }) {
+      program.goTo(frame);
+      if (paused !== state.paused) setPaused(paused);
+    },
+    viewChanged: showAddress,
+  });
+  const doubling = VantreelDoubling.create((view, rate, period) => map.showDoubling(view, rate, period));
 
   // A new view, start or twin: drawn at once while paused, and the words
   // follow once a moving start slider rests, as for the rate's.

@@ -68,13 +68,25 @@ self.VantreelPopups = (() => {
       event.preventDefault();
       close(details, true);
     });
-    // A press anywhere else closes it; focus that was in it goes back to its
-    // summary, unless the press gives it to another control.
+    // A press anywhere else closes it, and is used up: it reaches nothing
+    // beneath, neither as a press nor as the click that follows it. Focus
+    // that was in the pop-up goes back to its summary.
+    let swallow = false;
     document.addEventListener('pointerdown', (event) => {
+      swallow = false;
       const details = open();
       if (!details || details.contains(event.target)) return;
+      event.preventDefault();
+      event.stopPropagation();
+      swallow = true;
       close(details, details.contains(document.activeElement));
-    });
+    }, true);
+    document.addEventListener('click', (event) => {
+      if (!swallow) return;
+      swallow = false;
+      event.preventDefault();
+      event.stopPropagation();
+    }, true);
   }
 
   return { create };

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/long_run.h"
 #include "app/numbers_csv.h"
 #include "app/period_doubling.h"
 #include "app/rate_map.h"

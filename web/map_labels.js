@@ -1,0 +1,118 @@
+// The diagram's labels for the view shown: r along its bottom edge at round
+// values (0, 1, 2, 3, 4 on the whole diagram; steps of 1, 2 or 5 times a
+// power of ten when zoomed), as many as fit without touching; x beside its
+// top and bottom rows; and its accessible name, which says the view and the
+// doubling shown, told once to screen readers when the view settles.
+'use strict';
+self.VantreelMapLabels = (() => {
+  const $ = (id) => document.getElementById(id);
+  const whole = [0, 4, 0, 1];
+  const isWhole = (v) => v.every((value, i) => value === whole[i]);
+  // The most r labels tried, and the room kept free between two of them.
+  const mostTicks = 10;
+  const gap = 8;
+  // Screen readers hear a new view once it has rested this long.
+  const settleMs = 600;
+
+  // Decimals enough to tell a view's two ends apart: none on the whole diagram.
+  const digitsFor = (view, span) => (isWhole(view) ? 0 : Math.max(3, Math.ceil(-Math.log10(span)) + 1));
+
+  // The round steps for a span of `span`, finest first: the finest gives at
+  // most mostTicks labels.
+  function roundSteps(span) {
+    const steps = [];
+    let power = 10 ** Math.floor(Math.log10(span / mostTicks));
+    while (steps.length < 8) {
+      for (const unit of [1, 2, 5]) if (span / (unit * power) <= mostTicks) steps.push(unit * power);
+      power *= 10;
+    }
+    return steps;
+  }
+
+  // The multiples of `step` from r1 to r2, each with the decimals the step has.
+  function ticks(r1, r2, step) {
+    const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
+    const values = [];
+    for (let k = Math.ceil(r1 / step - 1e-9); k * step <= r2 + step * 1e-9; k += 1) {
+      values.push({ at: (k * step - r1) / (r2 - r1), text: (k * step).toFixed(decimals) });
+    }
+    return values;
+  }
+
+  function create() {
+    const axis = $('map-ticks');
+    const canvas = $('map');
+    const status = $('map-status');
+    let shown = { view: whole, words: null, doubling: null };
+    let timer = 0;
+
+    // The labels of the finest round step whose labels all fit side by side
+    // inside the diagram's width.
+    function placeTicks() {
+      const [r1, r2] = shown.view;
+      const width = axis.getBoundingClientRect().width;
+      if (!width) return;
+      for (const step of roundSteps(r2 - r1)) {
+        const values = ticks(r1, r2, step);
+        const spans = values.map(({ text }) => {
+          const span = document.createElement('span');
+          span.textContent = text;
+          return span;
+        });
+        axis.replaceChildren(...spans);
+        let end = -Infinity;
+        let fits = true;
+        values.forEach(({ at }, i) => {
+          const size = spans[i].getBoundingClientRect().width;
+          const left = Math.min(Math.max(at * width - size / 2, 0), width - size);
+          spans[i].style.left = `${left}px`;
+          spans[i].style.setProperty('--mark', `${at * width - left}px`);
+          fits &&= left >= end + gap;
+          end = left + size;
+        });
+        if (fits || values.length <= 2) return;
+      }
+    }
+    new ResizeObserver(placeTicks).observe(axis);
+
+    // The diagram's name for the view shown: the plain one on the whole
+    // diagram, else its rates and values, and the doubling it shows.
+    function name() {
+      const { view, words, doubling } = shown;
+      if (isWhole(view) && !doubling) return words.text('map-label');
+      const [r1, r2, x1, x2] = view;
+      const [rd, xd] = [digitsFor(view, r2 - r1), digitsFor(view, x2 - x1)];
+      const format = (value, digits) => new Intl.NumberFormat(words.table['@@locale'] ?? words.code,
+        { minimumFractionDigits: digits, maximumFractionDigits: digits }).format(value);
+      const values = { from: format(r1, rd), to: format(r2, rd), low: format(x1, xd), high: format(x2, xd) };
+      if (doubling) return words.text('map-label-doubling', { ...values, period: doubling.period });
+      return words.text('map-label-zoomed', values);
+    }
+
+    // Shows the labels of `view` in language `words`, with the doubling
+    // `doubling` ({ rate, period }) or none; with `announce`, screen readers
+    // are told the new name once it has rested.
+    function show(view, words, doubling, announce) {
+      shown = { view, words, doubling };
+      const [, , x1, x2] = view;
+      const xd = digitsFor(view, x2 - x1);
+      $('map-top').textContent = `x = ${x2.toFixed(xd)}`;
+      $('map-bottom').textContent = `x = ${x1.toFixed(xd)}`;
+      const longest = Math.max(...['map-top', 'map-bottom', 'strip-bottom'].map((id) => $(id).textContent.length));
+      $('stage').style.setProperty('--chars', String(longest));
+      placeTicks();
+      const label = name();
+      canvas.setAttribute('aria-label', label);
+      clearTimeout(timer);
+      if (announce) {
+        timer = setTimeout(() => {
+          if (status.textContent !== label) status.textContent = label;
+        }, settleMs);
+      }
+    }
+
+    return { show };
+  }
+
+  return { create };
+})();
