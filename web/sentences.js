@@ -16,9 +16,15 @@ self.VantreelSentences = (() => {
     let movedAt = 0;
     let timer = 0;
 
-    // Words that overflow their room can be scrolled from the keyboard too.
-    const reach = () => { room.tabIndex = room.scrollHeight > room.clientHeight ? 0 : -1; };
+    // Words that overflow their room can be scrolled from the keyboard too,
+    // and fade out at its foot until they are read to their end.
+    const reach = () => {
+      const over = room.scrollHeight > room.clientHeight + 1;
+      room.tabIndex = over ? 0 : -1;
+      room.classList.toggle('more', over && room.scrollTop + room.clientHeight < room.scrollHeight - 1);
+    };
     new ResizeObserver(reach).observe(room);
+    room.addEventListener('scroll', reach, { passive: true });
 
     function write() {
       clearTimeout(timer);
