@@ -14,8 +14,9 @@ self.VantreelMapLabels = (() => {
   // Screen readers hear a new view once it has rested this long.
   const settleMs = 600;
 
-  // Decimals enough to tell a view's two ends apart: none on the whole diagram.
-  const digitsFor = (view, span) => (isWhole(view) ? 0 : Math.max(3, Math.ceil(-Math.log10(span)) + 1));
+  // Decimals enough to tell a view's two ends apart, `more` past its span's
+  // first: at least 3, none on the whole diagram.
+  const digitsFor = (view, span, more = 1) => (isWhole(view) ? 0 : Math.max(3, Math.ceil(-Math.log10(span)) + more));
 
   // The round steps for a span of `span`, finest first: the finest gives at
   // most mostTicks labels.
@@ -52,7 +53,7 @@ self.VantreelMapLabels = (() => {
       const [r1, r2] = shown.view;
       const width = axis.getBoundingClientRect().width;
       if (!width) return;
-      for (const step of roundSteps(r2 - r1)) {
+      for (const step of isWhole(shown.view) ? [1, 2, 4] : roundSteps(r2 - r1)) {
         const values = ticks(r1, r2, step);
         const spans = values.map(({ text }) => {
           const span = document.createElement('span');
@@ -81,7 +82,8 @@ self.VantreelMapLabels = (() => {
       const { view, words, doubling } = shown;
       if (isWhole(view) && !doubling) return words.text('map-label');
       const [r1, r2, x1, x2] = view;
-      const [rd, xd] = [digitsFor(view, r2 - r1), digitsFor(view, x2 - x1)];
+      // One decimal more than the labels: the name tells the ends apart.
+      const [rd, xd] = [digitsFor(view, r2 - r1, 2), digitsFor(view, x2 - x1, 2)];
       const format = (value, digits) => new Intl.NumberFormat(words.table['@@locale'] ?? words.code,
         { minimumFractionDigits: digits, maximumFractionDigits: digits }).format(value);
       const values = { from: format(r1, rd), to: format(r2, rd), low: format(x1, xd), high: format(x2, xd) };

@@ -244,10 +244,10 @@ export const programOrbitCsv = async (frame, start, twin) =>
   programText(program._OrbitCsvText(frame, start, twin ? 1 : 0));
 export const programMapCsv = async (view) => programText(program._MapCsvText(...view));
 
-// The program's period doublings: R_0 … R_12, δ_1 … δ_11 and r∞.
+// The program's period doublings: R_0 … R_12, δ_1 … δ_11, r∞ and b_1 … b_12.
 export async function programDoubling() {
   const numbers = programLines(program._Doubling()).map(Number);
-  return { rates: numbers.slice(0, 13), ratios: numbers.slice(13, 24), end: numbers[24] };
+  return { rates: numbers.slice(0, 13), ratios: numbers.slice(13, 24), end: numbers[24], births: numbers.slice(25, 37) };
 }
 
 export async function shownFrame(page, first = 0) {

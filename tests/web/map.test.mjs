@@ -199,7 +199,7 @@ describe('the map beside the orbit', () => {
     await assertShows(page, 1917);
     await assertMap(page, [3.82, 3.87, 0, 1], 'the linked view');
     assert.equal(await page.evaluate(() => location.hash), '#r=3.834&map=3.82,3.87,0,1');
-    assert.equal(await page.locator('#map-first').innerText(), 'r = 3.820');
+    assert.equal(await page.locator('#map-ticks span').first().innerText(), '3.82');
 
     const columnRate = Math.fround(3.82 + (0.05 * 500) / 1000);
     const frame = await nearestFrame(columnRate);
@@ -225,7 +225,7 @@ describe('the map beside the orbit', () => {
       await page.evaluate((f) => { location.hash = f; }, `#r=3.200&${bad}`);
       await assertShows(page, 1600, bad);
       assert.equal(await addressedView(page), null, bad);
-      assert.equal(await page.locator('#map-last').innerText(), 'r = 4', bad);
+      assert.equal(await page.locator('#map-ticks span').last().innerText(), '4', bad);
       await page.evaluate(() => { location.hash = '#r=2.000'; });
       await assertShows(page, 1000, bad);
     }
@@ -435,40 +435,67 @@ describe('the diagram moved and measured', () => {
     await assertClean(page, seen);
   });
 
-  // The table of doublings against the program's own R_n, in the language's
-  // digits; each row's button shows R_(n−1) to R_(n+1), exactly.
+  // The table of doublings against the program's own b_n and R_n, in the
+  // language's digits; each row's button closes it and shows R_(n−1) to
+  // R_(n+1) around x = ½, |α| times narrower a row, with R_n marked.
   for (const code of ['en', 'de']) {
     test(`measures the period doublings in a table, in ${code}`, async (t) => {
       const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)))
         : words(code);
       const locale = language['@@locale'];
       const digits = (n) => new Intl.NumberFormat(locale, { minimumFractionDigits: n, maximumFractionDigits: n });
-      const { rates, ratios, end } = await programDoubling();
+      const { rates, ratios, end, births } = await programDoubling();
       const { page, seen } = await open(t, '#r=3.570', { locale: code });
       await until(page, (c) => document.documentElement.lang === c, code);
       await page.locator('#doubling summary').click();
       const expected = rates.map((rate, n) => [new Intl.NumberFormat(locale, { maximumFractionDigits: 0 }).format(2 ** n),
+        n > 0 ? digits(10).format(births[n - 1]) : '',
         digits(10).format(rate), n > 0 ? digits(10).format(rate - rates[n - 1]) : '',
         n >= 1 && n <= 11 ? digits(4).format(ratios[n - 1]) : '']);
       const rows = () => page.locator('#doubling-table tbody tr').evaluateAll((trs) =>
-        trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent).slice(0, 4)));
+        trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent).slice(0, 5)));
       await until(page, () => document.querySelectorAll('#doubling-table tbody tr').length === 13);
       assert.deepEqual(await rows(), expected);
       const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
       assert.equal(await page.locator('#doubling-sentence').textContent(), fill(language['doubling-sentence'],
         { ratio: digits(3).format(ratios[10]), end: digits(7).format(end), delta: digits(4).format(4.6692) }));
       assert.ok(Math.abs(end - 3.5699457) < 1e-7 && Math.abs(ratios[10] - 4.6692) < 1e-4);
+      // The doubling points as the mathematics has them (b_1 = 3, b_2 = 1 + √6).
+      const known = [3, 1 + Math.sqrt(6), 3.544090359552, 3.564407266095, 3.568759419544, 3.569691609801,
+        3.569891259378, 3.569934018374];
+      known.forEach((b, i) => assert.ok(Math.abs(births[i] - b) < 1e-9, `b_${i + 1}: ${births[i]}`));
+      assert.equal(await page.locator('#doubling-table caption').textContent(), language['doubling-caption']);
 
       // Rows 1 to 7 have a button; the views of the others would be narrower than any.
       const buttons = await page.locator('#doubling-table tbody tr').evaluateAll((trs) =>
         trs.map((tr) => tr.querySelector('button')?.getAttribute('aria-label') ?? null));
       assert.deepEqual(buttons, rates.map((_, n) => (n >= 1 && n <= 7
         ? fill(language['doubling-show-label'], { period: new Intl.NumberFormat(locale).format(2 ** n) }) : null)));
-      const view = [twelve(rates[2]), twelve(rates[4]), 0, 1];
+      if (code === 'en') {
+        const { violations } = await new AxeBuilder({ page }).analyze();
+        assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'the table open');
+      }
+      const half = 0.5 / 2.502907875 ** 2;
+      const view = [twelve(rates[2]), twelve(rates[4]), twelve(0.5 - half), twelve(0.5 + half)];
       await page.locator('#doubling-table tbody tr').nth(3).locator('button').click();
       await until(page, (v) => location.hash === `#r=3.570&map=${v}`, view.join(','), { what: `the view ${view}` });
       await assertMap(page, view, 'the doubling to period 8');
+      assert.equal(await page.locator('#doubling').evaluate((d) => d.open), false, 'the table closed');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'map');
+      const name = await page.locator('#map').getAttribute('aria-label');
+      assert.ok(name.includes(new Intl.NumberFormat(locale).format(8)), `the diagram's name: ${name}`);
+      const r3 = await page.evaluate(() => {
+        const [map, marker] = ['map', 'doubling-marker'].map((id) => document.getElementById(id).getBoundingClientRect());
+        return (marker.left - map.left) / map.width;
+      });
+      assert.ok(Math.abs(r3 - (rates[3] - rates[2]) / (rates[4] - rates[2])) < 0.002, `R_3 marked at ${r3}`);
+      assert.ok(await page.locator('#key-doubling').isVisible(), 'the key names the line');
+      // Another view leaves the doubling.
+      await page.keyboard.press('-');
+      await until(page, () => document.getElementById('doubling-marker').hidden);
       if (code === 'en') {
+        assert.equal(name, fill(language['map-label-doubling'],
+          { from: digits(4).format(rates[2]), to: digits(4).format(rates[4]), low: '0.420', high: '0.580', period: '8' }));
         const { violations } = await new AxeBuilder({ page }).analyze();
         assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'the table open');
       }

@@ -69,7 +69,7 @@ describe('the page', () => {
     { name: 'a projector', width: 1024, height: 768, scale: 1, atLeast: 360 },
   ];
   const parts = ['canvas', 'axis-top', 'axis-bottom', 'axis-first', 'axis-last', 'toggle', 'slider', 'rate', 'save',
-    'fullscreen', 'language', 'keys', 'map-show', 'map', 'strip', 'map-first', 'map-last', 'map-top', 'map-bottom',
+    'fullscreen', 'language', 'keys', 'map-show', 'map', 'strip', 'map-ticks', 'map-axis-name', 'map-top', 'map-bottom',
     'strip-top', 'strip-zero', 'strip-bottom', 'zoom-in',
     'zoom-out', 'zoom-whole', 'map-save', 'map-words', 'sentences', 'caption'];
   for (const s of screens) {
