@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/lyapunov.h"
 #include "app/long_run.h"
+#include "app/lyapunov.h"
 #include "app/numbers_csv.h"
 #include "app/orbit.h"
 #include "app/rate_map.h"

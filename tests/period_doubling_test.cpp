@@ -102,7 +102,8 @@ TEST(PeriodDoubling, RowsUpToTheNarrowestViewHaveTheViewOfTheirNeighbours) {
         EXPECT_EQ(view.r2, cascade.rates[n + 1]) << "row " << n;
         // Centred on ½, and |α| times narrower each row.
         EXPECT_DOUBLE_EQ(view.x1 + view.x2, 1.0) << "row " << n;
-        EXPECT_NEAR(view.x2 - view.x1, std::pow(2.502907875, 1.0 - static_cast<double>(n)), 1e-12) << "row " << n;
+        EXPECT_NEAR(view.x2 - view.x1, std::pow(2.502907875, 1.0 - static_cast<double>(n)), 1e-12)
+            << "row " << n;
         EXPECT_TRUE(IsValidMapView(view)) << "row " << n;
     }
 }
