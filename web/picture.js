@@ -40,9 +40,11 @@ self.VantreelPicture = (() => {
       if (!words) return;
       const cobweb = chosen.view === 'cobweb';
       $('canvas').setAttribute('aria-label', words.text(cobweb ? 'cobweb-label' : 'canvas-label'));
-      $('caption').textContent = words.text(cobweb ? 'caption-cobweb' : 'caption');
-      // The other view's caption keeps its room, so that nothing moves on a switch.
-      $('caption').dataset.other = words.text(cobweb ? 'caption' : 'caption-cobweb');
+      // The other view's caption, unseen, keeps its room, so that nothing
+      // moves on a switch.
+      const [shown, other] = $('caption').children;
+      shown.textContent = words.text(cobweb ? 'caption-cobweb' : 'caption');
+      other.textContent = words.text(cobweb ? 'caption' : 'caption-cobweb');
       $('axis-first').textContent = cobweb ? 'x = 0' : words.text('axis-step', { n: 0 });
       $('axis-last').textContent = cobweb ? 'x = 1' : words.text('axis-step', { n: 72 });
       $('key-twin').hidden = !chosen.twin;

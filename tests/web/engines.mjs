@@ -88,7 +88,7 @@ async function pageTab(page, url, own) {
 async function chromiumBrowser() {
   const browser = await launchChromium();
   return {
-    async open(url, { width = 800, height = 1000 } = {}) {
+    async open(url, { width = 800, height = 1024 } = {}) {
       const context = await browser.newContext({ viewport: { width, height }, locale: 'en-US' });
       const page = await context.newPage();
       await page.addInitScript(watchPage);
@@ -119,7 +119,7 @@ async function firefoxBrowser() {
     defaultViewport: null,
   });
   return {
-    async open(url, { width = 800, height = 1000 } = {}) {
+    async open(url, { width = 800, height = 1024 } = {}) {
       // A context of its own, so that no storage or service worker is shared between tabs.
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
@@ -194,7 +194,7 @@ async function webkitBrowser() {
   const x = await startXvfb();
   let driver = await startWebKitDriver(x.display);
   return {
-    async open(url, { width = 800, height = 1000 } = {}) {
+    async open(url, { width = 800, height = 1024 } = {}) {
       // A tab is one MiniBrowser, with storage of its own. On a busy machine
       // the driver has at times never answered for a new browser after its
       // last one closed; such a start is tried once more, with a new driver.

@@ -43,7 +43,7 @@ describe('the page on nginx under a sub-path', () => {
 
   test('plays exact frames from there, keeps to its folder, installs, and reloads with the server gone', async (t) => {
     const profile = mkdtempSync(join(tmpdir(), 'vantreel-profile-'));
-    const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 1000 } });
+    const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 1024 } });
     t.after(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
     const page = context.pages()[0] ?? await context.newPage();
     const requests = [];

@@ -146,7 +146,7 @@ describe('the language', () => {
   });
 
   test('lays Arabic out right to left, with the picture left to right and exact', async (t) => {
-    const { page } = await open(t, 'ar', '#r=3.830', { viewport: { width: 800, height: 1000 } });
+    const { page } = await open(t, 'ar', '#r=3.830', { viewport: { width: 800, height: 1024 } });
     await assertShowsIn(page, read('ar'), 1915);
     const x = async (id) => (await page.locator(id.includes('=') ? id : '#' + id).boundingBox()).x;
     assert.ok(await x('toggle') > await x('slider'), 'the Play button is not on the right of the slider');

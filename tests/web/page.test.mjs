@@ -311,7 +311,7 @@ describe('the site', () => {
   test('can be installed: no installability errors, and icons of the sizes it states', async (t) => {
     // An incognito window cannot install apps, so this browser has a profile.
     const profile = mkdtempSync(join(tmpdir(), 'vantreel-profile-'));
-    const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 1000 } });
+    const context = await launchChromiumProfile(profile, [], { viewport: { width: 800, height: 1024 } });
     t.after(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
     const page = context.pages()[0] ?? await context.newPage();
     await page.goto(shared.site.origin + '/');
