@@ -69,13 +69,16 @@ self.VantreelPopups = (() => {
       close(details, true);
     });
     // A press anywhere else closes it, and is used up: it reaches nothing
-    // beneath, neither as a press nor as the click that follows it. Focus
-    // that was in the pop-up goes back to its summary.
+    // beneath, neither as a press nor as the click that follows it (but
+    // another pop-up's summary). Focus that was in the pop-up goes back to
+    // its summary.
     let swallow = false;
     document.addEventListener('pointerdown', (event) => {
       swallow = false;
       const details = open();
       if (!details || details.contains(event.target)) return;
+      // Another pop-up's summary opens that one in its place.
+      if (event.target instanceof Element && event.target.closest('details.popup > summary')) return;
       event.preventDefault();
       event.stopPropagation();
       swallow = true;

@@ -222,15 +222,15 @@ describe('the key of colours and the diagram\'s labels', () => {
         await page.evaluate((v) => { location.hash = `#r=3.570&map=${v}`; }, view);
         await until(page, (v) => location.hash.endsWith(v), view);
         const labels = await page.locator('#map-plot .axis').evaluateAll((all) => all.map((e) => ({
-          text: e.textContent, box: e.getBoundingClientRect().toJSON(), size: parseFloat(getComputedStyle(e).fontSize),
+          id: e.id, text: e.textContent, box: e.getBoundingClientRect().toJSON(), size: parseFloat(getComputedStyle(e).fontSize),
         })));
         for (const { text, box, size } of labels) {
           assert.ok(box.left >= 0 && box.right <= width && box.top >= 0 && box.bottom <= height,
             `${view}: "${text}" at ${JSON.stringify(box)}`);
           assert.ok(size >= 14, `${view}: "${text}" is ${size} px`);
         }
-        const bottom = labels.find((l) => l.text.startsWith('x = ') && l.box.top > labels[0].box.top + 10);
-        const stripTop = labels.find((l) => l.text === 'λ = 1');
+        const bottom = labels.find((l) => l.id === 'map-bottom');
+        const stripTop = labels.find((l) => l.id === 'strip-top');
         assert.ok(bottom.box.bottom <= stripTop.box.top, `${view}: "${bottom.text}" touches "λ = 1"`);
         assert.equal(await scrolls(page), false, `${view}: the page scrolls`);
       }

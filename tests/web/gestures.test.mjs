@@ -27,9 +27,11 @@ async function touchScreen(page, context) {
 describe('gestures and keys', () => {
   // The first finger alone would choose the r under it; once the second
   // lands, the gesture is a pan or a pinch and r is what it was before.
+  // (the pan: a fifth of the width to the right, a tenth of r lower; the
+  // pinch: twice as far apart, half the view around its middle)
   for (const [name, apart, view] of [
-    ['pans', (i) => [0.3 + i * 0.005, 0.6 + i * 0.005], /map=1\.9\d*,2\.4\d*,0\.25,0\.5$/],
-    ['pinches', (i) => [0.4 - i * 0.005, 0.6 + i * 0.005], /map=2\.\d+,2\.\d+,0\.3\d*,0\.4\d*$/],
+    ['pans', (i) => [0.3 + i * 0.005, 0.6 + i * 0.005], [1.9, 2.4, 0.25, 0.5]],
+    ['pinches', (i) => [0.4 - i * 0.005, 0.6 + i * 0.005], [2.125, 2.375, 0.3125, 0.4375]],
   ]) {
     test(`${name} with two fingers that land one by one, leaving r as it was`, async (t) => {
       const { page, context, seen } = await open(t, '#r=2.464&map=2,2.5,0.25,0.5',
@@ -43,8 +45,10 @@ describe('gestures and keys', () => {
       for (let i = 1; i <= 40; i += 1) await touch('touchMove', at(i));
       await touch('touchEnd', []);
       await until(page, (v) => !location.hash.endsWith('map=2,2.5,0.25,0.5'), undefined, { what: 'the view moved' });
-      assert.match(await page.evaluate(() => location.hash), view);
-      assert.match(await page.evaluate(() => location.hash), /^#r=2\.464&/);
+      const hash = await page.evaluate(() => location.hash);
+      assert.match(hash, /^#r=2\.464&map=/);
+      const shown = hash.split('map=')[1].split(',').map(Number);
+      assert.ok(shown.every((v, i) => Math.abs(v - view[i]) < 1e-6), `the view ${shown}, not ${view}`);
       await assertShows(page, 1232, 'r as before the fingers', { exact: false });
       assert.equal(await page.locator('#toggle').innerText(), 'Play', 'still paused');
       await assertClean(page, seen);

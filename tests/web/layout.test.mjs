@@ -4,9 +4,14 @@
 // lines of words; the diagram's r labels at round values; and labels that
 // never run into each other, in a long language and a right-to-left one.
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
 import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
+
+const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
+const { default: AxeBuilder } = require('@axe-core/playwright');
 
 const shared = sharedSiteAndBrowser();
 const open = (t, fragment, options) =>
@@ -110,6 +115,10 @@ describe('the page as a class uses it', () => {
         for (let j = i + 1; j < labels.length; j += 1) {
           assert.ok(!overlap(labels[i][1], labels[j][1]), `${labels[i][0]} runs into ${labels[j][0]}`);
         }
+      }
+      if (width === 853) {
+        const { violations } = await new AxeBuilder({ page }).analyze();
+        assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'zoomed, with the diagram');
       }
       // Every control can be reached: inside the window, or in the controls'
       // own scrolling column.

@@ -94,15 +94,16 @@ test('a whole lesson leaves the page as lean as after its first sweep, still exa
 
   // During the first sweep the class tries each action once, so that what
   // is measured after it already holds the code and the browser's caches
-  // that a first use makes (compiled script, fonts of another script); what
-  // the lesson adds beyond that is what it leaves behind.
+  // that a first use makes (compiled script, fonts of another script, the
+  // words of each language it will speak, which the page keeps once
+  // fetched); what the lesson adds beyond that is what it leaves behind.
+  const languages = ['de', 'ar', 'ja', 'ru', 'hi', 'fr', 'zh-TW', 'fa', 'pl', 'en'];
   const started = Date.now();
   for (let n = 0; n < 4; n += 1) await move(page, n);
   await toggle(page);
   await toggle(page);
   await loseContext(page);
-  await switchLanguage(page, 'ar');
-  await switchLanguage(page, 'en');
+  for (const code of languages) await switchLanguage(page, code);
   await toggle(page);
   await sweeps(page, 1);
   const afterFirst = await counters(cdp);
@@ -111,7 +112,6 @@ test('a whole lesson leaves the page as lean as after its first sweep, still exa
 
   // The class steers: 200 jumps and steps, 50 pauses and plays, 5 lost
   // contexts and 10 language switches, interleaved.
-  const languages = ['de', 'ar', 'ja', 'ru', 'hi', 'fr', 'zh-TW', 'fa', 'pl', 'en'];
   let toggles = 0;
   for (let n = 0; n < 200; n += 1) {
     await move(page, n);
