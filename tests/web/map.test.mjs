@@ -57,9 +57,10 @@ async function nearestFrame(rate) {
 describe('the map beside the orbit', () => {
   // Wherever both fit with the orbit at least 360 px wide, on classroom
   // projectors and laptops of every shape: the strip of λ exactly beneath the
-  // map, at its width. (1366 × 768 gives a line to the title and formula.)
+  // map, at its width. (1366 × 768 gives a line to the title and formula,
+  // 1366 × 657 a column of 290 px to the controls beside the pictures.)
   const sides = [
-    [1920, 1200, 721], [1920, 1080, 400], [1440, 900, 400], [1366, 768, 390], [1366, 657, 400], [1280, 800, 400],
+    [1920, 1200, 721], [1920, 1080, 400], [1440, 900, 400], [1366, 768, 390], [1366, 657, 390], [1280, 800, 400],
     [1024, 768, 360],
   ];
   for (const [width, height, atLeast] of sides) {

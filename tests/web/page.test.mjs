@@ -57,7 +57,7 @@ describe('the page', () => {
   // device pixels than it has, smoothed where it is shrunk below them. Wide
   // screens share their width with the map.
   const screens = [
-    { name: 'a 1366 × 768 laptop', width: 1366, height: 657, scale: 1, atLeast: 400 },
+    { name: 'a 1366 × 768 laptop', width: 1366, height: 657, scale: 1, atLeast: 390 },
     { name: 'a 1280 × 720 laptop', width: 1280, height: 720, scale: 1, atLeast: 360 },
     { name: 'a full-HD desktop', width: 1920, height: 1080, scale: 1, atLeast: 400 },
     { name: 'a high-density laptop', width: 1280, height: 800, scale: 2, atLeast: 400 },
