@@ -284,9 +284,17 @@ self.VantreelMap = (() => {
       if (show) hintTimer = setTimeout(() => { touchHint.hidden = true; }, hintMs);
     }
 
-    // The whole map's runs, a row each: "r = A to B" and what the orbit does.
+    // The sweep's runs, a row each: "r = A to B" and what the orbit does. They
+    // are the program's longest account (the long run of every frame), so
+    // the table is first written as it first opens, not as the page starts;
+    // then again in each new language.
+    const wordsBox = $('map-words');
+    let tableIn = null; // the words the table is written in
+    wordsBox.querySelector('summary').addEventListener('click', () => writeTable(), true);
+    wordsBox.addEventListener('toggle', () => { if (wordsBox.open) writeTable(); });
     function writeTable() {
-      if (!program || !words) return;
+      if (!program || !words || tableIn === words) return;
+      tableIn = words;
       const runs = new Float32Array(program.HEAPF32.buffer, program._VantreelMapRuns());
       const rows = [];
       for (let i = 0; i < runs[0]; i += 1) {
@@ -311,12 +319,12 @@ self.VantreelMap = (() => {
       attach(running, linked) {
         program = running;
         if (!(linked && setView(linked, { announce: false }))) setView(view, { announce: false });
-        writeTable();
+        if (wordsBox.open) writeTable();
       },
       setWords(loaded) {
         words = loaded;
         labels.show(view, words, doubling, false);
-        writeTable();
+        if (tableIn) writeTable();
       },
       follow: mark,
       // The view shown, as the address names it: null for the whole map.
