@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "app/lyapunov.h"
 #include "app/orbit.h"
@@ -120,4 +121,15 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
         }
     }
     return lyapunov;
+}
+
+std::vector<CColor> DrawMap(const MapView& view) {
+    std::array<float, kMapWidth> rates{};
+    for (int column = 0; column < kMapWidth; ++column) {
+        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+    }
+    std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
+    const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data());
+    DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
+    return pixels;
 }

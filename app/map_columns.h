@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "app/rate_map.h"
 #include "sdl/color.h"
@@ -15,3 +16,9 @@
 [[nodiscard]] std::array<double, kMapWidth> DrawMapColumns(const MapView& view,
                                                            const std::array<float, kMapWidth>& rates,
                                                            CColor* pixels);
+
+// The map of `view` with its strip of λ beneath, row-major, kMapWidth ×
+// kMapPictureHeight. On the map's kMapHeight rows: black where no value
+// lands, grey to white where values do, brighter where more land; on the
+// strip's, each column's λ from the same values.
+[[nodiscard]] std::vector<CColor> DrawMap(const MapView& view);

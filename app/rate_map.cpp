@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/lyapunov.h"
-#include "app/map_columns.h"
 #include "app/orbit.h"
 
 namespace {
@@ -60,15 +58,4 @@ MapValues MapColumnValues(float rate) {
         v = x;
     }
     return values;
-}
-
-std::vector<CColor> DrawMap(const MapView& view) {
-    std::array<float, kMapWidth> rates{};
-    for (int column = 0; column < kMapWidth; ++column) {
-        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
-    }
-    std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
-    const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data());
-    DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
-    return pixels;
 }

@@ -61,9 +61,3 @@ struct MapView {
 // The grey of a pixel that `hits` plotted values land on: black for none,
 // each channel at least 64 for one, never darker for more.
 [[nodiscard]] CColor MapShade(std::uint16_t hits);
-
-// The map of `view` with its strip of λ beneath, row-major, kMapWidth ×
-// kMapPictureHeight. On the map's kMapHeight rows: black where no value
-// lands, grey to white where values do, brighter where more land; on the
-// strip's, each column's λ from the same values.
-[[nodiscard]] std::vector<CColor> DrawMap(const MapView& view);

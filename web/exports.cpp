@@ -15,6 +15,7 @@
 #include "app/frame.h"
 #include "app/long_run.h"
 #include "app/lyapunov.h"
+#include "app/map_columns.h"
 #include "app/numbers_csv.h"
 #include "app/orbit.h"
 #include "app/orbit_account.h"
