@@ -48,6 +48,7 @@ LongRun LongRunAt(float rate) {
     const auto [lowest, highest] = std::minmax_element(values.end() - kMapJudgedValues, values.end());
     run.lowest = *lowest;
     run.highest = *highest;
+    run.last = values.back();
     return run;
 }
 
@@ -55,14 +56,13 @@ std::vector<MapRun> WholeMapRuns() {
     std::vector<MapRun> runs;
     for (int frame = 0; frame < kSweepLength; ++frame) {
         const float rate = SweepRate(frame);
-        const MapValues values = MapColumnValues(rate);
-        const MapColumnKind kind = ClassifyMapColumn(values, LyapunovOf(rate, values));
-        if (runs.empty() || !(runs.back().kind == kind)) {
-            runs.push_back({kind, frame, frame, rate, rate, values.back(), values.back()});
+        const LongRun run = LongRunAt(rate);
+        if (runs.empty() || !(runs.back().kind == run.kind)) {
+            runs.push_back({run.kind, frame, frame, rate, rate, run.last, run.last});
         } else {
             runs.back().lastFrame = frame;
             runs.back().toRate = rate;
-            runs.back().lastValue = values.back();
+            runs.back().lastValue = run.last;
         }
     }
     return runs;

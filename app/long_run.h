@@ -27,14 +27,15 @@ constexpr int kMapJudgedValues = 256;
 // The kind of the plotted `values`, whose Lyapunov exponent is `lambda`.
 [[nodiscard]] MapColumnKind ClassifyMapColumn(const MapValues& values, double lambda);
 
-// The long run at `rate`: its kind, λ, and the least and greatest of the
-// last kMapJudgedValues plotted values (for a cycle, its own least and
-// greatest; for one value, that value twice).
+// The long run at `rate`: its kind, λ, the least and greatest of the last
+// kMapJudgedValues plotted values (for a cycle, its own least and greatest;
+// for one value, that value twice), and the last plotted value.
 struct LongRun {
     MapColumnKind kind;
     double lambda = 0.0;
     float lowest = 0.0F;
     float highest = 0.0F;
+    float last = 0.0F;
 };
 
 [[nodiscard]] LongRun LongRunAt(float rate);
