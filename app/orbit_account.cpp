@@ -7,7 +7,6 @@
 
 OrbitAccount TellOrbit(float rate, float start) {
     using Says = OrbitAccount::Says;
-    constexpr double kRow = 1.0 / (kScreenHeight - 1);
     const LongRun run = LongRunAt(rate);
     OrbitSummary shown = SummariseOrbit(rate, start);
     switch (run.kind.kind) {
@@ -20,8 +19,8 @@ OrbitAccount TellOrbit(float rate, float start) {
         case MapColumnKind::Kind::Settles:
             // Slow near r = 1 and r = 3: the steps shown may rest a few rows
             // away from where the long run settles.
-            if (shown.period == 1 &&
-                std::fabs(static_cast<double>(shown.values[0]) - static_cast<double>(run.highest)) <= kRow) {
+            if (shown.period == 1 && std::fabs(static_cast<double>(shown.values[0]) -
+                                               static_cast<double>(run.highest)) <= kOrbitRowHeight) {
                 return {Says::Settles, 1, std::move(shown.values)};
             }
             return {Says::SettlesLater, 1, {run.highest}};

@@ -8,15 +8,13 @@
 
 namespace {
 
-// One pixel row of the picture, in orbit values.
-constexpr double kRowHeight = 1.0 / (kScreenHeight - 1);
 // The orbit's last kMaxCyclePeriod values are the ones compared: x61 ... x72.
 constexpr std::size_t kLast = kSegments;
 constexpr std::size_t kFirstCompared = kLast - kMaxCyclePeriod + 1;
 
 bool RepeatsEvery(const OrbitValues& x, std::size_t period) {
     for (std::size_t i = kFirstCompared; i <= kLast; ++i) {
-        if (std::fabs(static_cast<double>(x[i]) - static_cast<double>(x[i - period])) > kRowHeight) {
+        if (std::fabs(static_cast<double>(x[i]) - static_cast<double>(x[i - period])) > kOrbitRowHeight) {
             return false;
         }
     }

@@ -17,6 +17,10 @@ struct OrbitSummary {
     std::vector<float> values;
 };
 
+// One pixel row of the picture, in orbit values: values nearer than this
+// are told as one.
+constexpr double kOrbitRowHeight = 1.0 / (kScreenHeight - 1);
+
 // The longest cycle told, and how many of the orbit's last values must repeat.
 constexpr int kMaxCyclePeriod = 12;
 
