@@ -43,8 +43,10 @@ self.VantreelMap = (() => {
 
     const isWhole = (v) => v.every((value, i) => value === whole[i]);
 
-    // Rₙ of the doubling shown, marked through the diagram and its strip.
-    function markDoubling() {
+    // The labels of the view shown, and Rₙ of the doubling shown marked
+    // through the diagram and its strip.
+    function relabel(announce) {
+      if (words) labels.show(view, words, doubling, announce);
       doublingMarker.hidden = !doubling;
       $('key-doubling').hidden = !doubling;
       if (doubling) doublingMarker.style.setProperty('--at', String((doubling.rate - view[0]) / (view[1] - view[0])));
@@ -73,17 +75,15 @@ self.VantreelMap = (() => {
       if (image && next.every((value, i) => value === view[i])) {
         if (shows) {
           doubling = shows;
-          labels.show(view, words, doubling, announce);
-          markDoubling();
+          relabel(announce);
         }
         return true;
       }
       if (!program || !draw(next)) return false;
       view = next;
       doubling = shows;
-      if (words) labels.show(view, words, doubling, announce);
+      relabel(announce);
       mark(shown);
-      markDoubling();
       page.viewChanged();
       hintTouch();
       return true;
@@ -323,7 +323,7 @@ self.VantreelMap = (() => {
       },
       setWords(loaded) {
         words = loaded;
-        labels.show(view, words, doubling, false);
+        relabel(false);
         if (tableIn) writeTable();
       },
       follow: mark,

@@ -102,11 +102,13 @@ self.VantreelWords = (() => {
     // `values` as it gives them.
     orbit(rate, says, period, values) {
       const r = this.decimal(rate);
-      const [steps, value, low, high] = [72, ...[values[0], values[0], values[1]].map((v) => this.decimal(v))];
+      const steps = 72;
+      // (one value where it settles; the least and the greatest otherwise)
+      const [low, high] = [values[0], values.at(-1)].map((v) => this.decimal(v));
       switch (says) {
-        case 0: return this.text('orbit-settles', { r, value });
+        case 0: return this.text('orbit-settles', { r, value: low });
         case 1: return this.text('orbit-cycle', { r, count: period, values: this.list.format(values.map((v) => this.decimal(v))) });
-        case 3: return this.text('orbit-settles-later', { r, value, steps });
+        case 3: return this.text('orbit-settles-later', { r, value: low, steps });
         case 4: return this.text('orbit-cycle-later', { r, count: period, low, high, steps });
         case 5: return this.text('orbit-lingers', { r, count: period, steps });
         default: return this.text('orbit-unsettled', { r, steps, last: 12, low, high });
