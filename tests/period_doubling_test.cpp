@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 #include "app/long_run.h"
 #include "app/period_doubling.h"
@@ -9,21 +11,27 @@
 
 namespace {
 
+// A rate of the cascade as a reference gives it: row n and its value.
+struct Reference {
+    std::size_t n;
+    double rate;
+};
+
+// Each of `rates` named in `references` lies within `tolerance` of it.
+void ExpectRates(const std::array<double, kLastDoubling + 1>& rates,
+                 std::initializer_list<Reference> references, double tolerance, const char* name) {
+    for (const Reference& reference : references) {
+        EXPECT_NEAR(rates[reference.n], reference.rate, tolerance) << name << "_" << reference.n;
+    }
+}
+
 TEST(PeriodDoubling, TheFirstRatesAreTheSuperstableOnes) {
     const PeriodDoubling& cascade = PeriodDoublingCascade();
     EXPECT_EQ(cascade.rates[0], 2.0);
-    const struct {
-        std::size_t n;
-        double rate;
-    } table[] = {
-        {1, 1.0 + std::sqrt(5.0)},
-        {2, 3.498561699327702},
-        {3, 3.554640862768825},
-        {4, 3.566667379856269},
-    };
-    for (const auto& row : table) {
-        EXPECT_NEAR(cascade.rates[row.n], row.rate, 1e-10) << "R_" << row.n;
-    }
+    ExpectRates(
+        cascade.rates,
+        {{1, 1.0 + std::sqrt(5.0)}, {2, 3.498561699327702}, {3, 3.554640862768825}, {4, 3.566667379856269}},
+        1e-10, "R");
 }
 
 // b_n: where the 2^(n−1)-cycle's multiplier reaches −1, against values of
@@ -31,22 +39,16 @@ TEST(PeriodDoubling, TheFirstRatesAreTheSuperstableOnes) {
 TEST(PeriodDoubling, TheDoublingPointsAreWhereTheCycleBeforeLosesItsStability) {
     const PeriodDoubling& cascade = PeriodDoublingCascade();
     EXPECT_EQ(cascade.births[0], 0.0);
-    const struct {
-        std::size_t n;
-        double rate;
-    } table[] = {
-        {1, 3.0},
-        {2, 1.0 + std::sqrt(6.0)},
-        {3, 3.544090359552},
-        {4, 3.564407266095},
-        {5, 3.568759419544},
-        {6, 3.569691609801},
-        {7, 3.569891259378},
-        {8, 3.569934018374},
-    };
-    for (const auto& row : table) {
-        EXPECT_NEAR(cascade.births[row.n], row.rate, 1e-9) << "b_" << row.n;
-    }
+    ExpectRates(cascade.births,
+                {{1, 3.0},
+                 {2, 1.0 + std::sqrt(6.0)},
+                 {3, 3.544090359552},
+                 {4, 3.564407266095},
+                 {5, 3.568759419544},
+                 {6, 3.569691609801},
+                 {7, 3.569891259378},
+                 {8, 3.569934018374}},
+                1e-9, "b");
     // Each doubling comes between the superstable rates either side of it.
     for (std::size_t n = 1; n <= kLastDoubling; ++n) {
         EXPECT_LT(cascade.rates[n - 1], cascade.births[n]) << "b_" << n;

@@ -52,6 +52,14 @@ const labelBoxes = (page) => page.evaluate(() => {
   });
 });
 const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+// No two of `labels` ([name, box] pairs) run into each other.
+function assertApart(labels, what) {
+  for (let i = 0; i < labels.length; i += 1) {
+    for (let j = i + 1; j < labels.length; j += 1) {
+      assert.ok(!overlap(labels[i][1], labels[j][1]), `${what}${labels[i][0]} runs into ${labels[j][0]}`);
+    }
+  }
+}
 
 describe('the page as a class uses it', () => {
   // Nothing moves under a finger: switching to the cobweb, the twin and the
@@ -111,11 +119,7 @@ describe('the page as a class uses it', () => {
       for (const [name, b] of labels) {
         assert.ok(b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height, `${name} at ${JSON.stringify(b)}`);
       }
-      for (let i = 0; i < labels.length; i += 1) {
-        for (let j = i + 1; j < labels.length; j += 1) {
-          assert.ok(!overlap(labels[i][1], labels[j][1]), `${labels[i][0]} runs into ${labels[j][0]}`);
-        }
-      }
+      assertApart(labels, '');
       if (width === 853) {
         const { violations } = await new AxeBuilder({ page }).analyze();
         assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'zoomed, with the diagram');
@@ -147,11 +151,7 @@ describe('the page as a class uses it', () => {
           await page.waitForTimeout(100);
           const labels = await labelBoxes(page);
           assert.ok(labels.length >= 10, `${labels.length} labels`);
-          for (let i = 0; i < labels.length; i += 1) {
-            for (let j = i + 1; j < labels.length; j += 1) {
-              assert.ok(!overlap(labels[i][1], labels[j][1]), `${fragment}: ${labels[i][0]} runs into ${labels[j][0]}`);
-            }
-          }
+          assertApart(labels, `${fragment}: `);
         }
         await assertClean(page, seen);
       });
