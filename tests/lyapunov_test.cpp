@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/lyapunov.h"
-#include "app/map_columns.h"
 #include "app/orbit.h"
 #include "app/rate_map.h"
+#include "diagram/map_columns.h"
 
 namespace {
 
@@ -27,6 +27,8 @@ const MapView kWhole{};
 const MapView kZoomed{3.82, 3.87, 0.25, 0.75};
 // From r = 0 up: columns whose rates are tiny, and x values outside the view.
 const MapView kLowCorner{0.0, 4.0 / 256, 0.0, 0.5};
+// A height that is no power of two, so that each row takes a true division.
+const MapView kPanned{3.5, 3.6, 0.3, 0.9};
 
 TEST(Lyapunov, MatchesKnownValuesOfTheMap) {
     const struct {
@@ -54,7 +56,7 @@ TEST(Lyapunov, MatchesKnownValuesOfTheMap) {
 }
 
 TEST(Lyapunov, TheDiagramsColumnsGiveTheSameExponentAsEachRateAlone) {
-    for (const MapView& view : {kWhole, kZoomed, kLowCorner}) {
+    for (const MapView& view : {kWhole, kZoomed, kLowCorner, kPanned}) {
         const std::array<float, kMapWidth> rates = ColumnRates(view);
         std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapHeight);
         const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data());
@@ -113,7 +115,7 @@ std::vector<CColor> PlainStrip(const MapView& view) {
 }
 
 TEST(Lyapunov, TheDiagramAndItsStripMatchAPlainAccountPixelForPixel) {
-    for (const MapView& view : {kWhole, kZoomed, kLowCorner}) {
+    for (const MapView& view : {kWhole, kZoomed, kLowCorner, kPanned}) {
         const std::vector<CColor> picture = DrawMap(view);
         ASSERT_EQ(picture.size(), static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
         const std::vector<CColor> diagram = PlainDiagram(view);
@@ -157,6 +159,19 @@ TEST(Lyapunov, TheSummarySaysOrderChaosTheEdgeOrAMeeting) {
         EXPECT_EQ(s.twinSteps, c.twinSteps) << c.lambda;
         EXPECT_DOUBLE_EQ(s.growth, std::exp(c.lambda)) << c.lambda;
     }
+}
+
+TEST(Lyapunov, ADiagramDrawnOverAnotherLeavesNothingOfIt) {
+    const std::vector<CColor> fresh = DrawMap(kPanned);
+    for (const MapView& before : {kWhole, kLowCorner}) {
+        std::vector<CColor> pixels = DrawMap(before);
+        DrawMap(kPanned, pixels);
+        EXPECT_EQ(pixels, fresh) << "over " << before.r1 << "–" << before.r2;
+    }
+    // A buffer of another size is sized to fit.
+    std::vector<CColor> small(3, CColor(1, 2, 3, 4));
+    DrawMap(kPanned, small);
+    EXPECT_EQ(small, fresh);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "app/map_columns.h"
+#include "diagram/map_columns.h"
 #include "app/orbit.h"
 #include "app/rate_map.h"
 

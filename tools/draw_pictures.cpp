@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/map_columns.h"
+#include "diagram/map_columns.h"
 #include "app/offscreen.h"
 #include "app/rate_map.h"
 

@@ -15,7 +15,7 @@
 #include "app/frame.h"
 #include "app/long_run.h"
 #include "app/lyapunov.h"
-#include "app/map_columns.h"
+#include "diagram/map_columns.h"
 #include "app/numbers_csv.h"
 #include "app/orbit.h"
 #include "app/orbit_account.h"
@@ -117,7 +117,7 @@ extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, doub
     if (!IsValidMapView(view)) {
         return nullptr;
     }
-    pixels = DrawMap(view);
+    DrawMap(view, pixels);
     return pixels.data();
 }
 

@@ -27,7 +27,7 @@
 
 #include "app/frame.h"
 #include "app/long_run.h"
-#include "app/map_columns.h"
+#include "diagram/map_columns.h"
 #include "app/numbers_csv.h"
 #include "app/period_doubling.h"
 #include "app/rate_map.h"

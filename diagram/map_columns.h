@@ -22,3 +22,7 @@
 // lands, grey to white where values do, brighter where more land; on the
 // strip's, each column's λ from the same values.
 [[nodiscard]] std::vector<CColor> DrawMap(const MapView& view);
+
+// The same into `pixels`, which is sized to fit; a buffer that already fits
+// is written over in place, so that a new view costs no allocation.
+void DrawMap(const MapView& view, std::vector<CColor>& pixels);

@@ -1,0 +1,232 @@
+#include "diagram/map_columns.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "app/lyapunov.h"
+#include "app/orbit.h"
+#include "diagram/lanes.h"
+
+namespace {
+
+// The warm-up steps kWarmUpVectors vectors of columns together: each step
+// waits on the one before, two multiplies deep, and five independent chains
+// keep the processor busy meanwhile, in 10 of its 16 vector registers.
+constexpr int kWarmUpVectors = 5;
+constexpr int kWarmUpColumns = kWarmUpVectors * kFloatLanes;
+static_assert(kMapWidth % kWarmUpColumns == 0, "whole groups of columns");
+
+// The plotted values are then stepped, counted and multiplied into λ's
+// product kPlotColumns columns at a time; the other work of each step hides
+// its latency. Their counts live in one small table, a row's counts side by
+// side, so that a row of the block's pixels is written at once.
+constexpr int kPlotVectors = 2;
+constexpr int kPlotColumns = kPlotVectors * kFloatLanes;
+constexpr int kPairs = kPlotColumns / kDoubleLanes;
+static_assert(kMapWidth % kPlotColumns == 0, "whole blocks of columns");
+// Values outside the view are counted on a row past the picture.
+constexpr int kOutsideRow = kMapHeight;
+
+// Each half of the product of λ's factors (even values, odd values) is
+// renormalised after every kRenormaliseEvery values, to a mantissa in [1, 2)
+// and a running sum of powers of two. Every factor r · |1 − 2x| lies between
+// 2^-48 (r ≥ 2^-24, |1 − 2x| ≥ 2^-24 for a float x ≠ 0.5) and 4, or is 0, so
+// a few of them can neither overflow nor leave the normal doubles.
+constexpr int kRenormaliseEvery = 8;
+static_assert(kMapPlotted % kRenormaliseEvery == 0, "the last value ends a renormalisation");
+
+constexpr int kMantissaBits = 52;
+constexpr std::uint64_t kExponentMask = 0x7ff;
+constexpr std::uint64_t kExponentBias = 1023;
+constexpr std::uint64_t kMantissaMask = (std::uint64_t{1} << kMantissaBits) - 1;
+constexpr std::uint64_t kOne = kExponentBias << kMantissaBits;
+
+// Moves the power of two of each lane of `product` into `exponent` (as a
+// count biased by kExponentBias per call), leaving |product| in [1, 2). A
+// product of 0 must be caught before: its bits read as a power.
+void Renormalise(Doubles& product, Bits& exponent) {
+    const Bits bits = BitsOf<Bits>(product);
+    exponent += (bits >> kMantissaBits) & kExponentMask;
+    product = BitsOf<Doubles>((bits & kMantissaMask) | kOne);
+}
+
+// The row of each lane of `x`, as MapRow gives it, or kOutsideRow. Where
+// the view's height is 1 (every view of all the values) the division is
+// left out, as dividing by 1 is exact.
+template <bool kDivide>
+[[nodiscard]] Doubles RowsOf(Doubles x, const MapView& view) {
+    constexpr double kRowScale = kMapHeight - 1;
+    const Bits inside = BitsOf<Bits>(x >= view.x1) & BitsOf<Bits>(x <= view.x2);
+    Doubles row = view.x2 - x;
+    if constexpr (kDivide) {
+        row = row / (view.x2 - view.x1);
+    }
+    return Select(inside, row * kRowScale, Doubles{} + kOutsideRow);
+}
+
+// One block of columns from their warmed-up values `x`: each plotted value
+// counted on its row in `hits` (row-major, kPlotColumns counts a row), and
+// λ of each column written to `lambda`. Every loop inside a step is unrolled,
+// so that the block's state stays in registers.
+template <bool kDivide>
+void PlotBlock(const MapView& view, const Floats* rate, Floats* x, std::uint16_t* hits, double* lambda) {
+    Floats r[kPlotVectors];
+    Floats chain[kPlotVectors];
+    Doubles wideRate[kPairs];
+#pragma GCC unroll 8
+    for (int v = 0; v < kPlotVectors; ++v) {
+        r[v] = rate[v];
+        chain[v] = x[v];
+        wideRate[2 * v] = Widen<0>(r[v]);
+        wideRate[2 * v + 1] = Widen<1>(r[v]);
+    }
+    // λ's product in two halves (even values, odd values) for each pair.
+    Doubles product[2][kPairs];
+    Bits exponent[kPairs];
+    Bits zero[kPairs];
+#pragma GCC unroll 8
+    for (int p = 0; p < kPairs; ++p) {
+        product[0][p] = Doubles{} + 1.0;
+        product[1][p] = Doubles{} + 1.0;
+        exponent[p] = Bits{};
+        zero[p] = Bits{};
+    }
+
+    for (int k = 0; k < kMapPlotted; k += kRenormaliseEvery) {
+#pragma GCC unroll 8
+        for (int j = 0; j < kRenormaliseEvery; ++j) {
+#pragma GCC unroll 8
+            for (int v = 0; v < kPlotVectors; ++v) {
+                chain[v] = (r[v] * chain[v]) * (1.0F - chain[v]);
+            }
+#pragma GCC unroll 8
+            for (int v = 0; v < kPlotVectors; ++v) {
+                const Doubles low = Widen<0>(chain[v]);
+                const Doubles high = Widen<1>(chain[v]);
+                product[j % 2][2 * v] *= wideRate[2 * v] * (1.0 - 2.0 * low);
+                product[j % 2][2 * v + 1] *= wideRate[2 * v + 1] * (1.0 - 2.0 * high);
+                const Ints at =
+                    Truncate(RowsOf<kDivide>(low, view), RowsOf<kDivide>(high, view)) * kPlotColumns +
+                    Ints{0, 1, 2, 3} + v * kFloatLanes;
+#pragma GCC unroll 4
+                for (int lane = 0; lane < kFloatLanes; ++lane) {
+                    ++hits[at[lane]];
+                }
+            }
+        }
+#pragma GCC unroll 8
+        for (int p = 0; p < kPairs; ++p) {
+            zero[p] |= BitsOf<Bits>(product[0][p] == 0.0) | BitsOf<Bits>(product[1][p] == 0.0);
+            Renormalise(product[0][p], exponent[p]);
+            Renormalise(product[1][p], exponent[p]);
+        }
+    }
+
+    static const double kLn2 = std::log(2.0);
+    constexpr auto kBiasOfAll =
+        static_cast<std::int64_t>(2 * (kMapPlotted / kRenormaliseEvery) * kExponentBias);
+    for (int p = 0; p < kPairs; ++p) {
+        for (int lane = 0; lane < kDoubleLanes; ++lane) {
+            const auto power = static_cast<std::int64_t>(exponent[p][lane]) - kBiasOfAll;
+            lambda[p * kDoubleLanes + lane] =
+                zero[p][lane] != 0 ? -std::numeric_limits<double>::infinity()
+                                   : (std::log(product[0][p][lane]) + std::log(product[1][p][lane]) +
+                                      static_cast<double>(power) * kLn2) /
+                                         kMapPlotted;
+        }
+    }
+}
+
+}  // namespace
+
+std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<float, kMapWidth>& rates,
+                                             CColor* pixels) {
+    // A pixel holds at most every plotted value of its column.
+    static const std::array<CColor, kMapPlotted + 1> shades = [] {
+        std::array<CColor, kMapPlotted + 1> table{};
+        for (std::size_t hits = 0; hits < table.size(); ++hits) {
+            table[hits] = MapShade(static_cast<std::uint16_t>(hits));
+        }
+        return table;
+    }();
+
+    // Every column's orbit from 0.5 through the warm-up: LogisticStep, lane by lane.
+    constexpr int kVectors = kMapWidth / kFloatLanes;
+    std::array<Floats, kVectors> rate{};
+    std::array<Floats, kVectors> x{};
+    for (int v = 0; v < kVectors; ++v) {
+        std::memcpy(&rate[v], &rates[static_cast<std::size_t>(v * kFloatLanes)], sizeof(Floats));
+        x[v] = Floats{} + kInitialOrbitValue;
+    }
+    for (int first = 0; first < kVectors; first += kWarmUpVectors) {
+        Floats r[kWarmUpVectors];
+        Floats chain[kWarmUpVectors];
+        for (int v = 0; v < kWarmUpVectors; ++v) {
+            r[v] = rate[first + v];
+            chain[v] = x[first + v];
+        }
+        for (int k = 0; k < kMapWarmUp; ++k) {
+#pragma GCC unroll 8
+            for (int v = 0; v < kWarmUpVectors; ++v) {
+                chain[v] = (r[v] * chain[v]) * (1.0F - chain[v]);
+            }
+        }
+        for (int v = 0; v < kWarmUpVectors; ++v) {
+            x[first + v] = chain[v];
+        }
+    }
+
+    const bool divide = view.x2 - view.x1 != 1.0;
+    std::array<double, kMapWidth> lyapunov{};
+    std::array<std::uint16_t, (kMapHeight + 1) * kPlotColumns> hits{};
+    for (int first = 0; first < kMapWidth; first += kPlotColumns) {
+        hits.fill(0);
+        const int vector = first / kFloatLanes;
+        if (divide) {
+            PlotBlock<true>(view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
+        } else {
+            PlotBlock<false>(view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
+        }
+        // Most of a block's rows are empty: those are written black at once.
+        static const std::array<CColor, kPlotColumns> black = [] {
+            std::array<CColor, kPlotColumns> row{};
+            row.fill(shades[0]);
+            return row;
+        }();
+        for (std::size_t row = 0; row < kMapHeight; ++row) {
+            const std::uint16_t* counts = &hits[row * kPlotColumns];
+            CColor* line = pixels + row * kMapWidth + first;
+            std::array<std::uint64_t, kPlotColumns * sizeof(std::uint16_t) / sizeof(std::uint64_t)> words{};
+            std::memcpy(words.data(), counts, sizeof words);
+            if ((words[0] | words[1]) == 0) {
+                std::memcpy(line, black.data(), sizeof black);
+                continue;
+            }
+            for (std::size_t c = 0; c < kPlotColumns; ++c) {
+                line[c] = shades[counts[c]];
+            }
+        }
+    }
+    return lyapunov;
+}
+
+void DrawMap(const MapView& view, std::vector<CColor>& pixels) {
+    std::array<float, kMapWidth> rates{};
+    for (int column = 0; column < kMapWidth; ++column) {
+        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+    }
+    pixels.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
+    const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data());
+    DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
+}
+
+std::vector<CColor> DrawMap(const MapView& view) {
+    std::vector<CColor> pixels;
+    DrawMap(view, pixels);
+    return pixels;
+}
