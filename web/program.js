@@ -142,12 +142,25 @@ self.VantreelProgram = (() => {
       });
     }
 
-    // Loads the module and starts the first run. A page opened from the disk
-    // may not fetch its module, but may run scripts beside it: there the
-    // module comes inside one.
+    // The module needs WebAssembly SIMD and saturating conversions (Chrome
+    // and Edge 91, Firefox 89, Safari 16.4). This function uses both:
+    // i32.trunc_sat_f32_s of 0, then i8x16.popcnt of a splat of 0.
+    const probe = new Uint8Array([
+      0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, // the header
+      0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b, // its type: () -> v128
+      0x03, 0x02, 0x01, 0x00, // one function of that type
+      0x0a, 0x12, 0x01, 0x10, 0x00, // its body, 16 bytes, no locals:
+      0x43, 0x00, 0x00, 0x00, 0x00, 0xfc, 0x00, 0x1a, // f32.const 0, i32.trunc_sat_f32_s, drop
+      0x41, 0x00, 0xfd, 0x0f, 0xfd, 0x62, 0x0b, // i32.const 0, i8x16.splat, i8x16.popcnt, end
+    ]);
+
+    // Loads the module and starts the first run; in a browser without what
+    // the module needs, shows why and fetches nothing more. A page opened
+    // from the disk may not fetch its module, but may run scripts beside it:
+    // there the module comes inside one.
     function start() {
-      if (typeof WebAssembly !== 'object') {
-        page.fail('no-wasm');
+      if (typeof WebAssembly !== 'object' || !WebAssembly.validate(probe)) {
+        page.fail('old-browser');
         return;
       }
       const fromDisk = location.protocol === 'file:';

@@ -272,12 +272,26 @@ describe('the page', () => {
     assert.ok(await page.locator('#canvas').isHidden());
   });
 
+  function fakeNoSimd() {
+    const validate = WebAssembly.validate;
+    WebAssembly.validate = (bytes) => {
+      const view = ArrayBuffer.isView(bytes) ? new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength)
+        : new Uint8Array(bytes);
+      return !view.includes(0xfd) && validate(bytes);
+    };
+  }
+
   // A browser that cannot run the program gets one line in place of the canvas.
   const failures = [
     { name: 'without WebGL', extraArgs: ['--disable-webgl', '--disable-3d-apis'],
       message: /^Vantreel needs WebGL, which this browser does not offer\. The program said:\nError in CSDL::CreateRenderer : \S.*$/ },
-    { name: 'without WebAssembly', initScript: () => { delete globalThis.WebAssembly; },
-      message: /^Vantreel needs a browser with WebAssembly\.$/ },
+    // Such a browser fetches neither the module nor its glue.
+    { name: 'without WebAssembly', initScript: () => { delete globalThis.WebAssembly; }, fetchesModule: false,
+      message: /^Vantreel needs a newer browser: Chrome or Edge 91, Firefox 89, Safari 16\.4, or later\.$/ },
+    // An engine without SIMD refuses every module with a SIMD instruction
+    // (prefix 0xfd), as the page's own check does.
+    { name: 'without WebAssembly SIMD, in German', initScript: fakeNoSimd, locale: 'de-DE', fetchesModule: false,
+      message: /^Vantreel braucht einen neueren Browser: Chrome oder Edge 91, Firefox 89, Safari 16\.4 oder neuer\.$/ },
   ];
   for (const f of failures) {
     test(`says why it cannot run ${f.name}`, async (t) => {
@@ -286,6 +300,11 @@ describe('the page', () => {
       await message.waitFor({ state: 'visible', timeout: 20000 });
       assert.match(await message.innerText(), f.message);
       assert.ok(await page.locator('#canvas').isHidden());
+      if (f.fetchesModule === false) {
+        const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+        assert.ok(fetched.some((name) => name.endsWith('/page.js')), `the page's own scripts: ${fetched}`);
+        assert.deepEqual(fetched.filter((name) => /vantreel(-wasm)?\.(js|wasm)$/.test(name)), []);
+      }
     });
   }
 });
