@@ -18,6 +18,7 @@
 
 #include "app/frame.h"
 #include "app/orbit.h"
+#include "diagram/map_columns.h"
 #include "ratio_reporter.h"
 #include "sdl/csdl.h"
 #include "sdl/input.h"
@@ -136,6 +137,25 @@ void WholeFrame(benchmark::State& state) {
     }
 }
 
+// The diagram with its strip into a buffer kept from call to call, as the
+// page draws it: the floor for the page's own figure of the same views.
+constexpr struct {
+    const char* name;
+    MapView view;
+} kDiagramViews[] = {
+    {"diagram/whole", MapView{}},
+    {"diagram/zoomed", MapView{3.82, 3.87, 0.0, 1.0}},
+    {"diagram/panned", MapView{3.5, 3.6, 0.3, 0.9}},
+};
+
+void Diagram(benchmark::State& state, MapView view) {
+    std::vector<CColor> pixels;
+    for (auto _ : state) {
+        DrawMap(view, pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
 void RunOn(const char* videoDriver, const char* renderDriver, const std::string& suffix,
            RatioReporter& reporter, bool memoryBenchmarks) {
     setenv("SDL_VIDEODRIVER", videoDriver, 1);
@@ -159,6 +179,9 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
             benchmark::RegisterBenchmark(name, DrawOrbitAt, rate)->Unit(benchmark::kMicrosecond);
         }
         Register("frame_work" + suffix, FrameWork);
+        for (const auto& diagram : kDiagramViews) {
+            benchmark::RegisterBenchmark(diagram.name, Diagram, diagram.view)->Unit(benchmark::kMillisecond);
+        }
     }
     Register("update_texture" + suffix, UpdateTexture);
     Register("present" + suffix, Present);

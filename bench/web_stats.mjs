@@ -227,7 +227,7 @@ const map = await page.evaluate(() => {
       const t1 = performance.now();
       times[name].push(t1 - t0);
       if (name === 'whole') {
-        context.putImageData(VantreelPixels.image(program.HEAPU8, pixels, 1000, 720), 0, 0); // the diagram's rows
+        context.putImageData(VantreelPixels.imageOf(program.HEAPU8, pixels, 1000, 720), 0, 0); // the diagram's rows
         times.shown.push(performance.now() - t1);
       }
     }
@@ -235,18 +235,25 @@ const map = await page.evaluate(() => {
   return times;
 });
 // The diagram with its strip as the program alone computes it: a second
-// instance of the page's module, its program not started, asked for the
-// whole diagram and a zoomed view, seven times each; beside it, as the
-// same-run reference, a plain JavaScript loop of the same 1,000 × 2,000
-// single-precision steps, one column after another.
-const diagram = await page.evaluate(async () => {
+// instance of the page's module, its program not started, asked for each
+// view: the first call (before the engine's optimising tier), then 3 calls
+// to warm up and the median of 9. Beside it, as the same-run reference, a
+// plain JavaScript loop of the same 1,000 × 2,000 single-precision steps,
+// one column after another.
+const diagramViews = { whole: [0, 4, 0, 1], zoomed: [3.82, 3.87, 0, 1], panned: [3.5, 3.6, 0.3, 0.9] };
+const diagram = await page.evaluate(async (views) => {
   const program = await createVantreel({ noInitialRun: true, print() {}, printErr() {} });
   const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
-  const time = (run) => median(Array.from({ length: 7 }, () => {
+  const once = (run) => {
     const t0 = performance.now();
     run();
     return performance.now() - t0;
-  }));
+  };
+  const time = (run) => {
+    const first = once(run);
+    for (let i = 0; i < 3; i += 1) run();
+    return { first, median: median(Array.from({ length: 9 }, () => once(run))) };
+  };
   let sink = 0;
   const plain = () => {
     for (let column = 0; column < 1000; column += 1) {
@@ -256,22 +263,84 @@ const diagram = await page.evaluate(async () => {
       sink += x;
     }
   };
-  return {
-    whole: time(() => program._VantreelMapPixels(0, 4, 0, 1)),
-    zoomed: time(() => program._VantreelMapPixels(3.82, 3.87, 0, 1)),
-    plain: time(plain),
-    sink,
-  };
-});
-console.log(`the diagram with its strip, ms (second instance, medians of 7): whole ${diagram.whole.toFixed(1)}, `
-  + `zoomed ${diagram.zoomed.toFixed(1)}; the same steps in plain JavaScript ${diagram.plain.toFixed(1)}; `
-  + `whole / plain ${(diagram.whole / diagram.plain).toFixed(2)}`);
+  const times = Object.fromEntries(Object.entries(views).map(([name, view]) =>
+    [name, time(() => program._VantreelMapPixels(...view))]));
+  return { ...times, plain: time(plain), sink };
+}, diagramViews);
+console.log('\nthe diagram with its strip, ms (second instance; first call, then the median of 9 after 3):');
+for (const name of Object.keys(diagramViews)) {
+  console.log(`  diagram ${name} ${diagram[name].median.toFixed(2)} ms, first call ${diagram[name].first.toFixed(1)}, `
+    + `/ plain ${(diagram[name].median / diagram.plain.median).toFixed(3)}`);
+}
+console.log(`  the same steps in plain JavaScript ${diagram.plain.median.toFixed(2)} ms`);
+
 console.log(`\nplaying again after a lost context, ms to the second frame: median ${median(restarts).toFixed(0)}, ` +
   `most ${Math.max(...restarts).toFixed(0)} (${restarts.map((v) => v.toFixed(0)).join(', ')})`);
 console.log(`the map, ms: whole ${median(map.whole).toFixed(1)} (most ${Math.max(...map.whole).toFixed(1)}), ` +
   `zoomed ${median(map.zoomed).toFixed(1)}, shown on its canvas ${median(map.shown).toFixed(1)} (medians of 10)`);
 console.log(`paused, ms from a slider key to its frame: median ${median(keyTimes).toFixed(1)}, ` +
   `most ${Math.max(...keyTimes).toFixed(1)} over ${keyTimes.length} keys`);
+
+// Pans within a display frame: at 1280 × 800, playing, with the diagram
+// zoomed to 3.5–3.6 × 0.3–0.9, from each of 20 arrow keys on the focused
+// diagram to its new pixels on the diagram's canvas. In the same page: the
+// display's frame interval (requestAnimationFrame's, median of 120), and the
+// orbit's frames per second (its readout's changes) over the pans and over as
+// long without them.
+function watchDraws() {
+  const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const result = putImageData.apply(this, args);
+    if (this.canvas.id === 'map') globalThis.mapDrawn?.(performance.now());
+    return result;
+  };
+  addEventListener('keydown', (event) => { globalThis.pressed = event.timeStamp; }, true);
+  globalThis.orbitFrames = 0;
+  addEventListener('DOMContentLoaded', () => {
+    new MutationObserver(() => { globalThis.orbitFrames += 1; })
+      .observe(document.getElementById('rate'), { childList: true, characterData: true, subtree: true });
+  });
+}
+const panPage = await context.newPage();
+await panPage.setViewportSize({ width: 1280, height: 800 });
+await panPage.addInitScript(watchDraws);
+await panPage.goto(site.origin + '/#map=3.5,3.6,0.3,0.9');
+await panPage.waitForFunction(() => globalThis.orbitFrames > 30, null, { timeout: 30000 });
+const frameInterval = await panPage.evaluate(() => new Promise((resolve) => {
+  const times = [];
+  const tick = (t) => {
+    times.push(t);
+    if (times.length <= 120) requestAnimationFrame(tick);
+    else resolve(times.slice(1).map((v, i) => v - times[i]).sort((x, y) => x - y)[60]);
+  };
+  requestAnimationFrame(tick);
+}));
+const orbitRate = () => panPage.evaluate(() => ({ frames: globalThis.orbitFrames, at: performance.now() }));
+const quiet0 = await orbitRate();
+await panPage.waitForTimeout(3000);
+const quiet1 = await orbitRate();
+await panPage.locator('#map').focus();
+const panTimes = [];
+const pans0 = await orbitRate();
+for (let i = 0; i < 20; i += 1) {
+  await panPage.evaluate(() => {
+    globalThis.drawn = new Promise((resolve) => {
+      globalThis.mapDrawn = (at) => { globalThis.mapDrawn = null; resolve(at - globalThis.pressed); };
+    });
+  });
+  await panPage.keyboard.press(['ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown'][i % 4]);
+  panTimes.push(await panPage.evaluate(() => globalThis.drawn));
+  await panPage.waitForTimeout(100);
+}
+const pans1 = await orbitRate();
+const fpsOf = (a, b) => ((b.frames - a.frames) * 1000) / (b.at - a.at);
+const [quietFps, panFps] = [fpsOf(quiet0, quiet1), fpsOf(pans0, pans1)];
+console.log(`\npans at 1280 × 800, playing, ms from an arrow key to the diagram's new pixels: median ` +
+  `${median(panTimes).toFixed(1)}, most ${Math.max(...panTimes).toFixed(1)}; display frame ${frameInterval.toFixed(1)} ms; ` +
+  `median / frame ${(median(panTimes) / frameInterval).toFixed(2)}`);
+console.log(`  the orbit's frames per second: ${panFps.toFixed(1)} over the pans, ${quietFps.toFixed(1)} without ` +
+  `(${(panFps / quietFps).toFixed(3)})`);
+await panPage.close();
 
 await context.close();
 rmSync(profile, { recursive: true, force: true });

@@ -225,6 +225,15 @@ void DrawMap(const MapView& view, std::vector<CColor>& pixels) {
     DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
 }
 
+void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels) {
+    DrawMap(view, pixels);
+    // Red and blue swapped in each word; the compiler vectorises the loop.
+    for (CColor& pixel : pixels) {
+        const std::uint32_t word = pixel.Packed();
+        pixel = CColor((word & 0xff00ff00U) | ((word >> 16) & 0xffU) | ((word & 0xffU) << 16));
+    }
+}
+
 std::vector<CColor> DrawMap(const MapView& view) {
     std::vector<CColor> pixels;
     DrawMap(view, pixels);

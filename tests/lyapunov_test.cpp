@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -172,6 +174,22 @@ TEST(Lyapunov, ADiagramDrawnOverAnotherLeavesNothingOfIt) {
     std::vector<CColor> small(3, CColor(1, 2, 3, 4));
     DrawMap(kPanned, small);
     EXPECT_EQ(small, fresh);
+}
+
+TEST(Lyapunov, TheCanvassPictureHoldsEachPixelsRedGreenBlueAndAlphaInThatOrder) {
+    const std::vector<CColor> picture = DrawMap(kZoomed);
+    std::vector<CColor> canvas;
+    DrawMapAsRgba(kZoomed, canvas);
+    ASSERT_EQ(canvas.size(), picture.size());
+    std::vector<std::uint8_t> expected;
+    for (const CColor pixel : picture) {
+        expected.insert(expected.end(), {pixel.Red(), pixel.Green(), pixel.Blue(), pixel.Alpha()});
+    }
+    std::vector<std::uint8_t> bytes(expected.size());
+    std::memcpy(bytes.data(), canvas.data(), bytes.size());
+    EXPECT_EQ(bytes, expected);
+    // The strip's orange is there, so that red and blue are told apart.
+    EXPECT_NE(std::find(picture.begin(), picture.end(), CColor(255, 160, 0, 255)), picture.end());
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "app/frame.h"
 #include "app/long_run.h"
 #include "app/lyapunov.h"
-#include "diagram/map_columns.h"
 #include "app/numbers_csv.h"
 #include "app/orbit.h"
 #include "app/orbit_account.h"
@@ -23,6 +22,7 @@
 #include "app/period_doubling.h"
 #include "app/rate_map.h"
 #include "app/sweep.h"
+#include "diagram/map_columns.h"
 #include "sdl/screen.h"
 
 // The sweep frame on the canvas (the frame loop's last), or -1 before the first.
@@ -109,15 +109,16 @@ extern "C" const CColor* VantreelPixels() { return screen.pixels; }
 
 // The map of every rate for the view [r1, r2] × [x1, x2], the whole map for
 // [0, 4] × [0, 1], with its strip of λ beneath: kMapWidth ×
-// kMapPictureHeight ARGB8888 words, row-major, kept until the next call.
-// Null for a view the map cannot show.
+// kMapPictureHeight pixels, row-major, as the bytes red, green, blue, alpha
+// of a canvas's ImageData, so that the page shows them without a copy; kept
+// until the next call. Null for a view the map cannot show.
 extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2) {
     static std::vector<CColor> pixels;
     const MapView view{r1, r2, x1, x2};
     if (!IsValidMapView(view)) {
         return nullptr;
     }
-    DrawMap(view, pixels);
+    DrawMapAsRgba(view, pixels);
     return pixels.data();
 }
 

@@ -57,7 +57,7 @@ self.VantreelMap = (() => {
     function draw(next) {
       const pointer = program._VantreelMapPixels(...next);
       if (!pointer) return false;
-      image = VantreelPixels.image(program.HEAPU8, pointer, width, height + stripHeight);
+      image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
       context.putImageData(image, 0, 0, 0, 0, width, height);
       stripContext.putImageData(image, 0, -height, 0, height, width, stripHeight);
       return true;

@@ -28,6 +28,13 @@ self.VantreelPixels = (() => {
       return image;
     },
 
+    // The `width` × `height` pixels of red, green, blue and alpha bytes at
+    // byte `pointer` of `heap`, as an ImageData over the same memory: no
+    // copy, valid until the program writes there again.
+    imageOf(heap, pointer, width, height) {
+      return new ImageData(new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
+    },
+
     // Downloads `image` as PNG file `name`, its pixels exactly.
     save(image, name) {
       const copy = document.createElement('canvas');
