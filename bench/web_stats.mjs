@@ -316,29 +316,33 @@ const frameInterval = await panPage.evaluate(() => new Promise((resolve) => {
   requestAnimationFrame(tick);
 }));
 const orbitRate = () => panPage.evaluate(() => ({ frames: globalThis.orbitFrames, at: performance.now() }));
-const quiet0 = await orbitRate();
-await panPage.waitForTimeout(3000);
-const quiet1 = await orbitRate();
 await panPage.locator('#map').focus();
-const panTimes = [];
-const pans0 = await orbitRate();
-for (let i = 0; i < 20; i += 1) {
-  await panPage.evaluate(() => {
-    globalThis.drawn = new Promise((resolve) => {
-      globalThis.mapDrawn = (at) => { globalThis.mapDrawn = null; resolve(at - globalThis.pressed); };
+// The same keys and calls, once with keys that move nothing (Shift) and then
+// with the arrows, so that the two spans differ by the pans alone.
+async function presses(keys, draws) {
+  const times = [];
+  const from = await orbitRate();
+  for (let i = 0; i < 20; i += 1) {
+    await panPage.evaluate(() => {
+      globalThis.drawn = new Promise((resolve) => {
+        globalThis.mapDrawn = (at) => { globalThis.mapDrawn = null; resolve(at - globalThis.pressed); };
+      });
     });
-  });
-  await panPage.keyboard.press(['ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown'][i % 4]);
-  panTimes.push(await panPage.evaluate(() => globalThis.drawn));
-  await panPage.waitForTimeout(100);
+    await panPage.keyboard.press(keys[i % keys.length]);
+    if (draws) times.push(await panPage.evaluate(() => globalThis.drawn));
+    await panPage.waitForTimeout(100);
+  }
+  return { from, to: await orbitRate(), times };
 }
-const pans1 = await orbitRate();
+const still = await presses(['Shift'], false);
+const pans = await presses(['ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown'], true);
+const panTimes = pans.times;
 const fpsOf = (a, b) => ((b.frames - a.frames) * 1000) / (b.at - a.at);
-const [quietFps, panFps] = [fpsOf(quiet0, quiet1), fpsOf(pans0, pans1)];
+const [quietFps, panFps] = [fpsOf(still.from, still.to), fpsOf(pans.from, pans.to)];
 console.log(`\npans at 1280 × 800, playing, ms from an arrow key to the diagram's new pixels: median ` +
   `${median(panTimes).toFixed(1)}, most ${Math.max(...panTimes).toFixed(1)}; display frame ${frameInterval.toFixed(1)} ms; ` +
   `median / frame ${(median(panTimes) / frameInterval).toFixed(2)}`);
-console.log(`  the orbit's frames per second: ${panFps.toFixed(1)} over the pans, ${quietFps.toFixed(1)} without ` +
+console.log(`  the orbit's frames per second: ${panFps.toFixed(1)} over the pans, ${quietFps.toFixed(1)} over as many Shift keys ` +
   `(${(panFps / quietFps).toFixed(3)})`);
 await panPage.close();
 

@@ -61,10 +61,12 @@ self.VantreelMapLabels = (() => {
           return span;
         });
         axis.replaceChildren(...spans);
+        // Every width read before any label moves: one layout, not one a label.
+        const sizes = spans.map((span) => span.getBoundingClientRect().width);
         let end = -Infinity;
         let fits = true;
         values.forEach(({ at }, i) => {
-          const size = spans[i].getBoundingClientRect().width;
+          const size = sizes[i];
           const left = Math.min(Math.max(at * width - size / 2, 0), width - size);
           spans[i].style.left = `${left}px`;
           spans[i].style.setProperty('--mark', `${at * width - left}px`);

@@ -54,6 +54,39 @@ async function nearestFrame(rate) {
   return best;
 }
 
+// The diagram as plainly as it can be said, in JavaScript's own arithmetic:
+// each column's orbit from 0.5 in single precision, its 1,000 values after
+// 1,000 counted on their rows, and each count shaded.
+async function plainDiagram([r1, r2, x1, x2]) {
+  const rates = await sweepRates();
+  const whole = r1 === 0 && r2 === 4 && x1 === 0 && x2 === 1;
+  const rgba = new Uint8Array(1000 * 720 * 4);
+  for (let c = 0; c < 1000; c += 1) {
+    const r = whole ? rates[2 * c] : Math.fround(r1 + ((r2 - r1) * c) / 1000);
+    const hits = new Uint16Array(720);
+    let x = Math.fround(0.5);
+    for (let k = 0; k < 2000; k += 1) {
+      x = Math.fround(Math.fround(r * x) * Math.fround(1 - x));
+      if (k >= 1000 && x >= x1 && x <= x2) hits[Math.trunc(((x2 - x) / (x2 - x1)) * 719)] += 1;
+    }
+    hits.forEach((h, row) => {
+      const grey = h === 0 ? 0 : Math.trunc(Math.min(255, 64 + 32 * Math.log2(h)));
+      rgba.set([grey, grey, grey, 255], (row * 1000 + c) * 4);
+    });
+  }
+  return rgba;
+}
+
+describe('the program\'s diagram', () => {
+  test('is, pixel for pixel, a plain account of its columns', async () => {
+    for (const view of [[0, 4, 0, 1], [3.5, 3.6, 0.3, 0.9]]) {
+      const diagram = (await programMap(view)).subarray(0, 1000 * 720 * 4);
+      const where = firstDifference(diagram, await plainDiagram(view));
+      assert.equal(where, null, `the diagram of ${view} first differs at ${where}`);
+    }
+  });
+});
+
 describe('the map beside the orbit', () => {
   // Wherever both fit with the orbit at least 360 px wide, on classroom
   // projectors and laptops of every shape: the strip of λ exactly beneath the
