@@ -79,7 +79,7 @@ void PlotBlock(const MapView& view, const Floats* rate, Floats* x, std::uint16_t
     Floats chain[kPlotVectors];
     Doubles wideRate[kPairs];
 #pragma GCC unroll 8
-    for (int v = 0; v < kPlotVectors; ++v) {
+    for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
         r[v] = rate[v];
         chain[v] = x[v];
         wideRate[2 * v] = Widen<0>(r[v]);
@@ -90,7 +90,7 @@ void PlotBlock(const MapView& view, const Floats* rate, Floats* x, std::uint16_t
     Bits exponent[kPairs];
     Bits zero[kPairs];
 #pragma GCC unroll 8
-    for (int p = 0; p < kPairs; ++p) {
+    for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
         product[0][p] = Doubles{} + 1.0;
         product[1][p] = Doubles{} + 1.0;
         exponent[p] = Bits{};
@@ -99,28 +99,28 @@ void PlotBlock(const MapView& view, const Floats* rate, Floats* x, std::uint16_t
 
     for (int k = 0; k < kMapPlotted; k += kRenormaliseEvery) {
 #pragma GCC unroll 8
-        for (int j = 0; j < kRenormaliseEvery; ++j) {
+        for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
 #pragma GCC unroll 8
-            for (int v = 0; v < kPlotVectors; ++v) {
+            for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
                 chain[v] = (r[v] * chain[v]) * (1.0F - chain[v]);
             }
 #pragma GCC unroll 8
-            for (int v = 0; v < kPlotVectors; ++v) {
+            for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
                 const Doubles low = Widen<0>(chain[v]);
                 const Doubles high = Widen<1>(chain[v]);
                 product[j % 2][2 * v] *= wideRate[2 * v] * (1.0 - 2.0 * low);
                 product[j % 2][2 * v + 1] *= wideRate[2 * v + 1] * (1.0 - 2.0 * high);
                 const Ints at =
                     Truncate(RowsOf<kDivide>(low, view), RowsOf<kDivide>(high, view)) * kPlotColumns +
-                    Ints{0, 1, 2, 3} + v * kFloatLanes;
+                    Ints{0, 1, 2, 3} + static_cast<int>(v) * kFloatLanes;
 #pragma GCC unroll 4
-                for (int lane = 0; lane < kFloatLanes; ++lane) {
+                for (std::ptrdiff_t lane = 0; lane < kFloatLanes; ++lane) {
                     ++hits[at[lane]];
                 }
             }
         }
 #pragma GCC unroll 8
-        for (int p = 0; p < kPairs; ++p) {
+        for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
             zero[p] |= BitsOf<Bits>(product[0][p] == 0.0) | BitsOf<Bits>(product[1][p] == 0.0);
             Renormalise(product[0][p], exponent[p]);
             Renormalise(product[1][p], exponent[p]);
@@ -129,9 +129,9 @@ void PlotBlock(const MapView& view, const Floats* rate, Floats* x, std::uint16_t
 
     static const double kLn2 = std::log(2.0);
     constexpr auto kBiasOfAll =
-        static_cast<std::int64_t>(2 * (kMapPlotted / kRenormaliseEvery) * kExponentBias);
-    for (int p = 0; p < kPairs; ++p) {
-        for (int lane = 0; lane < kDoubleLanes; ++lane) {
+        static_cast<std::int64_t>(std::uint64_t{2} * (kMapPlotted / kRenormaliseEvery) * kExponentBias);
+    for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
+        for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
             const auto power = static_cast<std::int64_t>(exponent[p][lane]) - kBiasOfAll;
             lambda[p * kDoubleLanes + lane] =
                 zero[p][lane] != 0 ? -std::numeric_limits<double>::infinity()
@@ -159,8 +159,8 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
     constexpr int kVectors = kMapWidth / kFloatLanes;
     std::array<Floats, kVectors> rate{};
     std::array<Floats, kVectors> x{};
-    for (int v = 0; v < kVectors; ++v) {
-        std::memcpy(&rate[v], &rates[static_cast<std::size_t>(v * kFloatLanes)], sizeof(Floats));
+    for (std::size_t v = 0; v < kVectors; ++v) {
+        std::memcpy(&rate[v], &rates[v * kFloatLanes], sizeof(Floats));
         x[v] = Floats{} + kInitialOrbitValue;
     }
     for (int first = 0; first < kVectors; first += kWarmUpVectors) {
@@ -183,7 +183,7 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
 
     const bool divide = view.x2 - view.x1 != 1.0;
     std::array<double, kMapWidth> lyapunov{};
-    std::array<std::uint16_t, (kMapHeight + 1) * kPlotColumns> hits{};
+    std::array<std::uint16_t, std::size_t{kMapHeight + 1} * kPlotColumns> hits{};
     for (int first = 0; first < kMapWidth; first += kPlotColumns) {
         hits.fill(0);
         const int vector = first / kFloatLanes;

@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "diagram/map_columns.h"
 #include "app/orbit.h"
 #include "app/rate_map.h"
+#include "diagram/map_columns.h"
 
 namespace {
 

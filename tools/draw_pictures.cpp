@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "diagram/map_columns.h"
 #include "app/offscreen.h"
 #include "app/rate_map.h"
+#include "diagram/map_columns.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 
 #include "app/frame.h"
 #include "app/long_run.h"
-#include "diagram/map_columns.h"
 #include "app/numbers_csv.h"
 #include "app/period_doubling.h"
 #include "app/rate_map.h"
+#include "diagram/map_columns.h"
 #include "support/screen_buffer.h"
 #include "support/sweep_frames.h"
 
