@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
+#include "app/lanes.h"
 #include "app/lyapunov.h"
 #include "app/orbit.h"
-#include "diagram/lanes.h"
 
 namespace {
 

@@ -1,0 +1,62 @@
+#include "app/maps.h"
+
+#include <cmath>
+
+namespace map_parts {
+
+// sin(π(x − k)) · (−1)^k for the k nearest x, so that the polynomial's
+// argument lies within ½.
+double SinPiOf(double x) {
+    const double k = std::nearbyint(x);
+    const double value = SinPi(x - k);
+    return std::fmod(k, 2.0) == 0.0 ? value : -value;
+}
+
+double CosPiOf(double x) { return SinPiOf(0.5 - x); }
+
+}  // namespace map_parts
+
+MapDerivatives SineMap::At(double r, double x) {
+    using map_parts::CosPiOf;
+    using map_parts::SinPiOf;
+    constexpr double kPi = 3.141592653589793;
+    const double sine = SinPiOf(x);
+    const double cosine = CosPiOf(x);
+    return {r * 0.25 * sine, r * 0.25 * kPi * cosine, 0.25 * sine, -r * 0.25 * kPi * kPi * sine,
+            0.25 * kPi * cosine};
+}
+
+MapDerivatives QuarticMap::At(double r, double x) {
+    const double d = 2.0 * x - 1.0;
+    const double g = x * (1.0 - x) * (1.0 + d * d);
+    return {r * g, -2.0 * r * d * d * d, g, -12.0 * r * d * d, -2.0 * d * d * d};
+}
+
+MapDerivatives TentMap::At(double r, double x) {
+    const double side = x < 0.5 ? 0.5 : -0.5;
+    const double nearer = x < 0.5 ? x : 1.0 - x;
+    return {r * 0.5 * nearer, r * side, 0.5 * nearer, 0.0, side};
+}
+
+float MapStep(MapKind map, float rate, float x) {
+    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Step(rate, x); });
+}
+
+double MapSlope(MapKind map, float rate, float x) {
+    return WithMap(map, [rate, x](auto kind) {
+        return decltype(kind)::Slope(static_cast<double>(rate), static_cast<double>(x));
+    });
+}
+
+std::string_view MapId(MapKind map) {
+    return WithMap(map, [](auto kind) { return decltype(kind)::kId; });
+}
+
+std::optional<MapKind> MapNamed(std::string_view id) {
+    for (const MapKind map : kMapKinds) {
+        if (MapId(map) == id) {
+            return map;
+        }
+    }
+    return std::nullopt;
+}
