@@ -5,14 +5,14 @@
 #include <cstddef>
 #include <numeric>
 
-double LyapunovOf(float rate, const MapValues& values) {
-    const double sum = std::accumulate(values.begin(), values.end(), 0.0, [rate](double total, float v) {
-        return total + std::log(std::fabs(LyapunovFactor(rate, v)));
+double LyapunovOf(float rate, const MapValues& values, MapKind map) {
+    const double sum = std::accumulate(values.begin(), values.end(), 0.0, [rate, map](double total, float v) {
+        return total + std::log(std::fabs(MapSlope(map, rate, v)));
     });
     return sum / kMapPlotted;
 }
 
-double Lyapunov(float rate) { return LyapunovOf(rate, MapColumnValues(rate)); }
+double Lyapunov(float rate, MapKind map) { return LyapunovOf(rate, MapColumnValues(rate, map), map); }
 
 LyapunovSummary SummariseLyapunov(double lambda) {
     using Kind = LyapunovSummary::Kind;

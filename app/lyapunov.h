@@ -6,21 +6,17 @@
 #include "sdl/color.h"
 
 // The Lyapunov exponent λ of the orbit from 0.5: the mean, over the
-// diagram's plotted values, of ln |r · (1 − 2x)|, the rate at which nearby
-// starts part (λ > 0) or draw together (λ < 0) per step.
+// diagram's plotted values, of ln |f′(x)| (for the logistic map
+// ln |r · (1 − 2x)|), the rate at which nearby starts part (λ > 0) or draw
+// together (λ < 0) per step.
 
-// The factor of λ's product at orbit value `x`: r · (1 − 2x), the map's
-// slope there, with r and x widened to double and the rest in double.
-[[nodiscard]] inline double LyapunovFactor(float rate, float x) {
-    return static_cast<double>(rate) * (1.0 - 2.0 * static_cast<double>(x));
-}
+// λ of map `map` at `rate` from its plotted `values`: the mean of ln |factor|
+// over them, each factor MapSlope's, in double precision; −∞ when a factor
+// is exactly 0.
+[[nodiscard]] double LyapunovOf(float rate, const MapValues& values, MapKind map = MapKind::Logistic);
 
-// λ at `rate` from its plotted `values`: the mean of ln |factor| over them,
-// in double precision; −∞ when a factor is exactly 0.
-[[nodiscard]] double LyapunovOf(float rate, const MapValues& values);
-
-// λ at `rate`: LyapunovOf the diagram's plotted values there.
-[[nodiscard]] double Lyapunov(float rate);
+// λ of map `map` at `rate`: LyapunovOf the diagram's plotted values there.
+[[nodiscard]] double Lyapunov(float rate, MapKind map = MapKind::Logistic);
 
 // What λ says, as the page words it.
 struct LyapunovSummary {

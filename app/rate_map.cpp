@@ -47,14 +47,14 @@ float MapColumnRate(const MapView& view, int column) {
     return static_cast<float>(view.r1 + (view.r2 - view.r1) * column / kMapWidth);
 }
 
-MapValues MapColumnValues(float rate) {
+MapValues MapColumnValues(float rate, MapKind map) {
     float x = kInitialOrbitValue;
     for (int k = 0; k < kMapWarmUp; ++k) {
-        x = LogisticStep(rate, x);
+        x = MapStep(map, rate, x);
     }
     MapValues values{};
     for (float& v : values) {
-        x = LogisticStep(rate, x);
+        x = MapStep(map, rate, x);
         v = x;
     }
     return values;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/maps.h"
 #include "sdl/color.h"
 
 // The map of every rate (the bifurcation diagram): each column stands for a
@@ -55,8 +56,9 @@ struct MapView {
     return static_cast<int>((view.x2 - x) / (view.x2 - view.x1) * kRowScale);
 }
 
-// The plotted values for `rate`: those after the warm-up, from x = 0.5.
-[[nodiscard]] MapValues MapColumnValues(float rate);
+// The plotted values of map `map` for `rate`: those after the warm-up, from
+// x = 0.5.
+[[nodiscard]] MapValues MapColumnValues(float rate, MapKind map = MapKind::Logistic);
 
 // The grey of a pixel that `hits` plotted values land on: black for none,
 // each channel at least 64 for one, never darker for more.

@@ -10,6 +10,7 @@
 
 #include "app/lanes.h"
 #include "app/lyapunov.h"
+#include "app/maps.h"
 #include "app/orbit.h"
 
 namespace {
@@ -34,9 +35,10 @@ constexpr int kOutsideRow = kMapHeight;
 
 // Each half of the product of λ's factors (even values, odd values) is
 // renormalised after every kRenormaliseEvery values, to a mantissa in [1, 2)
-// and a running sum of powers of two. Every factor r · |1 − 2x| lies between
-// 2^-48 (r ≥ 2^-24, |1 − 2x| ≥ 2^-24 for a float x ≠ 0.5) and 4, or is 0, so
-// a few of them can neither overflow nor leave the normal doubles.
+// and a running sum of powers of two. Every map's factor |f′(x)| lies
+// between 2^-100 (r ≥ 2^-24, and |x − ½| ≥ 2^-25 for a float x ≠ ½) and 8,
+// or is 0, so that four of them can neither overflow nor leave the normal
+// doubles.
 constexpr int kRenormaliseEvery = 8;
 static_assert(kMapPlotted % kRenormaliseEvery == 0, "the last value ends a renormalisation");
 
@@ -73,7 +75,7 @@ template <bool kDivide>
 // counted on its row in `hits` (row-major, kPlotColumns counts a row), and
 // λ of each column written to `lambda`. Every loop inside a step is unrolled,
 // so that the block's state stays in registers.
-template <bool kDivide>
+template <typename Map, bool kDivide>
 void PlotBlock(const MapView& view, const Floats* rate, Floats* x, std::uint16_t* hits, double* lambda) {
     Floats r[kPlotVectors];
     Floats chain[kPlotVectors];
@@ -102,14 +104,14 @@ void PlotBlock(const MapView& view, const Floats* rate, Floats* x, std::uint16_t
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
-                chain[v] = (r[v] * chain[v]) * (1.0F - chain[v]);
+                chain[v] = Map::Step(r[v], chain[v]);
             }
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
                 const Doubles low = Widen<0>(chain[v]);
                 const Doubles high = Widen<1>(chain[v]);
-                product[j % 2][2 * v] *= wideRate[2 * v] * (1.0 - 2.0 * low);
-                product[j % 2][2 * v + 1] *= wideRate[2 * v + 1] * (1.0 - 2.0 * high);
+                product[j % 2][2 * v] *= Map::Slope(wideRate[2 * v], low);
+                product[j % 2][2 * v + 1] *= Map::Slope(wideRate[2 * v + 1], high);
                 const Ints at =
                     Truncate(RowsOf<kDivide>(low, view), RowsOf<kDivide>(high, view)) * kPlotColumns +
                     Ints{0, 1, 2, 3} + static_cast<int>(v) * kFloatLanes;
@@ -142,10 +144,10 @@ void PlotBlock(const MapView& view, const Floats* rate, Floats* x, std::uint16_t
     }
 }
 
-}  // namespace
-
-std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<float, kMapWidth>& rates,
-                                             CColor* pixels) {
+// DrawMapColumns for the map `Map`.
+template <typename Map>
+std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<float, kMapWidth>& rates,
+                                          CColor* pixels) {
     // A pixel holds at most every plotted value of its column.
     static const std::array<CColor, kMapPlotted + 1> shades = [] {
         std::array<CColor, kMapPlotted + 1> table{};
@@ -155,7 +157,7 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
         return table;
     }();
 
-    // Every column's orbit from 0.5 through the warm-up: LogisticStep, lane by lane.
+    // Every column's orbit from 0.5 through the warm-up, lane by lane.
     constexpr int kVectors = kMapWidth / kFloatLanes;
     std::array<Floats, kVectors> rate{};
     std::array<Floats, kVectors> x{};
@@ -173,7 +175,7 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
         for (int k = 0; k < kMapWarmUp; ++k) {
 #pragma GCC unroll 8
             for (int v = 0; v < kWarmUpVectors; ++v) {
-                chain[v] = (r[v] * chain[v]) * (1.0F - chain[v]);
+                chain[v] = Map::Step(r[v], chain[v]);
             }
         }
         for (int v = 0; v < kWarmUpVectors; ++v) {
@@ -188,9 +190,9 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
         hits.fill(0);
         const int vector = first / kFloatLanes;
         if (divide) {
-            PlotBlock<true>(view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
+            PlotBlock<Map, true>(view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
         } else {
-            PlotBlock<false>(view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
+            PlotBlock<Map, false>(view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
         }
         // Most of a block's rows are empty: those are written black at once.
         static const std::array<CColor, kPlotColumns> black = [] {
@@ -215,18 +217,25 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
     return lyapunov;
 }
 
-void DrawMap(const MapView& view, std::vector<CColor>& pixels) {
+}  // namespace
+
+std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<float, kMapWidth>& rates,
+                                             CColor* pixels, MapKind map) {
+    return WithMap(map, [&](auto kind) { return DrawColumns<decltype(kind)>(view, rates, pixels); });
+}
+
+void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map) {
     std::array<float, kMapWidth> rates{};
     for (int column = 0; column < kMapWidth; ++column) {
         rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
     }
     pixels.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
-    const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data());
+    const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
     DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
 }
 
-void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels) {
-    DrawMap(view, pixels);
+void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map) {
+    DrawMap(view, pixels, map);
     // Red and blue swapped in each word; the compiler vectorises the loop.
     for (CColor& pixel : pixels) {
         const std::uint32_t word = pixel.Packed();
@@ -234,8 +243,8 @@ void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels) {
     }
 }
 
-std::vector<CColor> DrawMap(const MapView& view) {
+std::vector<CColor> DrawMap(const MapView& view, MapKind map) {
     std::vector<CColor> pixels;
-    DrawMap(view, pixels);
+    DrawMap(view, pixels, map);
     return pixels;
 }

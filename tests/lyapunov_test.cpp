@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/lyapunov.h"
+#include "app/maps.h"
 #include "app/orbit.h"
 #include "app/rate_map.h"
 #include "diagram/map_columns.h"
@@ -75,10 +76,10 @@ TEST(Lyapunov, TheDiagramsColumnsGiveTheSameExponentAsEachRateAlone) {
 
 // The diagram one column at a time, as plainly as it can be said: each
 // plotted value counted on its row, then shaded.
-std::vector<CColor> PlainDiagram(const MapView& view) {
+std::vector<CColor> PlainDiagram(const MapView& view, MapKind map = MapKind::Logistic) {
     std::vector<std::uint16_t> hits(static_cast<std::size_t>(kMapWidth) * kMapHeight, 0);
     for (int c = 0; c < kMapWidth; ++c) {
-        for (const float v : MapColumnValues(MapColumnRate(view, c))) {
+        for (const float v : MapColumnValues(MapColumnRate(view, c), map)) {
             const int row = MapRow(view, v);
             if (row >= 0) {
                 ++hits[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(c)];
@@ -93,7 +94,7 @@ std::vector<CColor> PlainDiagram(const MapView& view) {
 // The strip as the rule says it: row trunc((1 − λ) / 4 × 199), the last for
 // λ ≤ −3; grey zero line on row 49; each column lit from its row to the
 // previous one's, orange above row 49 and white from it down.
-std::vector<CColor> PlainStrip(const MapView& view) {
+std::vector<CColor> PlainStrip(const MapView& view, MapKind map = MapKind::Logistic) {
     std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kStripHeight, CColor(0, 0, 0, 255));
     const auto at = [&pixels](int c, int row) -> CColor& {
         return pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(c)];
@@ -103,7 +104,7 @@ std::vector<CColor> PlainStrip(const MapView& view) {
     }
     int previous = 0;
     for (int c = 0; c < kMapWidth; ++c) {
-        const double lambda = Lyapunov(MapColumnRate(view, c));
+        const double lambda = Lyapunov(MapColumnRate(view, c), map);
         const int row = lambda <= -3.0 ? 199 : static_cast<int>((1.0 - lambda) / 4.0 * 199.0);
         if (c == 0) {
             previous = row;
@@ -127,6 +128,38 @@ TEST(Lyapunov, TheDiagramAndItsStripMatchAPlainAccountPixelForPixel) {
             << "diagram " << view.r1 << "–" << view.r2;
         EXPECT_TRUE(std::equal(split, picture.end(), strip.begin())) << "strip " << view.r1 << "–" << view.r2;
     }
+}
+
+TEST(Lyapunov, EveryMapsDiagramAndStripMatchAPlainAccountPixelForPixel) {
+    for (const MapKind map : {MapKind::Sine, MapKind::Quartic, MapKind::Tent}) {
+        for (const MapView& view : {kWhole, kPanned}) {
+            const std::vector<CColor> picture = DrawMap(view, map);
+            const std::vector<CColor> diagram = PlainDiagram(view, map);
+            const auto split = picture.begin() + static_cast<std::ptrdiff_t>(diagram.size());
+            EXPECT_TRUE(std::equal(picture.begin(), split, diagram.begin())) << MapId(map) << " " << view.r1;
+            EXPECT_TRUE(std::equal(split, picture.end(), PlainStrip(view, map).begin()))
+                << MapId(map) << " " << view.r1;
+        }
+        const std::array<float, kMapWidth> rates = ColumnRates(kWhole);
+        std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapHeight);
+        const std::array<double, kMapWidth> lyapunov = DrawMapColumns(kWhole, rates, pixels.data(), map);
+        for (std::size_t c = 0; c < rates.size(); c += 7) {
+            const double expected = Lyapunov(rates[c], map);
+            if (std::isinf(expected)) {
+                ASSERT_EQ(lyapunov[c], expected) << MapId(map) << " column " << c;
+            } else {
+                ASSERT_NEAR(lyapunov[c], expected, 1e-9) << MapId(map) << " column " << c;
+            }
+        }
+    }
+}
+
+TEST(Lyapunov, TheTentsExponentIsTheLogarithmOfItsSlope) {
+    for (const float rate : {2.4F, 3.0F, 3.6F}) {
+        EXPECT_NEAR(Lyapunov(rate, MapKind::Tent), std::log(static_cast<double>(rate) / 2), 1e-12) << rate;
+    }
+    // Below 2 the orbit dies out, and λ is still ln(r / 2), below 0.
+    EXPECT_NEAR(Lyapunov(1.5F, MapKind::Tent), std::log(0.75), 1e-12);
 }
 
 TEST(Lyapunov, TheStripsRowsSpanOneToMinusThree) {
