@@ -27,6 +27,15 @@ struct MapDerivatives {
     double fxr = 0.0;  // ∂²f/∂x∂r
 };
 
+// What the doublings' search needs to know of a map with a rounded or flat
+// top: a first guess for R₁, its δ to guess each next rate, and its α, by
+// which the cycle's branches near ½ narrow at each doubling.
+struct CascadeHints {
+    double firstGuess = 0.0;
+    double delta = 0.0;
+    double alpha = 0.0;
+};
+
 namespace map_parts {
 
 // One value or each lane: `condition` ? a : b.
@@ -79,6 +88,7 @@ template <typename D>
 // x <- r·x·(1 − x).
 struct LogisticMap {
     static constexpr std::string_view kId = "logistic";
+    static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.2, 4.669, 2.502907875};
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
         return (rate * x) * (1.0F - x);
@@ -96,6 +106,7 @@ struct LogisticMap {
 // x <- (r / 4)·sin(πx), as (r / 4)·sin(π·min(x, 1 − x)).
 struct SineMap {
     static constexpr std::string_view kId = "sine";
+    static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.1, 4.669, 2.502907875};
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
         return (rate * 0.25F) * map_parts::SinPiHalf(Lesser(x, 1.0F - x));
@@ -112,6 +123,7 @@ struct SineMap {
 // the values near 0.
 struct QuarticMap {
     static constexpr std::string_view kId = "quartic";
+    static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.6, 7.285, 1.6903};
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
         const F d = 2.0F * x - 1.0F;
@@ -130,6 +142,8 @@ struct QuarticMap {
 // values near 0.
 struct TentMap {
     static constexpr std::string_view kId = "tent";
+    // A corner, not a hump: no period doubling at all.
+    static constexpr std::optional<CascadeHints> kCascade = std::nullopt;
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
         return (rate * 0.5F) * Lesser(x, 1.0F - x);

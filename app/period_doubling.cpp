@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "app/maps.h"
 
 namespace {
 
@@ -11,19 +14,16 @@ namespace {
 // after kMaxIterations steps, whichever comes first.
 constexpr double kTolerance = 1e-15;
 constexpr int kMaxIterations = 100;
-// Feigenbaum's δ, to guess each rate from the two before.
-constexpr double kDelta = 4.669;
-constexpr double kFirstGuess = 3.2;  // for R_1 = 1 + √5 ≈ 3.236
 constexpr double kBirthTolerance = 1e-13;
-// Feigenbaum's α, by which the cycle's branches near ½ narrow each doubling.
-constexpr double kAlpha = 2.502907875;
 // Where b_n first lies between R_(n−1) and R_n, as a share of the gap; the
 // share tends to a constant down the cascade.
 constexpr double kBirthShare = 0.8;
 
 // The root of g(r) = f_r^(2^n)(0.5) − 0.5 that Newton's method finds from
 // `guess`. The orbit's derivative by r follows it through the steps, by the
-// chain rule on x <- r·x·(1 − x): x' <- x·(1 − x) + r·(1 − 2x)·x'.
+// chain rule: x' <- ∂f/∂r + ∂f/∂x·x' (for the logistic map,
+// x' <- x·(1 − x) + r·(1 − 2x)·x').
+template <typename Map>
 double SuperstableRate(int n, double guess) {
     const std::uint64_t steps = std::uint64_t{1} << n;
     double r = guess;
@@ -31,8 +31,9 @@ double SuperstableRate(int n, double guess) {
         double x = 0.5;
         double dx = 0.0;
         for (std::uint64_t k = 0; k < steps; ++k) {
-            dx = x * (1.0 - x) + r * (1.0 - 2.0 * x) * dx;
-            x = r * x * (1.0 - x);
+            const MapDerivatives at = Map::At(r, x);
+            dx = at.fr + at.fx * dx;
+            x = at.f;
         }
         const double step = (x - 0.5) / dx;
         r -= step;
@@ -55,15 +56,12 @@ struct Iterate {
     double dxr = 0.0;  // ∂(f^m)'/∂r
 };
 
+template <typename Map>
 Iterate IterateMap(double r, double x0, std::uint64_t m) {
     Iterate it{x0};
     for (std::uint64_t k = 0; k < m; ++k) {
-        const double x = it.x;
-        const double fx = r * (1.0 - 2.0 * x);  // ∂f/∂x
-        const double fr = x * (1.0 - x);        // ∂f/∂r
-        const double fxx = -2.0 * r;
-        const double fxr = 1.0 - 2.0 * x;
-        it = {r * x * (1.0 - x), fx * it.dx, fx * it.dr + fr, fxx * it.dx * it.dx + fx * it.dxx,
+        const auto [f, fx, fr, fxx, fxr] = Map::At(r, it.x);
+        it = {f, fx * it.dx, fx * it.dr + fr, fxx * it.dx * it.dx + fx * it.dxx,
               fxx * it.dx * it.dr + fxr * it.dx + fx * it.dxr};
     }
     return it;
@@ -73,12 +71,13 @@ Iterate IterateMap(double r, double x0, std::uint64_t m) {
 // m = 2^(n−1), by Newton's method in both from rate `guess`. The point is
 // first found alone, by Newton's method on f^m(x) = x from ½, near which the
 // cycle passes. NaN if either does not converge.
+template <typename Map>
 double BirthRate(int n, double guess) {
     const std::uint64_t m = std::uint64_t{1} << (n - 1);
     double r = guess;
     double x = 0.5;
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-        const Iterate it = IterateMap(r, x, m);
+        const Iterate it = IterateMap<Map>(r, x, m);
         const double step = (it.x - x) / (it.dx - 1.0);
         x -= step;
         if (!(std::fabs(step) >= kTolerance)) {
@@ -86,7 +85,7 @@ double BirthRate(int n, double guess) {
         }
     }
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-        const Iterate it = IterateMap(r, x, m);
+        const Iterate it = IterateMap<Map>(r, x, m);
         // [dx − 1, dr; dxx, dxr] · (δx, δr) = −(f^m(x) − x, (f^m)'(x) + 1)
         const double g = it.x - x;
         const double h = it.dx + 1.0;
@@ -105,17 +104,23 @@ double BirthRate(int n, double guess) {
     return std::nan("");
 }
 
+template <typename Map>
 PeriodDoubling ComputeCascade() {
+    PeriodDoubling cascade;
+    if (!Map::kCascade) {
+        return cascade;
+    }
+    const CascadeHints hints = *Map::kCascade;
+    cascade.doubles = true;
     // One rate past the table's last, so that its last row's view is known.
     constexpr std::size_t kRates = kLastDoubling + 2;
     std::array<double, kRates> r{};
-    r[0] = 2.0;  // 0.5 is the fixed point of f_2: 2 · 0.5 · 0.5 = 0.5
-    r[1] = SuperstableRate(1, kFirstGuess);
+    r[0] = 2.0;  // ½ is the fixed point of f_2 of every map: (2 / 4)·g(½) = ½
+    r[1] = SuperstableRate<Map>(1, hints.firstGuess);
     for (std::size_t n = 2; n < r.size(); ++n) {
-        r[n] = SuperstableRate(static_cast<int>(n), r[n - 1] + (r[n - 1] - r[n - 2]) / kDelta);
+        r[n] = SuperstableRate<Map>(static_cast<int>(n), r[n - 1] + (r[n - 1] - r[n - 2]) / hints.delta);
     }
 
-    PeriodDoubling cascade;
     for (std::size_t n = 0; n <= kLastDoubling; ++n) {
         cascade.rates[n] = r[n];
     }
@@ -125,10 +130,10 @@ PeriodDoubling ComputeCascade() {
     constexpr std::size_t kLast = kLastDoubling;
     cascade.end = r[kLast] + (r[kLast] - r[kLast - 1]) / (cascade.ratios[kLast - 1] - 1.0);
     for (std::size_t n = 1; n <= kLastDoubling; ++n) {
-        cascade.births[n] = BirthRate(static_cast<int>(n), r[n - 1] + kBirthShare * (r[n] - r[n - 1]));
+        cascade.births[n] = BirthRate<Map>(static_cast<int>(n), r[n - 1] + kBirthShare * (r[n] - r[n - 1]));
     }
     for (std::size_t n = 1; n <= kLastDoubling; ++n) {
-        const double half = 0.5 / std::pow(kAlpha, static_cast<double>(n - 1));
+        const double half = 0.5 / std::pow(hints.alpha, static_cast<double>(n - 1));
         const MapView view{r[n - 1], r[n + 1], 0.5 - half, 0.5 + half};
         if (IsValidMapView(view)) {
             cascade.views[n] = view;
@@ -139,7 +144,12 @@ PeriodDoubling ComputeCascade() {
 
 }  // namespace
 
-const PeriodDoubling& PeriodDoublingCascade() {
-    static const PeriodDoubling cascade = ComputeCascade();
-    return cascade;
+const PeriodDoubling& PeriodDoublingCascade(MapKind map) {
+    // Each map's, computed on its first call.
+    static std::array<std::optional<PeriodDoubling>, kMapKinds.size()> cascades;
+    std::optional<PeriodDoubling>& cascade = cascades[static_cast<std::size_t>(map)];
+    if (!cascade) {
+        cascade = WithMap(map, [](auto kind) { return ComputeCascade<decltype(kind)>(); });
+    }
+    return *cascade;
 }

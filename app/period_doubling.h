@@ -3,9 +3,11 @@
 #include <array>
 #include <optional>
 
+#include "app/maps.h"
 #include "app/rate_map.h"
 
-// The period-doubling cascade of the logistic map x <- r·x·(1 − x): the
+// The period-doubling cascade of a one-humped map (for the logistic map
+// x <- r·x·(1 − x): R_1 = 1 + √5, b_2 = 1 + √6, …): the
 // doubling points b_n, where the 2^(n−1)-cycle loses its stability and the
 // 2^n-cycle is born; the superstable rates R_n, at which the orbit of 0.5
 // comes back to 0.5 after exactly 2^n steps, between one doubling and the
@@ -16,6 +18,8 @@
 constexpr int kLastDoubling = 12;
 
 struct PeriodDoubling {
+    // False for a map that does not double (the tent), whose numbers are all 0.
+    bool doubles = false;
     // R_n, in double precision: R_0 = 2, R_1 = 1 + √5, ...
     std::array<double, kLastDoubling + 1> rates{};
     // b_n for n = 1 ... 12, in double precision: b_1 = 3, b_2 = 1 + √6, ...;
@@ -35,5 +39,5 @@ struct PeriodDoubling {
     std::array<std::optional<MapView>, kLastDoubling + 1> views{};
 };
 
-// The cascade, computed on the first call.
-[[nodiscard]] const PeriodDoubling& PeriodDoublingCascade();
+// The cascade of map `map`, computed on the first call for it.
+[[nodiscard]] const PeriodDoubling& PeriodDoublingCascade(MapKind map = MapKind::Logistic);

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 
 #include "app/long_run.h"
+#include "app/maps.h"
 #include "app/period_doubling.h"
 #include "app/rate_map.h"
 
@@ -54,6 +56,46 @@ TEST(PeriodDoubling, TheDoublingPointsAreWhereTheCycleBeforeLosesItsStability) {
         EXPECT_LT(cascade.rates[n - 1], cascade.births[n]) << "b_" << n;
         EXPECT_LT(cascade.births[n], cascade.rates[n]) << "b_" << n;
     }
+}
+
+// The other maps: the sine map with its rounded hump doubles at the
+// logistic map's δ, the quartic's flatter top at another, against values of
+// long-double computations; the tent does not double.
+TEST(PeriodDoubling, EachMapWithAHumpHasItsOwnCascadeAndTheTentNone) {
+    const struct {
+        MapKind map;
+        double r1;
+        double r11;
+        double r12;
+        double delta10;
+        double within;
+    } cases[] = {
+        {MapKind::Sine, 3.110935064686424, 3.462317002084010, 3.462317059599378, 4.6692011, 1e-6},
+        // The quartic's gaps are down to 3e-9 by R₁₁: rounding in double
+        // precision leaves its δ₁₀ good to about 1e-5.
+        {MapKind::Quartic, 3.638345026792329, 3.874477464043370, 3.874477464507399, 7.2846979, 1e-5},
+    };
+    for (const auto& c : cases) {
+        const PeriodDoubling& cascade = PeriodDoublingCascade(c.map);
+        const std::string name(MapId(c.map));
+        EXPECT_TRUE(cascade.doubles) << name;
+        EXPECT_EQ(cascade.rates[0], 2.0) << name;
+        ExpectRates(cascade.rates, {{1, c.r1}, {11, c.r11}, {12, c.r12}}, 1e-10, name.c_str());
+        EXPECT_NEAR(cascade.ratios[10], c.delta10, c.within) << name;
+        for (std::size_t n = 1; n <= kLastDoubling; ++n) {
+            EXPECT_LT(cascade.rates[n - 1], cascade.births[n]) << name << " b_" << n;
+            EXPECT_LT(cascade.births[n], cascade.rates[n]) << name << " b_" << n;
+        }
+    }
+    // The quartic's ratios come down to its δ from above.
+    const PeriodDoubling& quartic = PeriodDoublingCascade(MapKind::Quartic);
+    EXPECT_NEAR(quartic.ratios[1], 8.0005, 1e-4);
+    EXPECT_NEAR(quartic.ratios[2], 7.5640, 1e-4);
+    EXPECT_NEAR(quartic.ratios[3], 7.3300, 1e-4);
+
+    const PeriodDoubling& tent = PeriodDoublingCascade(MapKind::Tent);
+    EXPECT_FALSE(tent.doubles);
+    EXPECT_EQ(tent.rates, (std::array<double, kLastDoubling + 1>{}));
 }
 
 // At R_n the orbit of 0.5 is a 2^n-cycle: the diagram's own judgement of the
