@@ -17,8 +17,8 @@ constexpr float kApart = 0.1F;
 // The staircase of the orbit from `start`: from (x0, 0) up to the curve,
 // then across to the diagonal and up or down to the curve again, step after
 // step.
-void DrawStaircase(float rate, float start, CColor color) {
-    const OrbitValues x = Orbit(rate, start);
+void DrawStaircase(float rate, float start, CColor color, MapKind map) {
+    const OrbitValues x = Orbit(rate, start, map);
     for (std::size_t n = 0; n + 1 < x.size(); ++n) {
         const std::int32_t column = CobwebColumn(x[n]);
         const std::int32_t from = CobwebRow(n == 0 ? 0.0F : x[n]);
@@ -28,12 +28,13 @@ void DrawStaircase(float rate, float start, CColor color) {
     }
 }
 
-// The diagonal, and the curve v = r·u·(1 − u) as 72 segments.
-void DrawGuides(float rate) {
+// The diagonal, and the map's curve v = f(u) (for the logistic map
+// r·u·(1 − u)) as 72 segments.
+void DrawGuides(float rate, MapKind map) {
     DrawLine(CobwebColumn(0.0F), CobwebRow(0.0F), CobwebColumn(1.0F), CobwebRow(1.0F), kGuideColor);
-    const auto point = [rate](int k) {
+    const auto point = [rate, map](int k) {
         const float u = static_cast<float>(k) / static_cast<float>(kSegments);
-        return std::pair{CobwebColumn(u), CobwebRow(LogisticStep(rate, u))};
+        return std::pair{CobwebColumn(u), CobwebRow(MapStep(map, rate, u))};
     };
     for (int k = 0; k < kSegments; ++k) {
         const auto [x1, y1] = point(k);
@@ -57,22 +58,22 @@ void DrawFrame(float rate, const FrameOptions& options) {
     const float start = StartValue(options.start);
     const float twin = StartValue(TwinStart(options.start));
     if (options.view == FrameView::Cobweb) {
-        DrawGuides(rate);
+        DrawGuides(rate, options.map);
         if (options.twin) {
-            DrawStaircase(rate, twin, kTwinColor);
+            DrawStaircase(rate, twin, kTwinColor, options.map);
         }
-        DrawStaircase(rate, start, kLineColor);
+        DrawStaircase(rate, start, kLineColor, options.map);
     } else {
         if (options.twin) {
-            DrawOrbit(rate, twin, kTwinColor);
+            DrawOrbit(rate, twin, kTwinColor, options.map);
         }
-        DrawOrbit(rate, start, kLineColor);
+        DrawOrbit(rate, start, kLineColor, options.map);
     }
 }
 
-TwinSummary SummariseTwin(float rate, int start) {
-    const OrbitValues x = Orbit(rate, StartValue(start));
-    const OrbitValues y = Orbit(rate, StartValue(TwinStart(start)));
+TwinSummary SummariseTwin(float rate, int start, MapKind map) {
+    const OrbitValues x = Orbit(rate, StartValue(start), map);
+    const OrbitValues y = Orbit(rate, StartValue(TwinStart(start)), map);
     TwinSummary summary;
     for (std::size_t n = 0; n < x.size(); ++n) {
         const float apart = std::fabs(x[n] - y[n]);

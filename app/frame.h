@@ -16,6 +16,7 @@ struct FrameOptions {
     FrameView view = FrameView::Orbit;
     int start = kDefaultStart;  // thousandths
     bool twin = false;          // a second orbit, from the next thousandth
+    MapKind map = MapKind::Logistic;
 };
 
 constexpr CColor kTwinColor(255, 160, 0, 255);
@@ -47,7 +48,7 @@ struct TwinSummary {
     float last = 0.0F;
     bool closer = false;
 };
-TwinSummary SummariseTwin(float rate, int start);
+TwinSummary SummariseTwin(float rate, int start, MapKind map = MapKind::Logistic);
 
 // What the frame loop draws besides the rate: the defaults, unless the web
 // page chooses otherwise.

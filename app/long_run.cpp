@@ -40,10 +40,10 @@ MapColumnKind ClassifyMapColumn(const MapValues& values, double lambda) {
     return {MapColumnKind::Kind::Chaos, 0};
 }
 
-LongRun LongRunAt(float rate) {
-    const MapValues values = MapColumnValues(rate);
+LongRun LongRunAt(float rate, MapKind map) {
+    const MapValues values = MapColumnValues(rate, map);
     LongRun run;
-    run.lambda = LyapunovOf(rate, values);
+    run.lambda = LyapunovOf(rate, values, map);
     run.kind = ClassifyMapColumn(values, run.lambda);
     const auto [lowest, highest] = std::minmax_element(values.end() - kMapJudgedValues, values.end());
     run.lowest = *lowest;
@@ -52,11 +52,11 @@ LongRun LongRunAt(float rate) {
     return run;
 }
 
-std::vector<MapRun> WholeMapRuns() {
+std::vector<MapRun> WholeMapRuns(MapKind map) {
     std::vector<MapRun> runs;
     for (int frame = 0; frame < kSweepLength; ++frame) {
         const float rate = SweepRate(frame);
-        const LongRun run = LongRunAt(rate);
+        const LongRun run = LongRunAt(rate, map);
         if (runs.empty() || !(runs.back().kind == run.kind)) {
             runs.push_back({run.kind, frame, frame, rate, rate, run.last, run.last});
         } else {

@@ -38,7 +38,7 @@ struct LongRun {
     float last = 0.0F;
 };
 
-[[nodiscard]] LongRun LongRunAt(float rate);
+[[nodiscard]] LongRun LongRunAt(float rate, MapKind map = MapKind::Logistic);
 
 // Consecutive sweep frames that share a kind: the whole diagram in words.
 // A run reaches from the rate of its first frame to that of its last;
@@ -53,4 +53,4 @@ struct MapRun {
     float lastValue = 0.0F;
 };
 
-[[nodiscard]] std::vector<MapRun> WholeMapRuns();
+[[nodiscard]] std::vector<MapRun> WholeMapRuns(MapKind map = MapKind::Logistic);

@@ -49,9 +49,9 @@ void AppendLyapunov(std::string& out, double lambda) {
 
 }  // namespace
 
-std::string OrbitCsv(float rate, int start, bool twin) {
-    const OrbitValues x = Orbit(rate, StartValue(start));
-    const OrbitValues y = Orbit(rate, StartValue(TwinStart(start)));
+std::string OrbitCsv(float rate, int start, bool twin, MapKind map) {
+    const OrbitValues x = Orbit(rate, StartValue(start), map);
+    const OrbitValues y = Orbit(rate, StartValue(TwinStart(start)), map);
     std::string out = twin ? "n,x,twin,distance" : "n,x";
     out += kRowEnd;
     for (std::size_t n = 0; n < x.size(); ++n) {
@@ -69,12 +69,12 @@ std::string OrbitCsv(float rate, int start, bool twin) {
     return out;
 }
 
-std::string MapCsv(const MapView& view) {
+std::string MapCsv(const MapView& view, MapKind map) {
     std::string out = "column,rate,lyapunov,period,lowest,highest";
     out += kRowEnd;
     for (int column = 0; column < kMapWidth; ++column) {
         const float rate = MapColumnRate(view, column);
-        const LongRun run = LongRunAt(rate);
+        const LongRun run = LongRunAt(rate, map);
         out += std::to_string(column);
         out += ',';
         AppendFloat(out, rate);

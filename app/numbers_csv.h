@@ -13,7 +13,7 @@
 // it), one row for each n = 0 ... 72: "n,x"; with `twin`, also the twin's
 // value and how far apart the two lie, as SummariseTwin measures it:
 // "n,x,twin,distance".
-[[nodiscard]] std::string OrbitCsv(float rate, int start, bool twin);
+[[nodiscard]] std::string OrbitCsv(float rate, int start, bool twin, MapKind map = MapKind::Logistic);
 
 // The diagram's numbers for `view` (a valid one), one row for each of its
 // kMapWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate
@@ -21,4 +21,4 @@
 // the period is the long run's (1 to 64, only where λ < 0), empty for chaos;
 // the lowest and highest are those of the last kMapJudgedValues plotted
 // values: LongRunAt's account of the column's rate.
-[[nodiscard]] std::string MapCsv(const MapView& view);
+[[nodiscard]] std::string MapCsv(const MapView& view, MapKind map = MapKind::Logistic);

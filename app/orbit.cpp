@@ -43,11 +43,11 @@ int NearestSweepFrame(double rate) {
     return rate - rateOf(above - 1) <= rateOf(above) - rate ? above - 1 : above;
 }
 
-OrbitValues Orbit(float rate, float start) {
+OrbitValues Orbit(float rate, float start, MapKind map) {
     OrbitValues x{};
     x[0] = start;
     for (std::size_t k = 1; k < x.size(); ++k) {
-        x[k] = LogisticStep(rate, x[k - 1]);
+        x[k] = MapStep(map, rate, x[k - 1]);
     }
     return x;
 }
@@ -59,8 +59,8 @@ std::int32_t OrbitRow(float v) {
     return static_cast<std::int32_t>((1.0 - static_cast<double>(v)) * kVerticalScale);
 }
 
-OrbitPolyline OrbitSegments(float rate, float start) {
-    const OrbitValues x = Orbit(rate, start);
+OrbitPolyline OrbitSegments(float rate, float start, MapKind map) {
+    const OrbitValues x = Orbit(rate, start, map);
     OrbitPolyline segments{};
     std::int32_t row = OrbitRow(x[0]);
     for (std::size_t k = 0; k < segments.size(); ++k) {
@@ -72,8 +72,8 @@ OrbitPolyline OrbitSegments(float rate, float start) {
     return segments;
 }
 
-void DrawOrbit(float rate, float start, CColor color) {
-    for (const Segment& s : OrbitSegments(rate, start)) {
+void DrawOrbit(float rate, float start, CColor color, MapKind map) {
+    for (const Segment& s : OrbitSegments(rate, start, map)) {
         DrawLine(s.x1, s.y1, s.x2, s.y2, color);
     }
 }

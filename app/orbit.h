@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/maps.h"
 #include "sdl/color.h"
 
 // The logistic map x <- r·x·(1 − x), plotted from x = 0.5 as a polyline of
@@ -55,14 +56,15 @@ float SweepRate(int frame);
 int NearestSweepFrame(double rate);
 
 // The orbit for `rate`, from `start`.
-OrbitValues Orbit(float rate, float start = kInitialOrbitValue);
+OrbitValues Orbit(float rate, float start = kInitialOrbitValue, MapKind map = MapKind::Logistic);
 
 // Row of orbit value v: 1 on row 0, 0 on row 719.
 std::int32_t OrbitRow(float v);
 
 // The segments of the orbit for `rate` from `start`; segment k joins column
 // 10k to 10k + 10.
-OrbitPolyline OrbitSegments(float rate, float start = kInitialOrbitValue);
+OrbitPolyline OrbitSegments(float rate, float start = kInitialOrbitValue, MapKind map = MapKind::Logistic);
 
 // Draws the orbit for `rate` from `start` into the global screen's buffer.
-void DrawOrbit(float rate, float start = kInitialOrbitValue, CColor color = kLineColor);
+void DrawOrbit(float rate, float start = kInitialOrbitValue, CColor color = kLineColor,
+               MapKind map = MapKind::Logistic);

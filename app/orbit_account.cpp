@@ -5,10 +5,10 @@
 #include "app/long_run.h"
 #include "app/orbit_summary.h"
 
-OrbitAccount TellOrbit(float rate, float start) {
+OrbitAccount TellOrbit(float rate, float start, MapKind map) {
     using Says = OrbitAccount::Says;
-    const LongRun run = LongRunAt(rate);
-    OrbitSummary shown = SummariseOrbit(rate, start);
+    const LongRun run = LongRunAt(rate, map);
+    OrbitSummary shown = SummariseOrbit(rate, start, map);
     switch (run.kind.kind) {
         case MapColumnKind::Kind::Chaos:
             if (shown.kind == OrbitSummary::Kind::Unsettled) {

@@ -23,4 +23,5 @@ struct OrbitAccount {
     std::vector<float> values;
 };
 
-[[nodiscard]] OrbitAccount TellOrbit(float rate, float start = kInitialOrbitValue);
+[[nodiscard]] OrbitAccount TellOrbit(float rate, float start = kInitialOrbitValue,
+                                     MapKind map = MapKind::Logistic);

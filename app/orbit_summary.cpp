@@ -23,8 +23,8 @@ bool RepeatsEvery(const OrbitValues& x, std::size_t period) {
 
 }  // namespace
 
-OrbitSummary SummariseOrbit(float rate, float start) {
-    const OrbitValues x = Orbit(rate, start);
+OrbitSummary SummariseOrbit(float rate, float start, MapKind map) {
+    const OrbitValues x = Orbit(rate, start, map);
     OrbitSummary summary;
     for (std::size_t p = 1; p <= kMaxCyclePeriod; ++p) {
         if (RepeatsEvery(x, p)) {

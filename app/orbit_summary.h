@@ -26,4 +26,4 @@ constexpr int kMaxCyclePeriod = 12;
 
 // The smallest p (1 to 12) with |x_i - x_(i-p)| <= 1/719 for i = 61 ... 72,
 // over the single-precision orbit from `start` that the frame of `rate` draws.
-OrbitSummary SummariseOrbit(float rate, float start = kInitialOrbitValue);
+OrbitSummary SummariseOrbit(float rate, float start = kInitialOrbitValue, MapKind map = MapKind::Logistic);
