@@ -1,5 +1,6 @@
 #include "app/maps.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace map_parts {
@@ -53,10 +54,10 @@ std::string_view MapId(MapKind map) {
 }
 
 std::optional<MapKind> MapNamed(std::string_view id) {
-    for (const MapKind map : kMapKinds) {
-        if (MapId(map) == id) {
-            return map;
-        }
+    const auto* found =
+        std::find_if(kMapKinds.begin(), kMapKinds.end(), [id](MapKind map) { return MapId(map) == id; });
+    if (found == kMapKinds.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return *found;
 }

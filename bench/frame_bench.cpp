@@ -148,7 +148,7 @@ constexpr struct {
     {"diagram/panned", MapView{3.5, 3.6, 0.3, 0.9}},
 };
 
-void Diagram(benchmark::State& state, MapView view) {
+void Diagram(benchmark::State& state, const MapView& view) {
     std::vector<CColor> pixels;
     for (auto _ : state) {
         DrawMap(view, pixels);

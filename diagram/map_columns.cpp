@@ -76,7 +76,8 @@ template <bool kDivide>
 // λ of each column written to `lambda`. Every loop inside a step is unrolled,
 // so that the block's state stays in registers.
 template <typename Map, bool kDivide>
-void PlotBlock(const MapView& view, const Floats* rate, Floats* x, std::uint16_t* hits, double* lambda) {
+void PlotBlock(const MapView& view, const Floats* rate, const Floats* x, std::uint16_t* hits,
+               double* lambda) {
     Floats r[kPlotVectors];
     Floats chain[kPlotVectors];
     Doubles wideRate[kPairs];
@@ -160,11 +161,9 @@ std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<
     // Every column's orbit from 0.5 through the warm-up, lane by lane.
     constexpr int kVectors = kMapWidth / kFloatLanes;
     std::array<Floats, kVectors> rate{};
+    std::memcpy(rate.data(), rates.data(), sizeof rate);
     std::array<Floats, kVectors> x{};
-    for (std::size_t v = 0; v < kVectors; ++v) {
-        std::memcpy(&rate[v], &rates[v * kFloatLanes], sizeof(Floats));
-        x[v] = Floats{} + kInitialOrbitValue;
-    }
+    x.fill(Floats{} + kInitialOrbitValue);
     for (int first = 0; first < kVectors; first += kWarmUpVectors) {
         Floats r[kWarmUpVectors];
         Floats chain[kWarmUpVectors];

@@ -21,7 +21,7 @@ self.VantreelDoubling = (() => {
     // The program's account: N rows, R_0 … R_(N−1), δ_1 … δ_(N−2), r∞, then
     // each row's view r1, r2, x1, x2 (0s for none), then b_0 … b_(N−1).
     function read(program) {
-      const pointer = program._VantreelPeriodDoubling();
+      const pointer = program._VantreelPeriodDoubling(0);
       const count = program.HEAPF64[pointer / 8];
       const numbers = Array.from(new Float64Array(program.HEAPF64.buffer, pointer, 7 * count));
       const rates = numbers.slice(1, 1 + count);

@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/frame.h"
 #include "app/long_run.h"
 #include "app/lyapunov.h"
+#include "app/maps.h"
 #include "app/numbers_csv.h"
 #include "app/orbit.h"
 #include "app/orbit_account.h"
@@ -37,6 +40,40 @@ extern "C" int VantreelNearestFrame(double rate) { return NearestSweepFrame(rate
 // Makes `frame` the next frame that the loop draws.
 extern "C" void VantreelGoTo(int frame) { sweep.GoTo(frame); }
 
+namespace {
+
+// Map number `map` of the page (0 logistic, 1 sine, 2 quartic, 3 tent), if
+// it is one.
+std::optional<MapKind> PageMap(int map) {
+    if (map < 0 || map >= static_cast<int>(kMapKinds.size())) {
+        return std::nullopt;
+    }
+    return kMapKinds[static_cast<std::size_t>(map)];
+}
+
+// The cascade of `map` as VantreelPeriodDoubling gives it.
+std::vector<double> Cascade(MapKind map) {
+    const PeriodDoubling& cascade = PeriodDoublingCascade(map);
+    if (!cascade.doubles) {
+        return {0.0};
+    }
+    std::vector<double> out{static_cast<double>(cascade.rates.size())};
+    out.insert(out.end(), cascade.rates.begin(), cascade.rates.end());
+    out.insert(out.end(), cascade.ratios.begin() + 1, cascade.ratios.end() - 1);
+    out.push_back(cascade.end);
+    for (const auto& view : cascade.views) {
+        if (view) {
+            out.insert(out.end(), {view->r1, view->r2, view->x1, view->x2});
+        } else {
+            out.insert(out.end(), {0.0, 0.0, 0.0, 0.0});
+        }
+    }
+    out.insert(out.end(), cascade.births.begin(), cascade.births.end());
+    return out;
+}
+
+}  // namespace
+
 // Chooses what the frames show from the next one on: `view` 0 the orbit, 1
 // the cobweb; the start `start` in thousandths (1 to 999); the twin when
 // `twin` is 1. Returns 0 and keeps the choice shown for anything else.
@@ -44,7 +81,9 @@ extern "C" int VantreelSetPicture(int view, int start, int twin) {
     if (view < 0 || view > 1 || start < 1 || start > kLastStart || twin < 0 || twin > 1) {
         return 0;
     }
-    frameOptions = FrameOptions{view == 1 ? FrameView::Cobweb : FrameView::Orbit, start, twin == 1};
+    frameOptions.view = view == 1 ? FrameView::Cobweb : FrameView::Orbit;
+    frameOptions.start = start;
+    frameOptions.twin = twin == 1;
     return 1;
 }
 
@@ -55,7 +94,8 @@ extern "C" int VantreelSetPicture(int view, int start, int twin) {
 // values (TellOrbit's). Valid until the next call.
 extern "C" const float* VantreelOrbitSummary(int frame) {
     static std::array<float, 3 + kMaxCyclePeriod> words{};
-    const OrbitAccount account = TellOrbit(VantreelFrameRate(frame), StartValue(frameOptions.start));
+    const OrbitAccount account =
+        TellOrbit(VantreelFrameRate(frame), StartValue(frameOptions.start), frameOptions.map);
     words[0] = static_cast<float>(account.says);
     words[1] = static_cast<float>(account.period);
     words[2] = static_cast<float>(account.values.size());
@@ -70,7 +110,7 @@ extern "C" const float* VantreelOrbitSummary(int frame) {
 // far apart they start and end. Valid until the next call.
 extern "C" const float* VantreelTwinSummary(int frame) {
     static std::array<float, 6> words{};
-    const TwinSummary summary = SummariseTwin(VantreelFrameRate(frame), frameOptions.start);
+    const TwinSummary summary = SummariseTwin(VantreelFrameRate(frame), frameOptions.start, frameOptions.map);
     words = {StartValue(TwinStart(frameOptions.start)),
              static_cast<float>(summary.partsAt),
              summary.largest,
@@ -95,14 +135,14 @@ extern "C" const float* VantreelStarts() {
 // until the next call.
 extern "C" const double* VantreelLyapunov(int frame) {
     static std::array<double, 4> words{};
-    const LyapunovSummary summary = SummariseLyapunov(Lyapunov(VantreelFrameRate(frame)));
+    const LyapunovSummary summary = SummariseLyapunov(Lyapunov(VantreelFrameRate(frame), frameOptions.map));
     words = {static_cast<double>(summary.kind), summary.lambda, summary.growth,
              static_cast<double>(summary.twinSteps)};
     return words.data();
 }
 
 // The orbit's next value after `x` at `rate`: what the page's notes play.
-extern "C" float VantreelNextValue(float rate, float x) { return LogisticStep(rate, x); }
+extern "C" float VantreelNextValue(float rate, float x) { return MapStep(frameOptions.map, rate, x); }
 
 // The picture on the canvas: width × height ARGB8888 words, row-major.
 extern "C" const CColor* VantreelPixels() { return screen.pixels; }
@@ -118,7 +158,7 @@ extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, doub
     if (!IsValidMapView(view)) {
         return nullptr;
     }
-    DrawMapAsRgba(view, pixels);
+    DrawMapAsRgba(view, pixels, frameOptions.map);
     return pixels.data();
 }
 
@@ -136,43 +176,40 @@ extern "C" int VantreelMapColumnFrame(double r1, double r2, double x1, double x2
 // The runs of sweep frames that share a kind, as floats: how many, then six
 // for each: the kind (0 dies out, 1 settles, 2 cycles, 3 chaos), the period,
 // the rates it runs from and to, and the last plotted values of its first
-// and last frames. Computed once.
+// and last frames. Computed once for each map.
 extern "C" const float* VantreelMapRuns() {
-    static const std::vector<float> words = [] {
-        const std::vector<MapRun> runs = WholeMapRuns();
-        std::vector<float> out{static_cast<float>(runs.size())};
+    static std::array<std::vector<float>, kMapKinds.size()> words;
+    std::vector<float>& mine = words[static_cast<std::size_t>(frameOptions.map)];
+    if (mine.empty()) {
+        const std::vector<MapRun> runs = WholeMapRuns(frameOptions.map);
+        mine.push_back(static_cast<float>(runs.size()));
         for (const MapRun& run : runs) {
-            out.insert(out.end(), {static_cast<float>(run.kind.kind), static_cast<float>(run.kind.period),
-                                   run.fromRate, run.toRate, run.firstValue, run.lastValue});
+            mine.insert(mine.end(), {static_cast<float>(run.kind.kind), static_cast<float>(run.kind.period),
+                                     run.fromRate, run.toRate, run.firstValue, run.lastValue});
         }
-        return out;
-    }();
-    return words.data();
+    }
+    return mine.data();
 }
 
-// The period-doubling cascade as doubles, N = 13 rows (n = 0 ... 12): N;
-// then R_0 ... R_12; then δ_1 ... δ_11 (N − 2 of them); then r∞; then for
-// each row n the view of the map that shows its doubling, r1, r2, x1 and x2,
-// or four 0s for a row without one; then b_0 ... b_12 (b_0 is 0). 7 × N
-// doubles in all. Computed once.
-extern "C" const double* VantreelPeriodDoubling() {
-    static const std::vector<double> words = [] {
-        const PeriodDoubling& cascade = PeriodDoublingCascade();
-        std::vector<double> out{static_cast<double>(cascade.rates.size())};
-        out.insert(out.end(), cascade.rates.begin(), cascade.rates.end());
-        out.insert(out.end(), cascade.ratios.begin() + 1, cascade.ratios.end() - 1);
-        out.push_back(cascade.end);
-        for (const auto& view : cascade.views) {
-            if (view) {
-                out.insert(out.end(), {view->r1, view->r2, view->x1, view->x2});
-            } else {
-                out.insert(out.end(), {0.0, 0.0, 0.0, 0.0});
-            }
-        }
-        out.insert(out.end(), cascade.births.begin(), cascade.births.end());
-        return out;
-    }();
-    return words.data();
+// The period-doubling cascade of map `map` (0 logistic, 1 sine, 2 quartic,
+// 3 tent) as doubles, N = 13 rows (n = 0 ... 12): N; then R_0 ... R_12; then
+// δ_1 ... δ_11 (N − 2 of them); then r∞; then for each row n the view of the
+// map that shows its doubling, r1, r2, x1 and x2, or four 0s for a row
+// without one; then b_0 ... b_12 (b_0 is 0). 7 × N doubles in all; N is 0
+// for a map that does not double (the tent) and for a number that is no map.
+// Computed once for each map.
+extern "C" const double* VantreelPeriodDoubling(int map) {
+    static std::array<std::vector<double>, kMapKinds.size()> words;
+    static const std::vector<double> none{0.0};
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen) {
+        return none.data();
+    }
+    std::vector<double>& mine = words[static_cast<std::size_t>(*chosen)];
+    if (mine.empty()) {
+        mine = Cascade(*chosen);
+    }
+    return mine.data();
 }
 
 // The orbit of sweep frame `frame` from the start chosen, and the twin's
@@ -180,7 +217,7 @@ extern "C" const double* VantreelPeriodDoubling() {
 // rows n = 0 ... 72. Valid until the next call.
 extern "C" const char* VantreelOrbitCsv(int frame) {
     static std::string text;
-    text = OrbitCsv(VantreelFrameRate(frame), frameOptions.start, frameOptions.twin);
+    text = OrbitCsv(VantreelFrameRate(frame), frameOptions.start, frameOptions.twin, frameOptions.map);
     return text.c_str();
 }
 
@@ -193,6 +230,6 @@ extern "C" const char* VantreelMapCsv(double r1, double r2, double x1, double x2
     if (!IsValidMapView(view)) {
         return nullptr;
     }
-    text = MapCsv(view);
+    text = MapCsv(view, frameOptions.map);
     return text.c_str();
 }
