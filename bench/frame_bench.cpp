@@ -138,20 +138,25 @@ void WholeFrame(benchmark::State& state) {
 }
 
 // The diagram with its strip into a buffer kept from call to call, as the
-// page draws it: the floor for the page's own figure of the same views.
+// page draws it: the floor for the page's own figure of the same views; and
+// the other maps' whole diagrams beside the logistic map's.
 constexpr struct {
     const char* name;
     MapView view;
-} kDiagramViews[] = {
-    {"diagram/whole", MapView{}},
-    {"diagram/zoomed", MapView{3.82, 3.87, 0.0, 1.0}},
-    {"diagram/panned", MapView{3.5, 3.6, 0.3, 0.9}},
+    MapKind map;
+} kDiagrams[] = {
+    {"diagram/whole", MapView{}, MapKind::Logistic},
+    {"diagram/zoomed", MapView{3.82, 3.87, 0.0, 1.0}, MapKind::Logistic},
+    {"diagram/panned", MapView{3.5, 3.6, 0.3, 0.9}, MapKind::Logistic},
+    {"diagram/sine", MapView{}, MapKind::Sine},
+    {"diagram/quartic", MapView{}, MapKind::Quartic},
+    {"diagram/tent", MapView{}, MapKind::Tent},
 };
 
-void Diagram(benchmark::State& state, const MapView& view) {
+void Diagram(benchmark::State& state, const MapView& view, MapKind map) {
     std::vector<CColor> pixels;
     for (auto _ : state) {
-        DrawMap(view, pixels);
+        DrawMap(view, pixels, map);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
@@ -179,8 +184,9 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
             benchmark::RegisterBenchmark(name, DrawOrbitAt, rate)->Unit(benchmark::kMicrosecond);
         }
         Register("frame_work" + suffix, FrameWork);
-        for (const auto& diagram : kDiagramViews) {
-            benchmark::RegisterBenchmark(diagram.name, Diagram, diagram.view)->Unit(benchmark::kMillisecond);
+        for (const auto& diagram : kDiagrams) {
+            benchmark::RegisterBenchmark(diagram.name, Diagram, diagram.view, diagram.map)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     Register("update_texture" + suffix, UpdateTexture);
