@@ -26,11 +26,15 @@
   function showLine(key, values = {}, programLine = '') {
     state.line = [key, values, programLine];
     canvas.hidden = true;
+    // A page that cannot run at all shows its heading and why, and no
+    // controls that would do nothing; a lost context comes back.
+    $('main').classList.toggle('stopped', key !== 'context-lost');
     message.textContent = text(key, values) + (programLine ? '\n' + programLine : '');
     message.hidden = false;
   }
   function hideLine() {
     state.line = null;
+    $('main').classList.remove('stopped');
     message.hidden = true;
     canvas.hidden = false;
   }

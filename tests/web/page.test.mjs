@@ -248,6 +248,7 @@ describe('the page', () => {
     await message.waitFor({ state: 'visible' });
     assert.match(await message.innerText(), /graphics context was lost/);
     assert.ok(await page.locator('#canvas').isHidden());
+    assert.ok(await page.locator('#toggle').isVisible(), 'the controls stay while the context comes back');
 
     const lostOn = Number(await page.locator('#slider').inputValue());
     const restored = Date.now();
@@ -300,6 +301,10 @@ describe('the page', () => {
       await message.waitFor({ state: 'visible', timeout: 20000 });
       assert.match(await message.innerText(), f.message);
       assert.ok(await page.locator('#canvas').isHidden());
+      // Nothing that would do nothing: no controls, diagram or sentences.
+      for (const id of ['controls', 'map-plot', 'sentences', 'caption']) {
+        assert.ok(await page.locator('#' + id).isHidden(), `#${id} is shown`);
+      }
       if (f.fetchesModule === false) {
         const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
         assert.ok(fetched.some((name) => name.endsWith('/page.js')), `the page's own scripts: ${fetched}`);
