@@ -55,9 +55,7 @@ template <typename To, typename From>
     return BitsOf<Floats>((mask & BitsOf<Ints>(a)) | (~mask & BitsOf<Ints>(b)));
 }
 
-// The lesser of `a` and `b`, and whether `a` ≤ `b`: the same for one value
-// and for each lane, so that a map's step is written once for both.
+// The lesser of `a` and `b`, for one value and for each lane, so that a map's
+// step is written once for both.
 [[nodiscard]] inline float Lesser(float a, float b) { return a <= b ? a : b; }
 [[nodiscard]] inline Floats Lesser(Floats a, Floats b) { return Select(BitsOf<Ints>(a <= b), a, b); }
-[[nodiscard]] inline double Lesser(double a, double b) { return a <= b ? a : b; }
-[[nodiscard]] inline Doubles Lesser(Doubles a, Doubles b) { return Select(BitsOf<Bits>(a <= b), a, b); }

@@ -19,8 +19,8 @@ double CosPiOf(double x) { return SinPiOf(0.5 - x); }
 
 MapDerivatives SineMap::At(double r, double x) {
     using map_parts::CosPiOf;
+    using map_parts::kPi;
     using map_parts::SinPiOf;
-    constexpr double kPi = 3.141592653589793;
     const double sine = SinPiOf(x);
     const double cosine = CosPiOf(x);
     return {r * 0.25 * sine, r * 0.25 * kPi * cosine, 0.25 * sine, -r * 0.25 * kPi * kPi * sine,

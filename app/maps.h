@@ -11,8 +11,7 @@
 // g(0) = g(1) = 0 and g(½) = 1, so that r is four times the height of the
 // hump and every map sweeps the same rates. Each map's step is written once,
 // over one value or a vector of lanes (app/lanes.h), in single precision and
-// in a fixed order of operations: the same bits on every target. The
-// logistic map's step is LogisticStep's own.
+// in a fixed order of operations: the same bits on every target.
 
 enum class MapKind { Logistic, Sine, Quartic, Tent };
 constexpr std::array<MapKind, 4> kMapKinds{MapKind::Logistic, MapKind::Sine, MapKind::Quartic, MapKind::Tent};
@@ -37,6 +36,8 @@ struct CascadeHints {
 };
 
 namespace map_parts {
+
+constexpr double kPi = 3.141592653589793;
 
 // One value or each lane: `condition` ? a : b.
 [[nodiscard]] inline float Pick(bool condition, float a, float b) { return condition ? a : b; }
@@ -75,7 +76,7 @@ template <typename D>
     p = p * t2 - 0.5992645293207919;
     p = p * t2 + 2.550164039877345;
     p = p * t2 - 5.167712780049969;
-    p = p * t2 + 3.141592653589793;
+    p = p * t2 + kPi;
     return t * p;
 }
 
@@ -85,7 +86,8 @@ template <typename D>
 
 }  // namespace map_parts
 
-// x <- r·x·(1 − x).
+// x <- r·x·(1 − x), in single precision in this order, as the frames have
+// always stepped it.
 struct LogisticMap {
     static constexpr std::string_view kId = "logistic";
     static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.2, 4.669, 2.502907875};
@@ -114,7 +116,7 @@ struct SineMap {
     // f′(x) = (r / 4)·π·cos(πx) = (r / 4)·π·sin(π(½ − x)).
     template <typename D>
     [[nodiscard]] static D Slope(D rate, D x) {
-        return (rate * (0.25 * 3.141592653589793)) * map_parts::SinPi(0.5 - x);
+        return (rate * (0.25 * map_parts::kPi)) * map_parts::SinPi(0.5 - x);
     }
     [[nodiscard]] static MapDerivatives At(double r, double x);
 };
@@ -173,8 +175,8 @@ decltype(auto) WithMap(MapKind map, Use&& use) {
     return use(LogisticMap{});
 }
 
-// One step of map `map` in single precision; the logistic map's is
-// LogisticStep.
+// One step of map `map` in single precision: every picture, word and note
+// of the orbit takes its values from here.
 [[nodiscard]] float MapStep(MapKind map, float rate, float x);
 
 // f′(x), from r and x widened to double: λ's factor.

@@ -37,10 +37,6 @@ constexpr std::size_t kOrbitLength = 73;
 static_assert(kOrbitLength == kSegments + 1, "a value at each end of every segment");
 using OrbitValues = std::array<float, kOrbitLength>;
 
-// One step of the map, x <- r·x·(1 − x), in single precision in this order:
-// every picture, word and note of the orbit takes its values from here.
-inline float LogisticStep(float rate, float x) { return (rate * x) * (1.0F - x); }
-
 // The growth rate after `rate`: one step up, back to 0 once past the limit.
 float NextRate(float rate);
 

@@ -68,9 +68,12 @@ TEST(Maps, EachLaneStepsAsOneValueDoes) {
 }
 
 TEST(Maps, TheLogisticMapStepsAsTheFramesDo) {
+    // The frames' own order of operations: another order rounds otherwise,
+    // and every frame would change.
+    const auto framesStep = [](float rate, float x) { return (rate * x) * (1.0F - x); };
     for (const float rate : SweepRates()) {
         for (const float x : {0.5F, 0.1F, 0.999F, 1e-20F, 0.3F}) {
-            ASSERT_EQ(MapStep(MapKind::Logistic, rate, x), LogisticStep(rate, x)) << rate << " " << x;
+            ASSERT_EQ(MapStep(MapKind::Logistic, rate, x), framesStep(rate, x)) << rate << " " << x;
         }
     }
 }

@@ -197,19 +197,12 @@ extern "C" const float* VantreelMapRuns() {
 // map that shows its doubling, r1, r2, x1 and x2, or four 0s for a row
 // without one; then b_0 ... b_12 (b_0 is 0). 7 × N doubles in all; N is 0
 // for a map that does not double (the tent) and for a number that is no map.
-// Computed once for each map.
+// Valid until the next call.
 extern "C" const double* VantreelPeriodDoubling(int map) {
-    static std::array<std::vector<double>, kMapKinds.size()> words;
-    static const std::vector<double> none{0.0};
+    static std::vector<double> words;
     const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen) {
-        return none.data();
-    }
-    std::vector<double>& mine = words[static_cast<std::size_t>(*chosen)];
-    if (mine.empty()) {
-        mine = Cascade(*chosen);
-    }
-    return mine.data();
+    words = chosen ? Cascade(*chosen) : std::vector<double>{0.0};
+    return words.data();
 }
 
 // The orbit of sweep frame `frame` from the start chosen, and the twin's
