@@ -112,6 +112,10 @@ describe('the page as a class uses it', () => {
       for (const [id, b] of l.boxes) {
         assert.ok(b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height, `${id} at ${JSON.stringify(b)}`);
       }
+      const { sentences, controls } = Object.fromEntries(l.boxes);
+      const apart = sentences.top >= controls.bottom || controls.top >= sentences.bottom
+        || sentences.left >= controls.right || controls.left >= sentences.right;
+      assert.ok(apart, `the controls ${JSON.stringify(controls)} run over the words ${JSON.stringify(sentences)}`);
       const [room, line, words] = l.room;
       assert.ok(room >= 2 * line - 1, `the words' room is ${room} px, lines of ${line} px`);
       assert.equal(l.more, words > room + 1, 'the words say that there is more');
