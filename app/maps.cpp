@@ -53,6 +53,10 @@ std::string_view MapId(MapKind map) {
     return WithMap(map, [](auto kind) { return decltype(kind)::kId; });
 }
 
+std::string_view MapFormula(MapKind map) {
+    return WithMap(map, [](auto kind) { return decltype(kind)::kFormula; });
+}
+
 std::optional<MapKind> MapNamed(std::string_view id) {
     const auto* found =
         std::find_if(kMapKinds.begin(), kMapKinds.end(), [id](MapKind map) { return MapId(map) == id; });

@@ -90,6 +90,7 @@ template <typename D>
 // always stepped it.
 struct LogisticMap {
     static constexpr std::string_view kId = "logistic";
+    static constexpr std::string_view kFormula = "r·x·(1 − x)";
     static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.2, 4.669, 2.502907875};
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
@@ -108,6 +109,7 @@ struct LogisticMap {
 // x <- (r / 4)·sin(πx), as (r / 4)·sin(π·min(x, 1 − x)).
 struct SineMap {
     static constexpr std::string_view kId = "sine";
+    static constexpr std::string_view kFormula = "(r/4)·sin(πx)";
     static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.1, 4.669, 2.502907875};
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
@@ -125,6 +127,7 @@ struct SineMap {
 // the values near 0.
 struct QuarticMap {
     static constexpr std::string_view kId = "quartic";
+    static constexpr std::string_view kFormula = "(r/4)·(1 − (2x − 1)⁴)";
     static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.6, 7.285, 1.6903};
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
@@ -144,6 +147,7 @@ struct QuarticMap {
 // values near 0.
 struct TentMap {
     static constexpr std::string_view kId = "tent";
+    static constexpr std::string_view kFormula = "(r/4)·(1 − |2x − 1|)";
     // A corner, not a hump: no period doubling at all.
     static constexpr std::optional<CascadeHints> kCascade = std::nullopt;
     template <typename F>
@@ -186,3 +190,6 @@ decltype(auto) WithMap(MapKind map, Use&& use) {
 // "quartic", "tent"; and the map of such a name, if any.
 [[nodiscard]] std::string_view MapId(MapKind map);
 [[nodiscard]] std::optional<MapKind> MapNamed(std::string_view id);
+
+// The map's f(x) as the page writes it, in UTF-8: "r·x·(1 − x)", "(r/4)·sin(πx)", ...
+[[nodiscard]] std::string_view MapFormula(MapKind map);

@@ -12,6 +12,7 @@
 #include "app/long_run.h"
 #include "app/lyapunov.h"
 #include "app/orbit.h"
+#include "app/period_doubling.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr const char* kRowEnd = "\r\n";
 // Nine significant digits tell every float apart.
 constexpr int kFloatDigits = 9;
 constexpr int kLyapunovDigits = 9;
+// Seventeen tell every double apart.
+constexpr int kDoubleDigits = 17;
 
 // Room for any "%.*g" of up to 17 digits, its sign and exponent.
 using Field = std::array<char, 32>;
@@ -30,6 +33,18 @@ void AppendFloat(std::string& out, float value) {
     for (int digits = 1; digits <= kFloatDigits; ++digits) {
         std::snprintf(field.data(), field.size(), "%.*g", digits, static_cast<double>(value));
         if (std::strtof(field.data(), nullptr) == value) {
+            break;
+        }
+    }
+    out += field.data();
+}
+
+// `value` in as few significant digits as read back as it, as a double.
+void AppendDouble(std::string& out, double value) {
+    Field field{};
+    for (int digits = 1; digits <= kDoubleDigits; ++digits) {
+        std::snprintf(field.data(), field.size(), "%.*g", digits, value);
+        if (std::strtod(field.data(), nullptr) == value) {
             break;
         }
     }
@@ -88,6 +103,36 @@ std::string MapCsv(const MapView& view, MapKind map) {
         AppendFloat(out, run.lowest);
         out += ',';
         AppendFloat(out, run.highest);
+        out += kRowEnd;
+    }
+    return out;
+}
+
+std::string DoublingCsv() {
+    std::string out = "map,n,rate,delta";
+    out += kRowEnd;
+    for (const MapKind map : kMapKinds) {
+        const PeriodDoubling& cascade = PeriodDoublingCascade(map);
+        if (!cascade.doubles) {
+            continue;
+        }
+        const auto row = [&out, map](const std::string& n, double rate) {
+            out += MapId(map);
+            out += ',';
+            out += n;
+            out += ',';
+            AppendDouble(out, rate);
+            out += ',';
+        };
+        for (int n = 0; n <= kLastDoubling; ++n) {
+            const auto at = static_cast<std::size_t>(n);
+            row(std::to_string(n), cascade.rates[at]);
+            if (n > 0 && n < kLastDoubling) {
+                AppendDouble(out, cascade.ratios[at]);
+            }
+            out += kRowEnd;
+        }
+        row("inf", cascade.end);
         out += kRowEnd;
     }
     return out;

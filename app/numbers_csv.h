@@ -22,3 +22,9 @@
 // the lowest and highest are those of the last kMapJudgedValues plotted
 // values: LongRunAt's account of the column's rate.
 [[nodiscard]] std::string MapCsv(const MapView& view, MapKind map = MapKind::Logistic);
+
+// The period doublings of every map that doubles, as the universality table
+// compares them: "map,n,rate,delta", rows n = 0 ... 12 with R_n (and δ_n for
+// n = 1 ... 11) in the fewest digits that read back as the same double,
+// then a row n = "inf" with r∞.
+[[nodiscard]] std::string DoublingCsv();

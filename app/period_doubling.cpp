@@ -112,6 +112,7 @@ PeriodDoubling ComputeCascade() {
     }
     const CascadeHints hints = *Map::kCascade;
     cascade.doubles = true;
+    cascade.alpha = hints.alpha;
     // One rate past the table's last, so that its last row's view is known.
     constexpr std::size_t kRates = kLastDoubling + 2;
     std::array<double, kRates> r{};

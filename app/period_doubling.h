@@ -31,9 +31,12 @@ struct PeriodDoubling {
     // r∞ ≈ R_12 + (R_12 − R_11) / (δ_11 − 1): the geometric tail of the gaps
     // added to the last rate.
     double end = 0.0;
+    // |α| of the map, by which each row's view narrows: ≈ 2.5029 for a
+    // rounded top, ≈ 1.69 for the quartic's flat one.
+    double alpha = 0.0;
     // The diagram's view of row n: rates R_(n−1) to R_(n+1), and the values
     // around ½, where every superstable cycle passes, in a range 1 / |α|^(n−1)
-    // high (Feigenbaum's α ≈ −2.5029), so that each row's doubling looks like
+    // high (α above), so that each row's doubling looks like
     // the one before. None for row 0, nor for a row whose view is narrower
     // than any the diagram shows.
     std::array<std::optional<MapView>, kLastDoubling + 1> views{};

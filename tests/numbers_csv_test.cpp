@@ -10,8 +10,10 @@
 #include "app/frame.h"
 #include "app/long_run.h"
 #include "app/lyapunov.h"
+#include "app/maps.h"
 #include "app/numbers_csv.h"
 #include "app/orbit.h"
+#include "app/period_doubling.h"
 #include "app/rate_map.h"
 
 namespace {
@@ -168,6 +170,43 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
             EXPECT_EQ(rows[0][2], "-inf");
         }
     }
+}
+
+// Every doubling map's R_n and δ_n, and r∞, read back as the very doubles
+// of the cascade; the tent, which does not double, has no rows.
+TEST(NumbersCsv, TheDoublingsReadBackAsEveryMapsCascade) {
+    const Rows rows = ReadCsv(DoublingCsv(), "map,n,rate,delta");
+    const auto read = [](const std::string& field) {
+        char* end = nullptr;
+        const double value = std::strtod(field.c_str(), &end);
+        EXPECT_TRUE(!field.empty() && *end == '\0') << '"' << field << '"';
+        return value;
+    };
+    std::size_t at = 0;
+    for (const MapKind map : {MapKind::Logistic, MapKind::Sine, MapKind::Quartic}) {
+        SCOPED_TRACE(std::string(MapId(map)));
+        const PeriodDoubling& cascade = PeriodDoublingCascade(map);
+        for (int n = 0; n <= kLastDoubling; ++n, ++at) {
+            ASSERT_LT(at, rows.size());
+            const std::vector<std::string>& row = rows[at];
+            const auto index = static_cast<std::size_t>(n);
+            EXPECT_EQ(row[0], MapId(map));
+            EXPECT_EQ(row[1], std::to_string(n));
+            EXPECT_EQ(read(row[2]), cascade.rates[index]) << "n = " << n;
+            if (n == 0 || n == kLastDoubling) {
+                EXPECT_EQ(row[3], "") << "n = " << n;
+            } else {
+                EXPECT_EQ(read(row[3]), cascade.ratios[index]) << "n = " << n;
+            }
+        }
+        ASSERT_LT(at, rows.size());
+        EXPECT_EQ(rows[at][1], "inf");
+        EXPECT_EQ(read(rows[at][2]), cascade.end);
+        EXPECT_EQ(rows[at][3], "");
+        ++at;
+    }
+    EXPECT_EQ(at, rows.size()) << "no rows for the tent";
+    EXPECT_EQ(rows.front()[2], "2") << "R_0 in the fewest digits";
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ std::vector<double> Cascade(MapKind map) {
         }
     }
     out.insert(out.end(), cascade.births.begin(), cascade.births.end());
+    out.push_back(cascade.alpha);
     return out;
 }
 
@@ -76,15 +77,31 @@ std::vector<double> Cascade(MapKind map) {
 
 // Chooses what the frames show from the next one on: `view` 0 the orbit, 1
 // the cobweb; the start `start` in thousandths (1 to 999); the twin when
-// `twin` is 1. Returns 0 and keeps the choice shown for anything else.
-extern "C" int VantreelSetPicture(int view, int start, int twin) {
-    if (view < 0 || view > 1 || start < 1 || start > kLastStart || twin < 0 || twin > 1) {
+// `twin` is 1; map number `map` (0 logistic, 1 sine, 2 quartic, 3 tent),
+// which every answer below then follows. Returns 0 and keeps the choice
+// shown for anything else.
+extern "C" int VantreelSetPicture(int view, int start, int twin, int map) {
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (view < 0 || view > 1 || start < 1 || start > kLastStart || twin < 0 || twin > 1 || !chosen) {
         return 0;
     }
     frameOptions.view = view == 1 ? FrameView::Cobweb : FrameView::Orbit;
     frameOptions.start = start;
     frameOptions.twin = twin == 1;
+    frameOptions.map = *chosen;
     return 1;
+}
+
+// Map number `map`'s f(x) as the page writes it, in UTF-8: "r·x·(1 − x)"
+// for the logistic map; null for a number that is no map.
+extern "C" const char* VantreelMapFormula(int map) {
+    static std::string text;
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen) {
+        return nullptr;
+    }
+    text = MapFormula(*chosen);
+    return text.c_str();
 }
 
 // What the sentence says of the orbit of sweep frame `frame`, from the start
@@ -195,8 +212,10 @@ extern "C" const float* VantreelMapRuns() {
 // 3 tent) as doubles, N = 13 rows (n = 0 ... 12): N; then R_0 ... R_12; then
 // δ_1 ... δ_11 (N − 2 of them); then r∞; then for each row n the view of the
 // map that shows its doubling, r1, r2, x1 and x2, or four 0s for a row
-// without one; then b_0 ... b_12 (b_0 is 0). 7 × N doubles in all; N is 0
-// for a map that does not double (the tent) and for a number that is no map.
+// without one; then b_0 ... b_12 (b_0 is 0); then the map's α, by which
+// each row's view narrows. 7 × N + 1 doubles in all; N is 0 (and nothing
+// follows) for a map that does not double (the tent) and for a number that
+// is no map.
 // Valid until the next call.
 extern "C" const double* VantreelPeriodDoubling(int map) {
     static std::vector<double> words;
@@ -224,5 +243,13 @@ extern "C" const char* VantreelMapCsv(double r1, double r2, double x1, double x2
         return nullptr;
     }
     text = MapCsv(view, frameOptions.map);
+    return text.c_str();
+}
+
+// Every map's period doublings, as the universality table compares them, as
+// CSV text: "map,n,rate,delta". Valid until the next call.
+extern "C" const char* VantreelDoublingCsv() {
+    static std::string text;
+    text = DoublingCsv();
     return text.c_str();
 }
