@@ -31,7 +31,7 @@ self.VantreelControls = (() => {
   // `page` is what the controls ask of the page around it: paused(),
   // setPaused(paused), current() frame, jump(frame) from the slider, playing
   // or paused as it was, step(by) frames and pause, save() and saveNumbers()
-  // of the frame shown, toggleView() and toggleSound().
+  // of the frame shown, toggleView(), nextMap() and toggleSound().
   function create(page) {
     const toggle = $('toggle');
     const slider = $('slider');
@@ -97,8 +97,8 @@ self.VantreelControls = (() => {
 
     // The page's keys, from any control but where the key is the control's
     // own. Space or K pauses and plays, ← and → step back or on and pause,
-    // F is full screen, V switches between the orbit and the cobweb, M turns
-    // the sound on or off.
+    // F is full screen, V switches between the orbit and the cobweb, N goes
+    // to the next map, M turns the sound on or off.
     document.addEventListener('keydown', (event) => {
       if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
       const target = event.target instanceof Element ? event.target : document.body;
@@ -121,6 +121,9 @@ self.VantreelControls = (() => {
       } else if (key === 'v') {
         event.preventDefault();
         page.toggleView();
+      } else if (key === 'n') {
+        event.preventDefault();
+        page.nextMap();
       } else if (key === 'm') {
         event.preventDefault();
         page.toggleSound();

@@ -1,54 +1,80 @@
-// The period doublings as the program measures them: a row for each n with
-// the period 2ⁿ, the doubling point bₙ where that cycle is born, the rate Rₙ
-// where the orbit of 0.5 comes back to it after 2ⁿ steps, the gap to the
-// rate before and the ratio of the gaps, with a button that shows the
-// doubling on the diagram; then what the numbers say.
+// The period doublings as the program measures them, for the map chosen: a
+// row for each n with the period 2ⁿ, the doubling point bₙ where that cycle
+// is born, the rate Rₙ where the orbit of 0.5 comes back to it after 2ⁿ
+// steps, the gap to the rate before and the ratio of the gaps, with a button
+// that shows the doubling on the diagram; then what the numbers say. Under
+// it, every map side by side: whether each doubles at the same δ, and all
+// their numbers saved as one CSV.
 'use strict';
 self.VantreelDoubling = (() => {
   const $ = (id) => document.getElementById(id);
-  // Feigenbaum's constant, which the measured ratios tend to.
+  // Feigenbaum's constant, which the measured ratios of a rounded hump tend to.
   const feigenbaum = 4.6692;
+  // The program's maps, by number, and the one among them with a flat top.
+  const maps = ['logistic', 'sine', 'quartic', 'tent'];
+  const flat = 2;
+
+  // The program's account of map number `map`: N rows, R_0 … R_(N−1),
+  // δ_1 … δ_(N−2), r∞, then each row's view r1, r2, x1, x2 (0s for none),
+  // then b_0 … b_(N−1), then α; null for a map that does not double.
+  function read(program, map) {
+    const pointer = program._VantreelPeriodDoubling(map);
+    const count = program.HEAPF64[pointer / 8];
+    if (!count) return null;
+    const numbers = Array.from(new Float64Array(program.HEAPF64.buffer, pointer, 7 * count + 1));
+    const rates = numbers.slice(1, 1 + count);
+    const ratios = [null, ...numbers.slice(1 + count, 2 * count - 1), null];
+    const views = rates.map((_, n) => numbers.slice(2 * count + 4 * n, 2 * count + 4 * n + 4));
+    const births = numbers.slice(6 * count, 7 * count);
+    return { rates, ratios, end: numbers[2 * count - 1], views, births, alpha: numbers[7 * count] };
+  }
 
   // `show([r1, r2, x1, x2], rate, period)` shows the view of the doubling to
   // `period` on the diagram, with Rₙ = `rate` marked.
   function create(show) {
     const details = $('doubling');
-    const table = $('doubling-table').tBodies[0];
+    const table = $('doubling-table');
     const sentence = $('doubling-sentence');
-    let cascade = null;
+    const same = $('same-table');
+    let program = null;
+    let map = 0;
+    const cascades = new Map(); // each map's account, read once
     let words = null;
 
-    // The program's account: N rows, R_0 … R_(N−1), δ_1 … δ_(N−2), r∞, then
-    // each row's view r1, r2, x1, x2 (0s for none), then b_0 … b_(N−1).
-    function read(program) {
-      const pointer = program._VantreelPeriodDoubling(0);
-      const count = program.HEAPF64[pointer / 8];
-      const numbers = Array.from(new Float64Array(program.HEAPF64.buffer, pointer, 7 * count));
-      const rates = numbers.slice(1, 1 + count);
-      const ratios = [null, ...numbers.slice(1 + count, 2 * count - 1), null];
-      const views = rates.map((_, n) => numbers.slice(2 * count + 4 * n, 2 * count + 4 * n + 4));
-      const births = numbers.slice(6 * count, 7 * count);
-      return { rates, ratios, end: numbers[2 * count - 1], views, births };
+    const cascadeOf = (number) => {
+      if (!cascades.has(number)) cascades.set(number, read(program, number));
+      return cascades.get(number);
+    };
+    const format = (digits) => new Intl.NumberFormat(words.table['@@locale'] ?? words.code,
+      { minimumFractionDigits: digits, maximumFractionDigits: digits });
+    const signed = (text) => text.replace('-', '\u2212');
+    function cells(row, texts) {
+      for (const text of texts) {
+        const cell = document.createElement('td');
+        cell.textContent = text;
+        row.append(cell);
+      }
     }
 
-    function write() {
-      if (!cascade || !words) return;
-      const format = (digits) => new Intl.NumberFormat(words.table['@@locale'] ?? words.code,
-        { minimumFractionDigits: digits, maximumFractionDigits: digits });
+    // The chosen map's table, or the tent's one sentence in its place.
+    function writeMap() {
+      const cascade = cascadeOf(map);
+      table.hidden = !cascade;
+      if (!cascade) {
+        table.tBodies[0].replaceChildren();
+        sentence.textContent = words.text('doubling-tent');
+        return;
+      }
       const [ten, four, three, seven] = [10, 4, 3, 7].map(format);
-      const signed = (text) => text.replace('-', '\u2212');
-      const { rates, ratios, end, views, births } = cascade;
+      const { rates, ratios, end, views, births, alpha } = cascade;
+      $('doubling-caption').textContent = map === 0 ? words.text('doubling-caption')
+        : words.text('doubling-caption-map', { alpha: four.format(alpha) });
       const rows = rates.map((rate, n) => {
         const row = document.createElement('tr');
         const period = 2 ** n;
-        const cells = [words.whole.format(period), n > 0 && Number.isFinite(births[n]) ? ten.format(births[n]) : '',
+        cells(row, [words.whole.format(period), n > 0 && Number.isFinite(births[n]) ? ten.format(births[n]) : '',
           ten.format(rate), n > 0 ? signed(ten.format(rate - rates[n - 1])) : '',
-          ratios[n] === null ? '' : four.format(ratios[n])];
-        for (const text of cells) {
-          const cell = document.createElement('td');
-          cell.textContent = text;
-          row.append(cell);
-        }
+          ratios[n] === null ? '' : four.format(ratios[n])]);
         const cell = document.createElement('td');
         const view = views[n];
         if (view[1] > view[0]) {
@@ -66,15 +92,60 @@ self.VantreelDoubling = (() => {
         row.append(cell);
         return row;
       });
-      table.replaceChildren(...rows);
-      sentence.textContent = words.text('doubling-sentence', {
+      table.tBodies[0].replaceChildren(...rows);
+      sentence.textContent = words.text(map === flat ? 'doubling-sentence-flat' : 'doubling-sentence', {
         ratio: three.format(ratios[ratios.length - 2]), end: seven.format(end), delta: four.format(feigenbaum),
       });
     }
 
+    // Every map in a row: R₁, r∞ and its last δₙ, or that it does not double;
+    // then what they say. Written once the panel is open: it measures every map.
+    function writeSame() {
+      const [ten, four, three] = [10, 4, 3].map(format);
+      const last = (cascade) => cascade.ratios[cascade.ratios.length - 2];
+      const rows = maps.map((name, number) => {
+        const cascade = cascadeOf(number);
+        const row = document.createElement('tr');
+        const heading = document.createElement('th');
+        heading.scope = 'row';
+        heading.textContent = words.text(`map-${name}`);
+        row.append(heading);
+        if (cascade) cells(row, [ten.format(cascade.rates[1]), ten.format(cascade.end), four.format(last(cascade))]);
+        else {
+          cells(row, [words.text('same-none')]);
+          row.lastChild.colSpan = 3;
+        }
+        return row;
+      });
+      same.tBodies[0].replaceChildren(...rows);
+      $('same-sentence').textContent = words.text('same-sentence', {
+        rounded: three.format(last(cascadeOf(0))), flat: three.format(last(cascadeOf(flat))),
+      });
+    }
+
+    function write() {
+      if (!program || !words) return;
+      writeMap();
+      if (details.open) writeSame();
+    }
+    details.addEventListener('toggle', () => { if (details.open && program && words) writeSame(); });
+
+    $('save-doubling-numbers').addEventListener('click', () => {
+      if (program) {
+        VantreelPixels.saveCsv(VantreelPixels.text(program.HEAPU8, program._VantreelDoublingCsv()),
+          'vantreel-doubling.csv');
+      }
+    });
+
     return {
-      attach(program) {
-        cascade ??= read(program);
+      attach(running, chosen) {
+        program = running;
+        map = chosen;
+        write();
+      },
+      // Map number `chosen` is shown.
+      follow(chosen) {
+        map = chosen;
         write();
       },
       setWords(loaded) {

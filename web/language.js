@@ -14,7 +14,8 @@ self.VantreelLanguage = (() => {
       const text = (element) => loaded.text(element.dataset.text, element.dataset.n ? { n: Number(element.dataset.n) } : {});
       document.documentElement.lang = loaded.code;
       document.documentElement.dir = loaded.dir;
-      document.title = loaded.text('title');
+      document.title = loaded.title();
+      document.getElementById('title').textContent = document.title;
       document.querySelector('meta[name="description"]').content = loaded.text('description');
       for (const element of document.querySelectorAll('[data-text]')) element.textContent = text(element);
       for (const element of document.querySelectorAll('[data-label]')) {
@@ -41,6 +42,8 @@ self.VantreelLanguage = (() => {
       // Settles once the page is in the language it opens in.
       ready: preferred === 'en' ? Promise.resolve() : use(preferred),
       get words() { return words; },
+      // Writes the page's texts again, as after a change of what they speak of.
+      refresh: () => apply(words),
     };
   }
 

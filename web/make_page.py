@@ -3,6 +3,7 @@
 
 Writes PAGE from TEMPLATE with the English words filled in: {{key}} becomes
 the text of `key` in WORDS_DIR/en.json, {{key:N}} the same with {n} as N,
+{{formula}} the logistic map's f(x), {{maps}} the map menu's options,
 {{languages}} the language menu's options (each language named in itself,
 sorted by code) and {{words}} the English words themselves, for the page's
 script. So the page shows English before its script runs, from the one file
@@ -37,13 +38,29 @@ words = json.dumps(read(english), ensure_ascii=False, separators=(",", ":"), sor
 words = words.replace("</", "<\\/")
 
 
+# Each map's f(x) as the program writes it, for the page to show before the
+# program runs (the page's tests hold the two together). The page opens on
+# the logistic map: its name and f(x) fill the texts that name the map.
+formulas = {"logistic": "r·x·(1 − x)", "sine": "(r/4)·sin(πx)", "quartic": "(r/4)·(1 − (2x − 1)⁴)",
+            "tent": "(r/4)·(1 − |2x − 1|)"}
+opening = {"{map}": english["map-logistic"], "{formula}": formulas["logistic"]}
+maps = "".join(f'<option value="{name}">{html.escape(english["map-entry-" + name])}: \u2066{html.escape(formula)}\u2069'
+               '</option>' for name, formula in formulas.items())
+
+
 def fill(match):
     key, _, n = match.group(1).partition(":")
     if key == "languages":
         return options
     if key == "words":
         return words
+    if key == "maps":
+        return maps
+    if key == "formula":
+        return html.escape(opening["{formula}"])
     text = english[key]
+    for name, value in opening.items():
+        text = text.replace(name, value)
     return html.escape(text.replace("{n}", n) if n else text)
 
 

@@ -22,8 +22,8 @@ self.VantreelMap = (() => {
 
   // `page` is what the map asks of the page around it: rateOf(frame), the
   // current frame(), choose(frame) to go to a frame and pause, held() and
-  // restore(held) what was shown before a touch, and viewChanged() once the
-  // view is another.
+  // restore(held) what was shown before a touch, viewChanged() once the
+  // view is another, and the filePrefix() of the saved files' names.
   function create(page) {
     const canvas = $('map');
     const box = $('map-box');
@@ -257,8 +257,10 @@ self.VantreelMap = (() => {
     $('zoom-out').addEventListener('click', () => zoomAtMarker(2));
     $('zoom-whole').addEventListener('click', () => setView(whole));
 
-    // The saved files of the view shown: vantreel-map, or vantreel-map-r3.820-3.870.
-    const fileName = () => (isWhole(view) ? 'vantreel-map' : `vantreel-map-r${view[0].toFixed(3)}-${view[1].toFixed(3)}`);
+    // The saved files of the view shown: vantreel-map, or vantreel-map-r3.820-3.870;
+    // vantreel-sine-map… for the sine map.
+    const fileName = () => `vantreel${page.filePrefix()}-map`
+      + (isWhole(view) ? '' : `-r${view[0].toFixed(3)}-${view[1].toFixed(3)}`);
     $('map-save').addEventListener('click', () => {
       if (image) VantreelPixels.save(image, `${fileName()}.png`);
     });
@@ -327,6 +329,17 @@ self.VantreelMap = (() => {
         if (tableIn) writeTable();
       },
       follow: mark,
+      // Another map: the same view, drawn for it, without the doubling of
+      // the map before; its table is written anew.
+      mapChanged() {
+        tableIn = null;
+        doubling = null;
+        if (program && draw(view)) {
+          relabel(false);
+          mark(shown);
+        }
+        if (wordsBox.open) writeTable();
+      },
       // The view shown, as the address names it: null for the whole map.
       address() {
         return isWhole(view) ? null : view.map((v) => VantreelAddress.decimal(v, viewDecimals)).join(',');

@@ -48,8 +48,8 @@
   window.addEventListener('resize', chooseScaling); // the pixel ratio may change alone (zoom, another screen)
 
   // The address names the paused frame as r=3.570, then what the picture
-  // shows when it is not the default (x0=0.300&twin=1&view=cobweb) and a
-  // zoomed map's view as map=r1,r2,x1,x2, paused or playing.
+  // shows when it is not the default (f=sine&x0=0.300&twin=1&view=cobweb)
+  // and a zoomed map's view as map=r1,r2,x1,x2, paused or playing.
   function showAddress() {
     if (program.frame < 0) return;
     VantreelAddress.replace(VantreelAddress.write([
@@ -88,8 +88,9 @@
     // A link to a frame starts paused there.
     started(module) {
       picture.apply(module);
+      language.refresh(); // (now with the map's formula, from the program)
       map.attach(module, linkedView(location.hash));
-      doubling.attach(module);
+      doubling.attach(module, picture.map);
       const linked = linkedFrame(location.hash);
       if (linked !== null) {
         setPaused(true);
@@ -102,7 +103,7 @@
     // window, created before a run's first frame; the page's own title goes
     // back once.
     shown(frame, first) {
-      if (first) document.title = text('title');
+      if (first) document.title = language.words.title();
       showRate(frame);
       map.follow(frame);
       if (state.paused) {
@@ -125,22 +126,30 @@
       if (paused !== state.paused) setPaused(paused);
     },
     viewChanged: showAddress,
+    filePrefix: () => picture.filePrefix(),
   });
   const doubling = VantreelDoubling.create((view, rate, period) => map.showDoubling(view, rate, period));
 
-  // A new view, start or twin: drawn at once while paused, and the words
-  // follow once a moving start slider rests, as for the rate's.
-  function pictureChanged(moving) {
+  // A new map, view, start or twin: drawn at once while paused, and the
+  // words follow once a moving start slider rests, as for the rate's.
+  // Another map keeps the rate, the start, the view and the diagram's view.
+  function pictureChanged(moving, mapChanged) {
     if (moving) sentences.moved();
     if (program.module?.started) {
       picture.apply(program.module);
+      if (mapChanged) {
+        map.mapChanged();
+        doubling.follow(picture.map);
+        language.refresh();
+      }
       if (state.paused && program.frame >= 0) program.goTo(program.current());
     }
     showAddress();
   }
   const picture = VantreelPicture.create({ changed: pictureChanged });
-  // What the saved files of frame `frame` are called: vantreel-r3.570-x0.300-twin.
-  const fileName = (frame) => `vantreel-r${rateOf(frame).toFixed(3)}${picture.fileSuffix()}`;
+  // What the saved files of frame `frame` are called: vantreel-r3.570-x0.300-twin,
+  // vantreel-sine-r3.570 for the sine map.
+  const fileName = (frame) => `vantreel${picture.filePrefix()}-r${rateOf(frame).toFixed(3)}${picture.fileSuffix()}`;
   picture.follow(VantreelAddress.read(location.hash));
 
   // The orbit's notes: while the program shows its frame, from the values
@@ -182,6 +191,7 @@
       VantreelPixels.saveCsv(VantreelPixels.text(module.HEAPU8, module._VantreelOrbitCsv(frame)), `${fileName(frame)}.csv`);
     },
     toggleView: () => picture.toggleView(),
+    nextMap: () => picture.nextMap(),
     toggleSound: () => sound.toggle(),
   });
 

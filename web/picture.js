@@ -1,22 +1,25 @@
-// What the picture shows besides the rate: the orbit or its cobweb, from
-// which start x₀, and whether a twin orbit from the next start goes beside
-// it. The controls, the V key, the address's x0, twin and view, the saved
-// picture's name and the labels that depend on the view; the program draws
-// whatever is chosen.
+// What the picture shows besides the rate: which map, the orbit or its
+// cobweb, from which start x₀, and whether a twin orbit from the next start
+// goes beside it. The controls, the V and N keys, the address's f, x0, twin
+// and view, the saved files' names and the labels that depend on the map and
+// the view; the program draws whatever is chosen.
 'use strict';
 self.VantreelPicture = (() => {
   const $ = (id) => document.getElementById(id);
-  const defaults = { view: 'orbit', start: 500, twin: false };
+  const defaults = { map: 'logistic', view: 'orbit', start: 500, twin: false };
+  const maps = ['logistic', 'sine', 'quartic', 'tent'];
   const views = ['orbit', 'cobweb'];
   const firstStart = 1;
   const lastStart = 999;
 
-  // x0=V: a plain decimal to the nearest thousandth, 0.001 to 0.999; twin=1;
+  // f=sine, f=quartic or f=tent (the logistic map is the default); x0=V: a
+  // plain decimal to the nearest thousandth, 0.001 to 0.999; twin=1;
   // view=orbit or view=cobweb. Anything else leaves the default.
   function fromAddress(params) {
     // toPrecision first, so that 0.3005 is 300.5 thousandths and not 300.49999…
     const start = Math.round(Number((VantreelAddress.number(params.get('x0')) * 1000).toPrecision(12)));
     return {
+      map: maps.includes(params.get('f')) ? params.get('f') : defaults.map,
       view: views.includes(params.get('view')) ? params.get('view') : defaults.view,
       start: start >= firstStart && start <= lastStart ? start : defaults.start,
       twin: params.get('twin') === '1',
@@ -24,20 +27,30 @@ self.VantreelPicture = (() => {
   }
   const thousandths = (start) => (start / 1000).toFixed(3);
 
-  // `page` is what the picture asks of the page around it: changed(moving),
-  // once the choice is another (`moving` while the start slider moves).
+  // `page` is what the picture asks of the page around it: changed(moving,
+  // mapChanged), once the choice is another (`moving` while the start slider
+  // moves, `mapChanged` for another map).
   function create(page) {
     const radios = Array.from(document.querySelectorAll('input[name="view"]'));
+    const menu = $('map-kind');
     const slider = $('start');
     const value = $('start-value');
     const twin = $('twin');
     let chosen = { ...defaults };
     let words = null;
+    let formulas = null; // each map's f(x), as the program writes it
 
-    // Labels that depend on the view: the canvas's name, the caption and the
+    // Labels that depend on the map and the view: the menu's entries with
+    // their formulas, the heading's, the canvas's name, the caption and the
     // picture's lower axis (the steps under the orbit, x under the cobweb).
     function label() {
       if (!words) return;
+      if (formulas) {
+        for (const option of menu.options) {
+          option.textContent = `${words.text(`map-entry-${option.value}`)}: \u2066${formulas[option.value]}\u2069`;
+        }
+        $('formula').textContent = `x ← ${formulas[chosen.map]}`;
+      }
       const cobweb = chosen.view === 'cobweb';
       $('canvas').setAttribute('aria-label', words.text(cobweb ? 'cobweb-label' : 'canvas-label'));
       // The other view's caption, unseen, keeps its room, so that nothing
@@ -56,21 +69,26 @@ self.VantreelPicture = (() => {
     // Shows choice `next` in the controls and the labels.
     function show(next) {
       chosen = next;
+      if (formulas) VantreelWords.speakOf(next.map, formulas[next.map]);
+      menu.value = next.map;
       for (const radio of radios) radio.checked = radio.value === next.view;
       slider.value = String(next.start);
       twin.checked = next.twin;
       label();
     }
     function change(next, moving = false) {
-      if (next.view === chosen.view && next.start === chosen.start && next.twin === chosen.twin) return;
+      if (Object.keys(defaults).every((key) => next[key] === chosen[key])) return;
+      const mapChanged = next.map !== chosen.map;
       show(next);
-      page.changed(moving);
+      page.changed(moving, mapChanged);
     }
+    const nextMap = () => maps[(maps.indexOf(chosen.map) + 1) % maps.length];
 
     for (const radio of radios) {
       radio.addEventListener('change', () => { if (radio.checked) change({ ...chosen, view: radio.value }); });
     }
     twin.addEventListener('change', () => change({ ...chosen, twin: twin.checked }));
+    menu.addEventListener('change', () => change({ ...chosen, map: menu.value }));
     slider.addEventListener('input', () => change({ ...chosen, start: Number(slider.value) }, true));
     // The slider's keys are the page's own, as the rate slider's are.
     slider.addEventListener('keydown', (event) => {
@@ -81,9 +99,15 @@ self.VantreelPicture = (() => {
     });
 
     return {
-      // Tells `program` what to draw.
+      // Tells `program` what to draw; on the first call, takes its formulas.
       apply(program) {
-        program._VantreelSetPicture(views.indexOf(chosen.view), chosen.start, chosen.twin ? 1 : 0);
+        if (!formulas) {
+          formulas = Object.fromEntries(maps.map((map, i) => [map,
+            VantreelPixels.text(program.HEAPU8, program._VantreelMapFormula(i))]));
+          show(chosen);
+        }
+        program._VantreelSetPicture(views.indexOf(chosen.view), chosen.start, chosen.twin ? 1 : 0,
+          maps.indexOf(chosen.map));
       },
       // Takes the choice that address parameters `params` name.
       follow(params) {
@@ -93,18 +117,30 @@ self.VantreelPicture = (() => {
       toggleView() {
         change({ ...chosen, view: chosen.view === 'orbit' ? 'cobweb' : 'orbit' });
       },
+      // The N key: the next map, after the last the first.
+      nextMap() {
+        change({ ...chosen, map: nextMap() });
+      },
       setWords(loaded) {
         words = loaded;
         label();
       },
       get twin() { return chosen.twin; },
+      // The map chosen, as its number in the program (0 the logistic map).
+      get map() { return maps.indexOf(chosen.map); },
       // The address's parameters, each only when it is not the default.
       address() {
         return [
+          ['f', chosen.map === defaults.map ? null : chosen.map],
           ['x0', chosen.start === defaults.start ? null : thousandths(chosen.start)],
           ['twin', chosen.twin ? '1' : null],
           ['view', chosen.view === defaults.view ? null : chosen.view],
         ];
+      },
+      // What a saved file's name adds after "vantreel": "-sine" for any map
+      // but the logistic map.
+      filePrefix() {
+        return chosen.map === defaults.map ? '' : `-${chosen.map}`;
       },
       // What a saved picture's name adds after its rate: "-x0.300-twin-cobweb".
       fileSuffix() {

@@ -52,6 +52,11 @@ self.VantreelWords = (() => {
     return 'en';
   }
 
+  // The map that every text speaks of, where it names the map ({map}, in
+  // each language's words) or writes its formula ({formula}, as the program
+  // writes it).
+  const about = { map: 'logistic', formula: 'r·x·(1 − x)' };
+
   // The words of language `code`: its texts, with English for any it lacks.
   class Words {
     constructor(code, table) {
@@ -73,7 +78,10 @@ self.VantreelWords = (() => {
       let text = this.table[key] ?? english[key];
       if (typeof text === 'object') text = text[this.plural.select(values.count)] ?? text.other;
       return text.replace(/\{([a-z]+)\}/g, (whole, name) => {
-        if (!(name in values)) return whole;
+        if (!(name in values)) {
+          if (name === 'map') return this.text(`map-${about.map}`);
+          return name === 'formula' ? about.formula : whole;
+        }
         const value = values[name];
         return typeof value === 'number' ? this.whole.format(value) : value;
       });
@@ -90,6 +98,11 @@ self.VantreelWords = (() => {
     hundredth(value) {
       return this.hundredths.formatToParts(value)
         .map((part) => (part.type === 'minusSign' ? part.value.replace('-', '\u2212') : part.value)).join('');
+    }
+
+    // The page's title: Vantreel and the map it shows.
+    title() {
+      return this.text(about.map === 'logistic' ? 'title' : 'title-map');
     }
 
     readout(rate) {
@@ -160,5 +173,12 @@ self.VantreelWords = (() => {
     return new Words(code, table);
   }
 
-  return { available, english: new Words('en', english), match, preferred, remember, load };
+  // Makes map `map` ('logistic', 'sine', 'quartic' or 'tent'), whose f(x) is
+  // `formula`, the one that texts speak of.
+  function speakOf(map, formula) {
+    about.map = map;
+    about.formula = formula;
+  }
+
+  return { available, english: new Words('en', english), match, preferred, remember, load, speakOf };
 })();

@@ -196,18 +196,22 @@ export async function mapPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
+// The program's number of each map.
+export const maps = ['logistic', 'sine', 'quartic', 'tent'];
+
 // The C++ map of view [r1, r2, x1, x2] (the whole map by default) with its
-// strip of λ, as 1000 × 920 RGBA bytes.
-export async function programMap(view = [0, 4, 0, 1]) {
-  return programBytes(program._MapPicture(...view), 1000 * 920 * 4, `map of ${view}`);
+// strip of λ, as 1000 × 920 RGBA bytes; of the logistic map unless `map`
+// names another.
+export async function programMap(view = [0, 4, 0, 1], map = 'logistic') {
+  return programBytes(program._MapPicture(...view, maps.indexOf(map)), 1000 * 920 * 4, `${map} map of ${view}`);
 }
 
-// Sweep frame `frame` as the C++ code draws it in view `view` ('orbit' or
-// 'cobweb') from start `start` (thousandths), with the twin or without, as
-// 721 × 720 RGBA bytes.
-export async function programFrame(frame, { view = 'orbit', start = 500, twin = false } = {}) {
-  return programBytes(program._FramePicture(frame, view === 'cobweb' ? 1 : 0, start, twin ? 1 : 0), 721 * 720 * 4,
-    `frame ${frame} from ${start}`);
+// Sweep frame `frame` as the C++ code draws it for map `map` in view `view`
+// ('orbit' or 'cobweb') from start `start` (thousandths), with the twin or
+// without, as 721 × 720 RGBA bytes.
+export async function programFrame(frame, { view = 'orbit', start = 500, twin = false, map = 'logistic' } = {}) {
+  return programBytes(program._FramePicture(frame, view === 'cobweb' ? 1 : 0, start, twin ? 1 : 0, maps.indexOf(map)),
+    721 * 720 * 4, `frame ${frame} of the ${map} map from ${start}`);
 }
 
 // Where two pictures of `width` pixels a row first differ, as "(x, y)", or null.
@@ -231,22 +235,25 @@ export async function untilPicture(read, expected, width, what, timeoutMs = 1000
 }
 
 // The whole map's runs as the C++ code finds them.
-export async function programRuns() {
-  return programLines(program._Runs()).map((line) => {
+export async function programRuns(map = 'logistic') {
+  return programLines(program._Runs(maps.indexOf(map))).map((line) => {
     const [kind, period, from, to, first, last] = line.split(' ').map(Number);
     return { kind, period, from: Math.fround(from), to: Math.fround(to), first: Math.fround(first), last: Math.fround(last) };
   });
 }
 
 // The CSV text that the program writes for sweep frame `frame` from start
-// `start` (thousandths), with the twin or not; and for map view `view`.
-export const programOrbitCsv = async (frame, start, twin) =>
-  programText(program._OrbitCsvText(frame, start, twin ? 1 : 0));
-export const programMapCsv = async (view) => programText(program._MapCsvText(...view));
+// `start` (thousandths), with the twin or not; and for map view `view`; of
+// the logistic map unless `map` names another.
+export const programOrbitCsv = async (frame, start, twin, map = 'logistic') =>
+  programText(program._OrbitCsvText(frame, start, twin ? 1 : 0, maps.indexOf(map)));
+export const programMapCsv = async (view, map = 'logistic') =>
+  programText(program._MapCsvText(...view, maps.indexOf(map)));
 
-// The program's period doublings: R_0 … R_12, δ_1 … δ_11, r∞ and b_1 … b_12.
-export async function programDoubling() {
-  const numbers = programLines(program._Doubling()).map(Number);
+// The program's period doublings: R_0 … R_12, δ_1 … δ_11, r∞ and b_1 … b_12;
+// of the logistic map unless `map` names another that doubles.
+export async function programDoubling(map = 'logistic') {
+  const numbers = programLines(program._Doubling(maps.indexOf(map))).map(Number);
   return { rates: numbers.slice(0, 13), ratios: numbers.slice(13, 24), end: numbers[24], births: numbers.slice(25, 37) };
 }
 

@@ -5,21 +5,24 @@
 // MatchFrame(RGBA, SIZE, FIRST): the sweep index of the first frame from
 //   FIRST on whose picture the 721 × 720 RGBA bytes are, or -1 if none is.
 // Rates(): the rates of every frame of the sweep, a line each.
-// Runs(): the whole map's runs, a line each: the kind (0 dies out, 1 settles,
+// Each function that takes MAP (0 logistic, 1 sine, 2 quartic, 3 tent)
+// answers for that map.
+// Runs(MAP): the whole map's runs, a line each: the kind (0 dies out, 1 settles,
 //   2 cycles, 3 chaos), the period, the rates from and to, and the last
 //   values of the first and last columns.
-// Doubling(): R_0 ... R_12, δ_1 ... δ_11, r∞ and b_1 ... b_12, a line each,
+// Doubling(MAP): R_0 ... R_12, δ_1 ... δ_11, r∞ and b_1 ... b_12, a line each,
 //   to 17 significant digits.
-// OrbitCsvText(FRAME, START, TWIN) and MapCsvText(R1, R2, X1, X2): the
+// OrbitCsvText(FRAME, START, TWIN, MAP) and MapCsvText(R1, R2, X1, X2, MAP): the
 //   numbers that the page saves for that frame or view, as CSV.
-// MapPicture(R1, R2, X1, X2): the map of that view (0 4 0 1 for the whole
+// MapPicture(R1, R2, X1, X2, MAP): the map of that view (0 4 0 1 for the whole
 //   map) with its strip of λ, as 1000 × 920 RGBA bytes.
-// FramePicture(FRAME, COBWEB, START, TWIN): sweep frame FRAME as the page
+// FramePicture(FRAME, COBWEB, START, TWIN, MAP): sweep frame FRAME as the page
 //   draws it for that view, start (thousandths) and twin, as 721 × 720 RGBA
 //   bytes; null for a frame or start that does not exist.
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -27,6 +30,7 @@
 
 #include "app/frame.h"
 #include "app/long_run.h"
+#include "app/maps.h"
 #include "app/numbers_csv.h"
 #include "app/period_doubling.h"
 #include "app/rate_map.h"
@@ -45,6 +49,8 @@ void AppendLine(double value, int digits) {
     std::snprintf(line, sizeof line, "%.*g\n", digits, value);
     text += line;
 }
+
+MapKind MapOf(int map) { return kMapKinds.at(static_cast<std::size_t>(map)); }
 
 const unsigned char* Keep(const std::vector<CColor>& pixels) {
     picture.clear();
@@ -74,9 +80,9 @@ EMSCRIPTEN_KEEPALIVE const char* Rates() {
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* Runs() {
+EMSCRIPTEN_KEEPALIVE const char* Runs(int map) {
     text.clear();
-    for (const MapRun& run : WholeMapRuns()) {
+    for (const MapRun& run : WholeMapRuns(MapOf(map))) {
         char line[160];
         std::snprintf(line, sizeof line, "%d %d %.9g %.9g %.9g %.9g\n", static_cast<int>(run.kind.kind),
                       run.kind.period, static_cast<double>(run.fromRate), static_cast<double>(run.toRate),
@@ -86,8 +92,8 @@ EMSCRIPTEN_KEEPALIVE const char* Runs() {
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* Doubling() {
-    const PeriodDoubling& cascade = PeriodDoublingCascade();
+EMSCRIPTEN_KEEPALIVE const char* Doubling(int map) {
+    const PeriodDoubling& cascade = PeriodDoublingCascade(MapOf(map));
     text.clear();
     for (const double rate : cascade.rates) {
         AppendLine(rate, 17);
@@ -102,27 +108,27 @@ EMSCRIPTEN_KEEPALIVE const char* Doubling() {
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* OrbitCsvText(int frame, int start, int twin) {
-    text = OrbitCsv(SweepRate(frame), start, twin == 1);
+EMSCRIPTEN_KEEPALIVE const char* OrbitCsvText(int frame, int start, int twin, int map) {
+    text = OrbitCsv(SweepRate(frame), start, twin == 1, MapOf(map));
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* MapCsvText(double r1, double r2, double x1, double x2) {
-    text = MapCsv(MapView{r1, r2, x1, x2});
+EMSCRIPTEN_KEEPALIVE const char* MapCsvText(double r1, double r2, double x1, double x2, int map) {
+    text = MapCsv(MapView{r1, r2, x1, x2}, MapOf(map));
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const unsigned char* MapPicture(double r1, double r2, double x1, double x2) {
-    return Keep(DrawMap(MapView{r1, r2, x1, x2}));
+EMSCRIPTEN_KEEPALIVE const unsigned char* MapPicture(double r1, double r2, double x1, double x2, int map) {
+    return Keep(DrawMap(MapView{r1, r2, x1, x2}, MapOf(map)));
 }
 
-EMSCRIPTEN_KEEPALIVE const unsigned char* FramePicture(int frame, int cobweb, int start, int twin) {
+EMSCRIPTEN_KEEPALIVE const unsigned char* FramePicture(int frame, int cobweb, int start, int twin, int map) {
     if (frame < 0 || frame >= kSweepLength || start < 1 || start > kLastStart) {
         return nullptr;
     }
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
     DrawFrame(SweepRate(frame),
-              FrameOptions{cobweb == 1 ? FrameView::Cobweb : FrameView::Orbit, start, twin == 1});
+              FrameOptions{cobweb == 1 ? FrameView::Cobweb : FrameView::Orbit, start, twin == 1, MapOf(map)});
     return Keep(buffer.Pixels());
 }
 
