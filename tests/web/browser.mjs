@@ -199,6 +199,9 @@ export async function mapPixels(page) {
 // The program's number of each map.
 export const maps = ['logistic', 'sine', 'quartic', 'tent'];
 
+// Map `map`'s f(x), as the program writes it.
+export const programFormula = async (map) => programText(program._Formula(maps.indexOf(map)));
+
 // The C++ map of view [r1, r2, x1, x2] (the whole map by default) with its
 // strip of λ, as 1000 × 920 RGBA bytes; of the logistic map unless `map`
 // names another.

@@ -5,6 +5,7 @@
 // MatchFrame(RGBA, SIZE, FIRST): the sweep index of the first frame from
 //   FIRST on whose picture the 721 × 720 RGBA bytes are, or -1 if none is.
 // Rates(): the rates of every frame of the sweep, a line each.
+// Formula(MAP): the map's f(x) as the page writes it.
 // Each function that takes MAP (0 logistic, 1 sine, 2 quartic, 3 tent)
 // answers for that map.
 // Runs(MAP): the whole map's runs, a line each: the kind (0 dies out, 1 settles,
@@ -105,6 +106,11 @@ EMSCRIPTEN_KEEPALIVE const char* Doubling(int map) {
     for (int n = 1; n <= kLastDoubling; ++n) {
         AppendLine(cascade.births[static_cast<std::size_t>(n)], 17);
     }
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* Formula(int map) {
+    text = MapFormula(MapOf(map));
     return text.c_str();
 }
 

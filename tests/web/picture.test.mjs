@@ -3,12 +3,14 @@
 // C++ frame; the view switch, the start slider's keys, the address, the
 // twin's words and the saved picture.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, firstDifference, programFrame, programOrbitCsv, sweepRates, untilPicture,
+  captureCanvas, firstDifference, mapPixels, maps, programFormula, programFrame, programMap, programOrbitCsv, sweepRates,
+  untilPicture,
 } from './browser.mjs';
 import { orbit, orbitSentence, twinSentence } from './orbit_words.mjs';
 import { assertClean, assertShows, openPage, savedFile, sharedSiteAndBrowser, until } from './page_session.mjs';
@@ -182,6 +184,96 @@ describe('the picture chosen', () => {
       await until(page, (w) => location.hash === w, written, { what: `${params} written as ${written}` });
     }
     await assertPicture(page, 1000, links.at(-1)[1]);
+    await assertClean(page, seen);
+  });
+});
+
+describe('the map chosen', () => {
+  // The page's texts that name map `map`, in English.
+  const english = JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)));
+  const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
+  async function assertNamed(page, map) {
+    const named = await page.evaluate(() => ({
+      heading: document.getElementById('formula').textContent,
+      title: document.title,
+      canvas: document.getElementById('canvas').getAttribute('aria-label'),
+      map: document.getElementById('map').getAttribute('aria-label'),
+      caption: document.querySelector('#caption span').textContent,
+    }));
+    const name = english[`map-${map}`];
+    const formula = await programFormula(map);
+    assert.deepEqual(named, {
+      heading: `x ← ${formula}`,
+      title: map === 'logistic' ? english.title : fill(english['title-map'], { map: name }),
+      canvas: fill(english['canvas-label'], { map: name }),
+      map: fill(english['map-label'], { map: name }),
+      caption: fill(english.caption, { map: name, formula }),
+    }, map);
+  }
+  // The picture and the diagram of map `map`, exactly the program's.
+  async function assertMapShown(page, map, frame, view = 'orbit', start = 500) {
+    await untilPicture(() => captureCanvas(page), await programFrame(frame, { view, start, map }), 721,
+      `the ${map} map's ${view} at frame ${frame}`);
+    await untilPicture(() => mapPixels(page), await programMap(undefined, map), 1000, `the ${map} map's diagram`);
+  }
+
+  test('draws each map chosen by its menu, by N and by f=, exactly as the program does', async (t) => {
+    const { page, seen } = await open(t, '#r=3.500');
+    await assertShows(page, 1750);
+    // The menu as the page opens is the program's, before the program runs.
+    const opening = await page.evaluate(() => Array.from(document.getElementById('map-kind').options,
+      (o) => [o.value, o.textContent]));
+    assert.deepEqual(opening.map(([value]) => value), maps);
+    for (const map of ['sine', 'quartic', 'tent', 'logistic']) {
+      await page.locator('#map-kind').selectOption(map);
+      await assertMapShown(page, map, 1750);
+      assert.equal(await hash(page), map === 'logistic' ? '#r=3.500' : `#r=3.500&f=${map}`);
+      await assertNamed(page, map);
+      const entry = `${english[`map-entry-${map}`]}: \u2066${await programFormula(map)}\u2069`;
+      assert.equal(opening[maps.indexOf(map)][1], entry, 'as the page opens');
+      assert.equal(await page.locator(`#map-kind option[value="${map}"]`).textContent(), entry);
+    }
+    // N goes on to the next map, and after the tent to the logistic map; the
+    // cobweb, the start and the twin stay.
+    await page.keyboard.press('v');
+    await page.locator('#twin').check();
+    for (const map of ['sine', 'quartic', 'tent', 'logistic', 'sine']) {
+      await page.locator('#toggle').focus();
+      await page.keyboard.press('n');
+      await untilPicture(() => captureCanvas(page), await programFrame(1750, { view: 'cobweb', twin: true, map }),
+        721, `N: the ${map} map's cobweb`);
+    }
+    assert.equal(await hash(page), '#r=3.500&f=sine&twin=1&view=cobweb');
+    // From a link; an unknown map is ignored like any value the page cannot read.
+    for (const [fragment, map, view] of [['#r=3.500&f=quartic', 'quartic', 'orbit'],
+      ['#r=3.500&f=tent&view=cobweb', 'tent', 'cobweb'], ['#r=3.500&f=bogus', 'logistic', 'orbit'],
+      ['#r=3.500&f=sine', 'sine', 'orbit'], ['#r=3.500&f=Sine', 'logistic', 'orbit']]) {
+      await page.evaluate((f) => { location.hash = f; }, fragment);
+      await until(page, (m) => document.getElementById('map-kind').value === m, map, { what: fragment });
+      await assertMapShown(page, map, 1750, view);
+      await until(page, (f) => location.hash === f, map === 'logistic' ? '#r=3.500' : fragment.replace('&view=orbit', ''),
+        { what: `${fragment} written` });
+    }
+    await assertClean(page, seen);
+  });
+
+  test('opens on a map from a link, and names the saved files after it', async (t) => {
+    const { page, seen } = await open(t, '#r=3.500&f=sine&x0=0.300');
+    await assertShows(page, 1750, '', { exact: false });
+    await assertMapShown(page, 'sine', 1750, 'orbit', 300);
+    await assertNamed(page, 'sine');
+    // (the program's own account of the sine map at r = 3.500: chaos)
+    assert.match(await page.locator('#words').textContent(), /^At r = 3\.500 the orbit does not settle.*: chaos\.$/);
+    const picture = await savedFile(page, '#save');
+    assert.equal(picture.name, 'vantreel-sine-r3.500-x0.300.png');
+    assert.equal(firstDifference(PNG.sync.read(picture.bytes).data, await programFrame(1750, { start: 300, map: 'sine' }),
+      721), null);
+    const numbers = await savedFile(page, '#save-numbers');
+    assert.equal(numbers.name, 'vantreel-sine-r3.500-x0.300.csv');
+    assert.equal(numbers.bytes.toString('utf8'), await programOrbitCsv(1750, 300, false, 'sine'));
+    const diagram = await savedFile(page, '#map-save');
+    assert.equal(diagram.name, 'vantreel-sine-map.png');
+    assert.equal(firstDifference(PNG.sync.read(diagram.bytes).data, await programMap(undefined, 'sine')), null);
     await assertClean(page, seen);
   });
 });
