@@ -126,9 +126,13 @@ self.VantreelDoubling = (() => {
     function write() {
       if (!program || !words) return;
       writeMap();
-      if (details.open) writeSame();
+      if (same.tBodies[0].rows.length) writeSame();
     }
-    details.addEventListener('toggle', () => { if (details.open && program && words) writeSame(); });
+    // Written before the panel is placed, so that it is placed at its size;
+    // as it opens, if it opens some other way.
+    const openSame = () => { if (program && words && !same.tBodies[0].rows.length) writeSame(); };
+    details.querySelector('summary').addEventListener('click', openSame, true);
+    details.addEventListener('toggle', () => { if (details.open) openSame(); });
 
     $('save-doubling-numbers').addEventListener('click', () => {
       if (program) {

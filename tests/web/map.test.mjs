@@ -537,6 +537,68 @@ describe('the diagram moved and measured', () => {
     });
   }
 
+  // Each map's table, and every map side by side, against the program's
+  // numbers; the tent's one sentence in place of a table; all of them saved.
+  for (const code of ['en', 'de']) {
+    test(`compares every map's doublings in the table of universality, in ${code}`, async (t) => {
+      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)))
+        : words(code);
+      const locale = language['@@locale'];
+      const digits = (n) => new Intl.NumberFormat(locale, { minimumFractionDigits: n, maximumFractionDigits: n });
+      const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
+      const cascades = {};
+      for (const map of ['logistic', 'sine', 'quartic']) cascades[map] = await programDoubling(map);
+      const { page, seen } = await open(t, '#r=3.500&f=quartic', { locale: code });
+      await until(page, (c) => document.documentElement.lang === c, code);
+      await page.locator('#doubling summary').click();
+      await until(page, () => document.querySelectorAll('#same-table tbody tr').length === 4);
+
+      // The quartic's own table, caption and sentence: its flat top doubles at about 7.285.
+      const quartic = cascades.quartic;
+      const rates = () => page.locator('#doubling-table tbody tr').evaluateAll((trs) =>
+        trs.map((tr) => [tr.cells[2].textContent, tr.cells[4].textContent]));
+      await until(page, (r) => document.querySelector('#doubling-table tbody tr:nth-child(2) td:nth-child(3)')
+        ?.textContent === r, digits(10).format(quartic.rates[1]), { what: 'the quartic\'s table' });
+      assert.deepEqual(await rates(), quartic.rates.map((rate, n) => [digits(10).format(rate),
+        n >= 1 && n <= 11 ? digits(4).format(quartic.ratios[n - 1]) : '']));
+      assert.equal(await page.locator('#doubling-table caption').textContent(),
+        fill(language['doubling-caption-map'], { alpha: digits(4).format(1.6903) }));
+      assert.equal(await page.locator('#doubling-sentence').textContent(), fill(language['doubling-sentence-flat'],
+        { ratio: digits(3).format(quartic.ratios[10]), end: digits(7).format(quartic.end), delta: digits(4).format(4.6692) }));
+
+      // Every map in a row, and what the rows say.
+      const same = await page.locator('#same-table tbody tr').evaluateAll((trs) =>
+        trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent)));
+      assert.deepEqual(same, [...['logistic', 'sine', 'quartic'].map((map) => [language[`map-${map}`],
+        digits(10).format(cascades[map].rates[1]), digits(10).format(cascades[map].end),
+        digits(4).format(cascades[map].ratios[10])]), [language['map-tent'], language['same-none']]]);
+      assert.equal(await page.locator('#same-sentence').textContent(), fill(language['same-sentence'],
+        { rounded: digits(3).format(cascades.logistic.ratios[10]), flat: digits(3).format(quartic.ratios[10]) }));
+      // The sine's δ is the logistic's, the quartic's its own (7.2847).
+      assert.ok(Math.abs(cascades.sine.ratios[10] - 4.6692) < 1e-4 && Math.abs(quartic.ratios[10] - 7.2847) < 1e-4);
+      if (code === 'en') {
+        const { violations } = await new AxeBuilder({ page }).analyze();
+        assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'both tables open');
+      }
+
+      // Every map's R_n, δ_n and r∞, read back as the program's doubles.
+      const saved = await savedFile(page, '#save-doubling-numbers');
+      assert.equal(saved.name, 'vantreel-doubling.csv');
+      const lines = saved.bytes.toString('utf8').split('\r\n');
+      assert.equal(lines.pop(), '', 'the last row ends in CRLF');
+      assert.equal(lines.shift(), 'map,n,rate,delta');
+      assert.deepEqual(lines, ['logistic', 'sine', 'quartic'].flatMap((map) => [
+        ...cascades[map].rates.map((rate, n) => [map, n, rate, n >= 1 && n <= 11 ? cascades[map].ratios[n - 1] : '']),
+        [map, 'inf', cascades[map].end, '']]).map((row) => row.join(',')), 'the shortest digits of each double');
+
+      // The tent: one sentence in place of the table.
+      await page.locator('#map-kind').selectOption('tent');
+      await until(page, (s) => document.getElementById('doubling-sentence').textContent === s, language['doubling-tent']);
+      assert.equal(await page.locator('#doubling-table').isHidden(), true);
+      await assertClean(page, seen);
+    });
+  }
+
   // The numbers of the view shown, byte for byte the program's, and read
   // back: each rate the column's own, the period empty only for chaos.
   test('saves the numbers of the view shown as the program writes them', async (t) => {
