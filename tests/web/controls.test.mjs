@@ -207,7 +207,7 @@ describe('the key of colours and the diagram\'s labels', () => {
     assert.equal(await page.locator('#key-twin').isVisible(), true);
     assert.equal(await page.locator('#key-twin').innerText(), english['legend-twin']);
     for (const [id, key] of [['canvas', 'canvas-label'], ['map', 'map-label'], ['strip', 'strip-label']]) {
-      assert.equal(await page.locator(`#${id}`).getAttribute('aria-label'), english[key]);
+      assert.equal(await page.locator(`#${id}`).getAttribute('aria-label'), english[key].replace('{map}', english['map-logistic']));
     }
     await assertClean(page, seen);
   });

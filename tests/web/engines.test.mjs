@@ -193,6 +193,24 @@ describe(`the page in ${engine}`, () => {
     await assertClean(tab);
   });
 
+  test('draws the sine map\'s diagram from a link and the quartic map\'s orbit from the menu, exactly', async (t) => {
+    const tab = await open(t, '#r=3.500&f=sine');
+    await until(tab, () => document.getElementById('rate').textContent === 'r = 3.500', undefined, 'the link');
+    await tab.click('#map-show');
+    await until(tab, () => getComputedStyle(document.getElementById('map')).display !== 'none', undefined,
+      'the map shown');
+    await untilPicture(() => mapPixels(tab), await programMap(undefined, 'sine'), 1000, 'the sine map\'s diagram');
+    await tab.click('#map-show');
+    await tab.evaluate(() => {
+      const menu = document.getElementById('map-kind');
+      menu.value = 'quartic';
+      menu.dispatchEvent(new Event('change'));
+    });
+    await untilPicture(() => tab.canvas(), await programFrame(1750, { map: 'quartic' }), 721, 'the quartic map\'s orbit');
+    assert.equal(await tab.evaluate(() => location.hash), '#r=3.500&f=quartic');
+    await assertClean(tab);
+  });
+
   test('shows the cobweb and the twin from a chosen start, switched by a choice and by V', async (t) => {
     // Tall enough that the twin's sentences leave the canvas at its own size.
     const tab = await open(t, '#r=3.800&x0=0.300&twin=1&view=cobweb', { width: 800, height: 1100 });

@@ -94,7 +94,7 @@ describe('the language', () => {
           ['#start', 'start-label'], ['#twin', 'twin'], ['input[value="cobweb"]', 'view-cobweb'], ['#sound', 'sound']]) {
           const name = await page.locator(selector).evaluate((e) => e.ariaLabel
             ?? e.labels?.[0]?.querySelector('span').textContent ?? e.textContent);
-          assert.equal(name.trim(), words[key], `${code}: ${selector}`);
+          assert.equal(name.trim(), words[key].replace('{map}', words['map-logistic']), `${code}: ${selector}`);
         }
         const layout = await page.evaluate(() => {
           const root = document.scrollingElement;

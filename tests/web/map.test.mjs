@@ -155,7 +155,7 @@ describe('the map beside the orbit', () => {
     assert.ok(marker.y <= map.y + 0.5 && marker.y + marker.height >= strip.y + strip.height - 0.5,
       `marker at ${JSON.stringify(marker)}, map at ${JSON.stringify(map)}, strip at ${JSON.stringify(strip)}`);
     assert.equal(await page.locator('#strip').getAttribute('aria-label'),
-      'Lyapunov exponent λ for every r: orange above the zero line, where nearby starts part');
+      'Logistic map, Lyapunov exponent λ for every r: orange above the zero line, where nearby starts part');
     await page.mouse.click(strip.x + (600.5 / 1000) * strip.width, strip.y + strip.height / 2);
     await assertShows(page, 1200, 'a click on the strip\'s column 600');
     await assertClean(page, seen);
@@ -324,7 +324,8 @@ describe('the map in words', () => {
         (tr) => Array.from(tr.cells, (cell) => cell.textContent))) === e, JSON.stringify(expected),
       { what: 'the table' }).catch(() => {});
       assert.deepEqual(await rows(), expected);
-      assert.equal(await page.locator('#map').getAttribute('aria-label'), language['map-label']);
+      assert.equal(await page.locator('#map').getAttribute('aria-label'),
+        language['map-label'].replace('{map}', language['map-logistic']));
       const { violations } = await new AxeBuilder({ page }).analyze();
       assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'words open');
       await assertClean(page, seen);
@@ -529,7 +530,8 @@ describe('the diagram moved and measured', () => {
       await until(page, () => document.getElementById('doubling-marker').hidden);
       if (code === 'en') {
         assert.equal(name, fill(language['map-label-doubling'],
-          { from: digits(4).format(rates[2]), to: digits(4).format(rates[4]), low: '0.420', high: '0.580', period: '8' }));
+          { from: digits(4).format(rates[2]), to: digits(4).format(rates[4]), low: '0.420', high: '0.580', period: '8',
+            map: language['map-logistic'] }));
         const { violations } = await new AxeBuilder({ page }).analyze();
         assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'the table open');
       }

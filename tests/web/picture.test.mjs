@@ -55,7 +55,7 @@ describe('the picture chosen', () => {
     await page.getByRole('radio', { name: 'Cobweb' }).check();
     await assertPicture(page, 1400, { view: 'cobweb' });
     assert.equal(await hash(page), '#r=2.800&view=cobweb');
-    assert.match(await page.locator('#canvas').getAttribute('aria-label'), /^Cobweb plot/);
+    assert.match(await page.locator('#canvas').getAttribute('aria-label'), /^Logistic map: cobweb plot/);
     assert.match(await page.locator('#caption').textContent(), /^The cobweb/);
     assert.deepEqual(await page.locator('#axis-first, #axis-last').allTextContents(), ['x = 0', 'x = 1']);
 
