@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshot.png, the icons in data/icons and the web page's
-# views (docs/orbit-and-map.png, docs/cobweb-twin.png), drawn off screen by
-# the program's own code, and docs/sweep.gif with vantreel-export: no window
-# and no display.
+# views (docs/orbit-and-map.png, docs/cobweb-twin.png, docs/universality.png),
+# drawn off screen by the program's own code, and docs/sweep.gif with
+# vantreel-export: no window and no display.
 # Needs ImageMagick and zopflipng besides the build dependencies
 # (sudo apt-get install imagemagick zopfli).
 set -euo pipefail
@@ -23,9 +23,12 @@ trap 'rm -rf "$tmp"' EXIT
 
 # The orbit at r = 3.57 beside the map of every r; the cobweb at r = 3.8 with
 # the twin; the window at r = 3.57, the edge of chaos; and r = 2.9, an orbit
-# spiralling into its fixed point, for the icon.
+# spiralling into its fixed point, for the icon; the logistic, sine and
+# quartic maps' diagrams side by side, at half size.
 build/default/tools/draw_pictures "$tmp/orbit-and-map.ppm" "$tmp/cobweb-twin.ppm" "$tmp/screenshot.ppm" \
-  "$tmp/icon.ppm"
+  "$tmp/icon.ppm" "$tmp/universality.ppm"
+convert "$tmp/universality.ppm" -resize 50% -strip docs/universality.png
+zopflipng -y -m docs/universality.png docs/universality.png >/dev/null
 convert "$tmp/screenshot.ppm" -strip docs/screenshot.png
 convert "$tmp/orbit-and-map.ppm" -strip docs/orbit-and-map.png
 convert "$tmp/cobweb-twin.ppm" -strip docs/cobweb-twin.png
@@ -55,4 +58,4 @@ done
 # r = 2.9 to 3.7 in steps of 0.008: the fixed point, period doubling, chaos.
 build/default/export/vantreel-export --output docs/sweep.gif --first 1450 --count 400 --every 4 --delay 50
 
-echo "make-pictures: wrote docs/screenshot.png, docs/orbit-and-map.png, docs/cobweb-twin.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"
+echo "make-pictures: wrote docs/screenshot.png, docs/orbit-and-map.png, docs/cobweb-twin.png, docs/universality.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"

@@ -1,13 +1,15 @@
 // Draws the README's pictures and the icons' source with the program's own
 // code, off screen, as binary PPM files:
 //
-// Usage: draw_pictures ORBIT_AND_MAP.ppm COBWEB.ppm SCREENSHOT.ppm ICON.ppm
+// Usage: draw_pictures ORBIT_AND_MAP.ppm COBWEB.ppm SCREENSHOT.ppm ICON.ppm UNIVERSALITY.ppm
 //
 // The first is the orbit at r = 3.57 beside the whole map of every r with its
 // strip of λ, as the page shows them on a wide screen; the second the cobweb
 // at r = 3.8 with the twin from 0.501; the third the window's frame at
 // r = 3.57; the last its frame at r = 2.9, an orbit spiralling into its fixed
-// point, from which the icons are cut. The window shows exactly these pixels
+// point, from which the icons are cut; the fifth the logistic, sine and
+// quartic maps' diagrams from r = 2.8 to 4, side by side, the lesson of
+// universality. The window and the page show exactly these pixels
 // (its tests read them back), so none of this needs a display.
 
 #include <cstddef>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/maps.h"
 #include "app/offscreen.h"
 #include "app/rate_map.h"
 #include "diagram/map_columns.h"
@@ -26,6 +29,9 @@ constexpr int kOrbitFrame = 1785;   // r = 3.57
 constexpr int kCobwebFrame = 1900;  // r = 3.8
 constexpr int kIconFrame = 1450;    // r = 2.9
 constexpr int kGap = 16;            // black between the orbit and the map
+// The three maps with a hump, over the rates of their doublings and chaos.
+const std::vector<MapKind> kUniversalityMaps{MapKind::Logistic, MapKind::Sine, MapKind::Quartic};
+constexpr MapView kUniversalityView{2.8, 4.0, 0.0, 1.0};
 
 // The frame `frame` drawn with `options`, 721 × 720 pixels.
 std::vector<CColor> Frame(int frame, const FrameOptions& options) {
@@ -65,18 +71,45 @@ std::vector<CColor> OrbitBesideMap() {
     return out;
 }
 
+// The diagrams with their strips of `maps` over `view`, side by side, a gap
+// with a grey line down its middle between each two.
+std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const MapView& view) {
+    std::vector<std::vector<CColor>> diagrams;
+    for (const MapKind map : maps) {
+        diagrams.push_back(DrawMap(view, map));
+    }
+    std::vector<CColor> out;
+    for (int y = 0; y < kMapPictureHeight; ++y) {
+        const auto row = static_cast<std::ptrdiff_t>(y);
+        for (std::size_t i = 0; i < diagrams.size(); ++i) {
+            if (i > 0) {
+                out.insert(out.end(), kGap / 2 - 1, kBackgroundColor);
+                out.insert(out.end(), 2, kGuideColor);
+                out.insert(out.end(), kGap / 2 - 1, kBackgroundColor);
+            }
+            out.insert(out.end(), diagrams[i].begin() + row * kMapWidth,
+                       diagrams[i].begin() + (row + 1) * kMapWidth);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fputs("usage: draw_pictures ORBIT_AND_MAP.ppm COBWEB.ppm SCREENSHOT.ppm ICON.ppm\n", stderr);
+    if (argc != 6) {
+        std::fputs(
+            "usage: draw_pictures ORBIT_AND_MAP.ppm COBWEB.ppm SCREENSHOT.ppm ICON.ppm UNIVERSALITY.ppm\n",
+            stderr);
         return 2;
     }
     const FrameOptions cobweb{FrameView::Cobweb, kDefaultStart, true};
     if (!WritePpm(argv[1], OrbitBesideMap(), kScreenWidth + kGap + kMapWidth, kMapPictureHeight) ||
         !WritePpm(argv[2], Frame(kCobwebFrame, cobweb), kScreenWidth, kScreenHeight) ||
         !WritePpm(argv[3], Frame(kOrbitFrame, {}), kScreenWidth, kScreenHeight) ||
-        !WritePpm(argv[4], Frame(kIconFrame, {}), kScreenWidth, kScreenHeight)) {
+        !WritePpm(argv[4], Frame(kIconFrame, {}), kScreenWidth, kScreenHeight) ||
+        !WritePpm(argv[5], DiagramsSideBySide(kUniversalityMaps, kUniversalityView), 3 * kMapWidth + 2 * kGap,
+                  kMapPictureHeight)) {
         std::fputs("draw_pictures: cannot write the pictures\n", stderr);
         return 1;
     }

@@ -47,7 +47,7 @@ describe('the page', () => {
     await assertPlaysOn(page, first, since);
 
     assert.ok(await page.locator('#message').isHidden());
-    assert.match(await page.locator('#caption').innerText(), /logistic map.*r sweeps from 0 to 4/);
+    assert.match(await page.locator('#caption').innerText(), /Logistic map.*r sweeps from 0 to 4/);
     await assertClean(page, seen);
   });
 
