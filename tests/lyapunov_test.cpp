@@ -5,7 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <ios>
 #include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/lyapunov.h"
@@ -24,6 +29,18 @@ std::array<float, kMapWidth> ColumnRates(const MapView& view) {
         rates[static_cast<std::size_t>(c)] = MapColumnRate(view, c);
     }
     return rates;
+}
+
+// FNV-1a, 64 bits, over each pixel's red, green, blue and alpha: the same
+// account of a picture's bytes as the page's tests keep.
+std::uint64_t PictureHash(const std::vector<CColor>& pixels) {
+    std::uint64_t hash = 0xcbf29ce484222325U;
+    for (const CColor pixel : pixels) {
+        for (const std::uint8_t byte : {pixel.Red(), pixel.Green(), pixel.Blue(), pixel.Alpha()}) {
+            hash = (hash ^ byte) * 0x100000001b3U;
+        }
+    }
+    return hash;
 }
 
 const MapView kWhole{};
@@ -223,6 +240,32 @@ TEST(Lyapunov, TheCanvassPictureHoldsEachPixelsRedGreenBlueAndAlphaInThatOrder) 
     EXPECT_EQ(bytes, expected);
     // The strip's orange is there, so that red and blue are told apart.
     EXPECT_NE(std::find(picture.begin(), picture.end(), CColor(255, 160, 0, 255)), picture.end());
+}
+
+// Every map's diagram is the same bytes wherever it is built: this build's
+// pictures against the hashes recorded in tests/data, which the page's
+// tests hold the WebAssembly build to as well.
+TEST(Lyapunov, EveryMapsDiagramHasTheRecordedBytes) {
+    std::ifstream file(VANTREEL_TEST_DATA "/diagram_hashes.txt");
+    ASSERT_TRUE(file) << "no tests/data/diagram_hashes.txt";
+    int pictures = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string id;
+        MapView view;
+        std::string recorded;
+        fields >> id >> view.r1 >> view.r2 >> view.x1 >> view.x2 >> recorded;
+        const std::optional<MapKind> map = MapNamed(id);
+        ASSERT_TRUE(map && fields) << line;
+        std::ostringstream hash;
+        hash << std::hex << PictureHash(DrawMap(view, *map));
+        EXPECT_EQ(hash.str(), recorded) << line;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 4);
 }
 
 }  // namespace

@@ -77,7 +77,24 @@ async function plainDiagram([r1, r2, x1, x2]) {
   return rgba;
 }
 
+// FNV-1a, 64 bits, over RGBA bytes, as the desktop build's tests hash its pictures.
+function pictureHash(rgba) {
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of rgba) hash = BigInt.asUintN(64, (hash ^ BigInt(byte)) * 0x100000001b3n);
+  return hash.toString(16);
+}
+
 describe('the program\'s diagram', () => {
+  test('is every map\'s, the same bytes as the desktop build draws', async () => {
+    const recorded = readFileSync(new URL('../data/diagram_hashes.txt', import.meta.url), 'utf8').split('\n')
+      .filter((line) => line && !line.startsWith('#')).map((line) => line.split(' '));
+    assert.ok(recorded.length >= 4);
+    for (const [map, ...fields] of recorded) {
+      const view = fields.slice(0, 4).map(Number);
+      assert.equal(pictureHash(await programMap(view, map)), fields[4], `the ${map} map's diagram of ${view}`);
+    }
+  });
+
   test('is, pixel for pixel, a plain account of its columns', async () => {
     for (const view of [[0, 4, 0, 1], [3.5, 3.6, 0.3, 0.9]]) {
       const diagram = (await programMap(view)).subarray(0, 1000 * 720 * 4);
