@@ -8,6 +8,7 @@
 #include <fstream>
 #include <ios>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -34,13 +35,12 @@ std::array<float, kMapWidth> ColumnRates(const MapView& view) {
 // FNV-1a, 64 bits, over each pixel's red, green, blue and alpha: the same
 // account of a picture's bytes as the page's tests keep.
 std::uint64_t PictureHash(const std::vector<CColor>& pixels) {
-    std::uint64_t hash = 0xcbf29ce484222325U;
-    for (const CColor pixel : pixels) {
-        for (const std::uint8_t byte : {pixel.Red(), pixel.Green(), pixel.Blue(), pixel.Alpha()}) {
-            hash = (hash ^ byte) * 0x100000001b3U;
-        }
-    }
-    return hash;
+    const auto add = [](std::uint64_t hash, std::uint8_t byte) { return (hash ^ byte) * 0x100000001b3U; };
+    return std::accumulate(pixels.begin(), pixels.end(), std::uint64_t{0xcbf29ce484222325U},
+                           [&add](std::uint64_t hash, CColor pixel) {
+                               return add(add(add(add(hash, pixel.Red()), pixel.Green()), pixel.Blue()),
+                                          pixel.Alpha());
+                           });
 }
 
 const MapView kWhole{};

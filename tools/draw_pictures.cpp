@@ -12,6 +12,7 @@
 // universality. The window and the page show exactly these pixels
 // (its tests read them back), so none of this needs a display.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
@@ -74,10 +75,9 @@ std::vector<CColor> OrbitBesideMap() {
 // The diagrams with their strips of `maps` over `view`, side by side, a gap
 // with a grey line down its middle between each two.
 std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const MapView& view) {
-    std::vector<std::vector<CColor>> diagrams;
-    for (const MapKind map : maps) {
-        diagrams.push_back(DrawMap(view, map));
-    }
+    std::vector<std::vector<CColor>> diagrams(maps.size());
+    std::transform(maps.begin(), maps.end(), diagrams.begin(),
+                   [&view](MapKind map) { return DrawMap(view, map); });
     std::vector<CColor> out;
     for (int y = 0; y < kMapPictureHeight; ++y) {
         const auto row = static_cast<std::ptrdiff_t>(y);
