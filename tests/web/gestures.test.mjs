@@ -120,18 +120,20 @@ describe('gestures and keys', () => {
   test('names the view shown, and tells it once when it changes', async (t) => {
     const { page, seen } = await open(t, '#r=3.500');
     await assertShows(page, 1750);
-    assert.equal(await page.locator('#map').getAttribute('aria-label'), english['map-label']);
+    const whole = fill(english['map-label'], { map: english['map-logistic'] });
+    assert.equal(await page.locator('#map').getAttribute('aria-label'), whole);
     await page.locator('#map').focus();
     await page.keyboard.press('+');
     // Half as wide around r = 3.5, which stays where it was on the diagram.
-    const zoomed = fill(english['map-label-zoomed'], { from: '1.750', to: '3.750', low: '0.250', high: '0.750' });
+    const zoomed = fill(english['map-label-zoomed'], { from: '1.750', to: '3.750', low: '0.250', high: '0.750',
+      map: english['map-logistic'] });
     await until(page, (name) => document.getElementById('map').getAttribute('aria-label') === name, zoomed);
     await until(page, (name) => document.getElementById('map-status').textContent === name, zoomed,
       { what: 'told once the view rests' });
     assert.equal(await page.locator('#map-status').getAttribute('aria-live'), 'polite');
     await page.keyboard.press('0');
-    await until(page, (name) => document.getElementById('map-status').textContent === name, english['map-label']);
-    assert.equal(await page.locator('#map').getAttribute('aria-label'), english['map-label']);
+    await until(page, (name) => document.getElementById('map-status').textContent === name, whole);
+    assert.equal(await page.locator('#map').getAttribute('aria-label'), whole);
     await assertClean(page, seen);
   });
 });
