@@ -274,6 +274,16 @@ describe('the map chosen', () => {
     const diagram = await savedFile(page, '#map-save');
     assert.equal(diagram.name, 'vantreel-sine-map.png');
     assert.equal(firstDifference(PNG.sync.read(diagram.bytes).data, await programMap(undefined, 'sine')), null);
+
+    // Another map keeps r, x₀ and a zoomed diagram's view, drawn for it.
+    const view = [3.5, 3.6, 0.3, 0.9];
+    await page.evaluate(() => { location.hash = '#r=3.500&f=sine&x0=0.300&map=3.5,3.6,0.3,0.9'; });
+    await untilPicture(() => mapPixels(page), await programMap(view, 'sine'), 1000, 'the sine map zoomed');
+    await page.locator('#map-kind').selectOption('quartic');
+    await untilPicture(() => mapPixels(page), await programMap(view, 'quartic'), 1000, 'the quartic map zoomed');
+    await untilPicture(() => captureCanvas(page), await programFrame(1750, { start: 300, map: 'quartic' }), 721,
+      'the quartic map\'s orbit from 0.300');
+    assert.equal(await hash(page), '#r=3.500&f=quartic&x0=0.300&map=3.5,3.6,0.3,0.9');
     await assertClean(page, seen);
   });
 });
