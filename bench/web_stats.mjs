@@ -265,7 +265,14 @@ const diagram = await page.evaluate(async (views) => {
   };
   const times = Object.fromEntries(Object.entries(views).map(([name, view]) =>
     [name, time(() => program._VantreelMapPixels(...view))]));
-  return { ...times, plain: time(plain), sink };
+  // Each other map's whole diagram.
+  const maps = {};
+  for (const [number, name] of [[1, 'sine'], [2, 'quartic'], [3, 'tent']]) {
+    program._VantreelSetPicture(0, 500, 0, number);
+    maps[name] = time(() => program._VantreelMapPixels(...views.whole));
+  }
+  program._VantreelSetPicture(0, 500, 0, 0);
+  return { ...times, maps, plain: time(plain), sink };
 }, diagramViews);
 console.log('\nthe diagram with its strip, ms (second instance; first call, then the median of 9 after 3):');
 for (const name of Object.keys(diagramViews)) {
@@ -273,6 +280,10 @@ for (const name of Object.keys(diagramViews)) {
     + `/ plain ${(diagram[name].median / diagram.plain.median).toFixed(3)}`);
 }
 console.log(`  the same steps in plain JavaScript ${diagram.plain.median.toFixed(2)} ms`);
+for (const [name, times] of Object.entries(diagram.maps)) {
+  console.log(`  the ${name} map's whole diagram ${times.median.toFixed(2)} ms, `
+    + `/ the logistic map's ${(times.median / diagram.whole.median).toFixed(2)}`);
+}
 
 console.log(`\nplaying again after a lost context, ms to the second frame: median ${median(restarts).toFixed(0)}, ` +
   `most ${Math.max(...restarts).toFixed(0)} (${restarts.map((v) => v.toFixed(0)).join(', ')})`);
