@@ -168,6 +168,21 @@ describe('the orbit as sound', () => {
       assert.ok(played.every((n) => n.peak > 0 && n.peak <= 0.2), 'peaks of at most 0.2');
     });
 
+  // The tent map's step, (r/2)·min(x, 1 − x), which no logistic note follows.
+  test('plays the map chosen', async (t) => {
+    const { page } = await open(t, '#r=3.900&f=tent');
+    await until(page, () => document.getElementById('rate').textContent === 'r = 3.900');
+    await soundOn(page);
+    await untilNotes(page, 16);
+    const played = (await notes(page)).slice(0, 16);
+    const r = (await sweepRates())[1950];
+    const tent = (x) => Math.fround(Math.fround(r * 0.5) * Math.min(x, Math.fround(1 - x)));
+    assert.ok(near(played[0].frequency, pitch(tent(Math.fround(0.5)))), `the first note ${played[0].frequency}`);
+    for (let i = 1; i < played.length; i += 1) {
+      assert.ok(near(played[i].frequency, pitch(tent(Math.fround(valueOf(played[i - 1].frequency))))), `note ${i}`);
+    }
+  });
+
   test('keeps the melody going through a jump: the next note steps on from the last value', async (t) => {
     const { page, seen } = await open(t, '#r=2.500');
     await assertShows(page, 1250);
