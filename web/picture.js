@@ -40,17 +40,21 @@ self.VantreelPicture = (() => {
     let words = null;
     let formulas = null; // each map's f(x), as the program writes it
 
-    // Labels that depend on the map and the view: the menu's entries with
-    // their formulas, the heading's, the canvas's name, the caption and the
-    // picture's lower axis (the steps under the orbit, x under the cobweb).
+    // The menu's entries, each map's name and formula: written again only
+    // for another language, or once the program has given its formulas.
+    function labelMenu() {
+      if (!words || !formulas) return;
+      for (const option of menu.options) {
+        option.textContent = `${words.text(`map-entry-${option.value}`)}: \u2066${formulas[option.value]}\u2069`;
+      }
+    }
+
+    // Labels that depend on the map and the view: the heading's formula, the
+    // canvas's name, the caption and the picture's lower axis (the steps
+    // under the orbit, x under the cobweb).
     function label() {
       if (!words) return;
-      if (formulas) {
-        for (const option of menu.options) {
-          option.textContent = `${words.text(`map-entry-${option.value}`)}: \u2066${formulas[option.value]}\u2069`;
-        }
-        $('formula').textContent = `x ← ${formulas[chosen.map]}`;
-      }
+      if (formulas) $('formula').textContent = `x ← ${formulas[chosen.map]}`;
       const cobweb = chosen.view === 'cobweb';
       $('canvas').setAttribute('aria-label', words.text(cobweb ? 'cobweb-label' : 'canvas-label'));
       // The other view's caption, unseen, keeps its room, so that nothing
@@ -104,6 +108,7 @@ self.VantreelPicture = (() => {
         if (!formulas) {
           formulas = Object.fromEntries(maps.map((map, i) => [map,
             VantreelPixels.text(program.HEAPU8, program._VantreelMapFormula(i))]));
+          labelMenu();
           show(chosen);
         }
         program._VantreelSetPicture(views.indexOf(chosen.view), chosen.start, chosen.twin ? 1 : 0,
@@ -123,6 +128,7 @@ self.VantreelPicture = (() => {
       },
       setWords(loaded) {
         words = loaded;
+        labelMenu();
         label();
       },
       get twin() { return chosen.twin; },
