@@ -29,15 +29,15 @@ self.VantreelDoubling = (() => {
     return { rates, ratios, end: numbers[2 * count - 1], views, births, alpha: numbers[7 * count] };
   }
 
-  // `show([r1, r2, x1, x2], rate, period)` shows the view of the doubling to
-  // `period` on the diagram, with Rₙ = `rate` marked.
-  function create(show) {
+  // `page` is what the tables ask of the page: show([r1, r2, x1, x2], rate,
+  // period), the view of the doubling to `period` on the diagram with Rₙ =
+  // `rate` marked; and the number of the map() chosen.
+  function create(page) {
     const details = $('doubling');
     const table = $('doubling-table');
     const sentence = $('doubling-sentence');
     const same = $('same-table');
     let program = null;
-    let map = 0;
     const cascades = new Map(); // each map's account, read once
     let words = null;
 
@@ -58,6 +58,7 @@ self.VantreelDoubling = (() => {
 
     // The chosen map's table, or the tent's one sentence in its place.
     function writeMap() {
+      const map = page.map();
       const cascade = cascadeOf(map);
       table.hidden = !cascade;
       if (!cascade) {
@@ -85,7 +86,7 @@ self.VantreelDoubling = (() => {
           // The table gives way to the diagram it shows.
           button.addEventListener('click', () => {
             details.open = false;
-            show(view, rate, period);
+            page.show(view, rate, period);
           });
           cell.append(button);
         }
@@ -142,16 +143,11 @@ self.VantreelDoubling = (() => {
     });
 
     return {
-      attach(running, chosen) {
+      attach(running) {
         program = running;
-        map = chosen;
         write();
       },
-      // Map number `chosen` is shown.
-      follow(chosen) {
-        map = chosen;
-        write();
-      },
+      // In new words, or of another map.
       setWords(loaded) {
         words = loaded;
         write();

@@ -90,7 +90,7 @@
       picture.apply(module);
       language.refresh(); // (now with the map's formula, from the program)
       map.attach(module, linkedView(location.hash));
-      doubling.attach(module, picture.map);
+      doubling.attach(module);
       const linked = linkedFrame(location.hash);
       if (linked !== null) {
         setPaused(true);
@@ -128,7 +128,10 @@
     viewChanged: showAddress,
     filePrefix: () => picture.filePrefix(),
   });
-  const doubling = VantreelDoubling.create((view, rate, period) => map.showDoubling(view, rate, period));
+  const doubling = VantreelDoubling.create({
+    show: (view, rate, period) => map.showDoubling(view, rate, period),
+    map: () => picture.map,
+  });
 
   // A new map, view, start or twin: drawn at once while paused, and the
   // words follow once a moving start slider rests, as for the rate's.
@@ -139,8 +142,7 @@
       picture.apply(program.module);
       if (mapChanged) {
         map.mapChanged();
-        doubling.follow(picture.map);
-        language.refresh();
+        language.refresh(); // (every text that names the map, the doublings' tables too)
       }
       if (state.paused && program.frame >= 0) program.goTo(program.current());
     }
