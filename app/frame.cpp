@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
+#include "app/distance.h"
+#include "app/histogram.h"
 #include "raster/raster.h"
 #include "sdl/screen.h"
 
@@ -14,32 +15,32 @@ namespace {
 constexpr double kScale = kScreenHeight - 1;
 constexpr float kApart = 0.1F;
 
-// The staircase of the orbit from `start`: from (x0, 0) up to the curve,
-// then across to the diagonal and up or down to the curve again, step after
-// step.
-void DrawStaircase(float rate, float start, CColor color, MapKind map) {
+// The staircase of every n-th value of the orbit from `start`, x₀ → xₙ →
+// x₂ₙ → … over the steps shown: from (x₀, 0) up to the curve of fⁿ, then
+// across to the diagonal and up or down to the curve again.
+void DrawStaircase(float rate, float start, CColor color, MapKind map, int n) {
     const OrbitValues x = Orbit(rate, start, map);
-    for (std::size_t n = 0; n + 1 < x.size(); ++n) {
-        const std::int32_t column = CobwebColumn(x[n]);
-        const std::int32_t from = CobwebRow(n == 0 ? 0.0F : x[n]);
-        const std::int32_t to = CobwebRow(x[n + 1]);
+    const auto step = static_cast<std::size_t>(n);
+    for (std::size_t k = 0; k + step < x.size(); k += step) {
+        const std::int32_t column = CobwebColumn(x[k]);
+        const std::int32_t from = CobwebRow(k == 0 ? 0.0F : x[k]);
+        const std::int32_t to = CobwebRow(x[k + step]);
         DrawLine(column, from, column, to, color);
-        DrawLine(column, to, CobwebColumn(x[n + 1]), to, color);
+        DrawLine(column, to, CobwebColumn(x[k + step]), to, color);
     }
 }
 
-// The diagonal, and the map's curve v = f(u) (for the logistic map
-// r·u·(1 − u)) as 72 segments.
-void DrawGuides(float rate, MapKind map) {
+// The diagonal, and the curve v = fⁿ(u) through every pixel column.
+void DrawGuides(float rate, MapKind map, int n) {
     DrawLine(CobwebColumn(0.0F), CobwebRow(0.0F), CobwebColumn(1.0F), CobwebRow(1.0F), kGuideColor);
-    const auto point = [rate, map](int k) {
-        const float u = static_cast<float>(k) / static_cast<float>(kSegments);
-        return std::pair{CobwebColumn(u), CobwebRow(MapStep(map, rate, u))};
+    const auto row = [rate, map, n](int column) {
+        return CobwebRow(Iterate(map, rate, static_cast<float>(column / kScale), n));
     };
-    for (int k = 0; k < kSegments; ++k) {
-        const auto [x1, y1] = point(k);
-        const auto [x2, y2] = point(k + 1);
-        DrawLine(x1, y1, x2, y2, kGuideColor);
+    std::int32_t from = row(0);
+    for (int column = 0; column < CobwebColumn(1.0F); ++column) {
+        const std::int32_t to = row(column + 1);
+        DrawLine(column, from, column + 1, to, kGuideColor);
+        from = to;
     }
 }
 
@@ -57,17 +58,28 @@ void DrawFrame(float rate, const FrameOptions& options) {
     screen.Clear(kBackgroundColor);
     const float start = StartValue(options.start);
     const float twin = StartValue(TwinStart(options.start));
-    if (options.view == FrameView::Cobweb) {
-        DrawGuides(rate, options.map);
-        if (options.twin) {
-            DrawStaircase(rate, twin, kTwinColor, options.map);
+    switch (options.view) {
+        case FrameView::Cobweb: {
+            const int n = std::clamp(options.iterate, 1, kLongestIterate);
+            DrawGuides(rate, options.map, n);
+            if (options.twin) {
+                DrawStaircase(rate, twin, kTwinColor, options.map, n);
+            }
+            DrawStaircase(rate, start, kLineColor, options.map, n);
+            break;
         }
-        DrawStaircase(rate, start, kLineColor, options.map);
-    } else {
-        if (options.twin) {
-            DrawOrbit(rate, twin, kTwinColor, options.map);
-        }
-        DrawOrbit(rate, start, kLineColor, options.map);
+        case FrameView::Histogram:
+            DrawHistogram(rate, start, options.map);
+            break;
+        case FrameView::Distance:
+            DrawDistance(rate, options.start, options.map);
+            break;
+        case FrameView::Orbit:
+            if (options.twin) {
+                DrawOrbit(rate, twin, kTwinColor, options.map);
+            }
+            DrawOrbit(rate, start, kLineColor, options.map);
+            break;
     }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "app/iterate.h"
 #include "app/orbit.h"
 
 // One frame of the sweep as the picture shows it: the orbit against its
-// steps, or the cobweb (the orbit's staircase between the map's curve and the
-// diagonal), from a chosen start, with a twin orbit from the next start.
+// steps; the cobweb (the staircase of every n-th value between the curve of
+// fⁿ and the diagonal); the histogram of a long orbit (app/histogram.h); or
+// the twin's distance from the orbit on a log scale (app/distance.h); from a
+// chosen start, with a twin orbit from the next start.
 
-enum class FrameView { Orbit, Cobweb };
+enum class FrameView { Orbit, Cobweb, Histogram, Distance };
 
 // Starts are written in thousandths, 1 to 999, as the page's slider has them.
 constexpr int kDefaultStart = 500;
@@ -17,10 +20,8 @@ struct FrameOptions {
     int start = kDefaultStart;  // thousandths
     bool twin = false;          // a second orbit, from the next thousandth
     MapKind map = MapKind::Logistic;
+    int iterate = 1;  // the cobweb's n, 1 to kLongestIterate (app/iterate.h)
 };
-
-constexpr CColor kTwinColor(255, 160, 0, 255);
-constexpr CColor kGuideColor(128, 128, 128, 255);
 
 // Start `thousandths` as the orbit's single-precision x0.
 float StartValue(int thousandths);

@@ -23,6 +23,10 @@ constexpr int kSweepLength = 2000;
 
 constexpr CColor kBackgroundColor(0, 0, 0, 255);
 constexpr CColor kLineColor(255, 255, 255, 255);
+// The twin, and what stands out of a picture (a cut bar, a closed form,
+// λ's prediction); the guides (the diagonal, f's curve, a scale's lines).
+constexpr CColor kTwinColor(255, 160, 0, 255);
+constexpr CColor kGuideColor(128, 128, 128, 255);
 
 struct Segment {
     std::int32_t x1;

@@ -12,6 +12,7 @@
 #include "app/lyapunov.h"
 #include "app/maps.h"
 #include "app/orbit.h"
+#include "diagram/edges.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
     return WithMap(map, [&](auto kind) { return DrawColumns<decltype(kind)>(view, rates, pixels); });
 }
 
-void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map) {
+void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
     std::array<float, kMapWidth> rates{};
     for (int column = 0; column < kMapWidth; ++column) {
         rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
@@ -231,10 +232,13 @@ void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map) {
     pixels.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
     const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
     DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
+    if (edges) {
+        DrawMapEdges(view, pixels.data(), map);
+    }
 }
 
-void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map) {
-    DrawMap(view, pixels, map);
+void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
+    DrawMap(view, pixels, map, edges);
     // Red and blue swapped in each word; the compiler vectorises the loop.
     for (CColor& pixel : pixels) {
         const std::uint32_t word = pixel.Packed();

@@ -25,10 +25,13 @@
 [[nodiscard]] std::vector<CColor> DrawMap(const MapView& view, MapKind map = MapKind::Logistic);
 
 // The same into `pixels`, which is sized to fit; a buffer that already fits
-// is written over in place, so that a new view costs no allocation.
-void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map = MapKind::Logistic);
+// is written over in place, so that a new view costs no allocation. With
+// `edges`, the diagram's edges (diagram/edges.h) are drawn over it.
+void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map = MapKind::Logistic,
+             bool edges = false);
 
 // The same with each pixel's bytes in memory red, green, blue, alpha (a
 // CColor's are blue, green, red, alpha): as a canvas's ImageData holds them,
 // so that the page shows them without a copy.
-void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map = MapKind::Logistic);
+void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map = MapKind::Logistic,
+                   bool edges = false);

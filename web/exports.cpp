@@ -1,8 +1,9 @@
 // What the page asks of the program: the frame shown and its rate, the next
-// frame to show, what it shows (the orbit or the cobweb, from which start,
-// with or without the twin), what the orbit and the twin do there and how
-// chaotic it is, the picture's pixels, the map of every rate with its strip
-// of λ and its runs in words, the period-doubling cascade, and the numbers of
+// frame to show, what it shows (the orbit, the cobweb of fⁿ, the histogram or
+// the twin's distance, from which start, with or without the twin), what the
+// orbit and the twin do there and how chaotic it is, where fⁿ meets the
+// diagonal, the picture's pixels, the map of every rate with its strip of λ,
+// its edges and its runs in words, the period-doubling cascade, and the numbers of
 // the orbit and of the map as CSV texts to save. All of it comes from the
 // program's own code, so that the page's words, links and saved pictures are
 // exactly what the canvas shows. The web build exports each of them by name.
@@ -14,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/distance.h"
 #include "app/frame.h"
+#include "app/histogram.h"
+#include "app/iterate.h"
 #include "app/long_run.h"
 #include "app/lyapunov.h"
 #include "app/maps.h"
@@ -76,19 +80,24 @@ std::vector<double> Cascade(MapKind map) {
 }  // namespace
 
 // Chooses what the frames show from the next one on: `view` 0 the orbit, 1
-// the cobweb; the start `start` in thousandths (1 to 999); the twin when
-// `twin` is 1; map number `map` (0 logistic, 1 sine, 2 quartic, 3 tent),
-// which every answer below then follows. Returns 0 and keeps the choice
-// shown for anything else.
-extern "C" int VantreelSetPicture(int view, int start, int twin, int map) {
+// the cobweb of f^`iterate` (1 to 8), 2 the histogram, 3 the twin's distance;
+// the start `start` in thousandths (1 to 999); the twin when `twin` is 1;
+// map number `map` (0 logistic, 1 sine, 2 quartic, 3 tent), which every
+// answer below then follows. Returns 0 and keeps the choice shown for
+// anything else, and for the distance without the twin.
+extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int iterate) {
     const std::optional<MapKind> chosen = PageMap(map);
-    if (view < 0 || view > 1 || start < 1 || start > kLastStart || twin < 0 || twin > 1 || !chosen) {
+    if (view < 0 || view > 3 || start < 1 || start > kLastStart || twin < 0 || twin > 1 || !chosen ||
+        iterate < 1 || iterate > kLongestIterate || (view == 3 && twin == 0)) {
         return 0;
     }
-    frameOptions.view = view == 1 ? FrameView::Cobweb : FrameView::Orbit;
+    constexpr std::array<FrameView, 4> kViews{FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
+                                              FrameView::Distance};
+    frameOptions.view = kViews[static_cast<std::size_t>(view)];
     frameOptions.start = start;
     frameOptions.twin = twin == 1;
     frameOptions.map = *chosen;
+    frameOptions.iterate = iterate;
     return 1;
 }
 
@@ -137,6 +146,55 @@ extern "C" const float* VantreelTwinSummary(int frame) {
     return words.data();
 }
 
+// What the histogram of sweep frame `frame` from the start chosen says, as
+// floats: 1 if every value falls on the long run's cycle (0 if not), its
+// points, the value of a fixed point, the least and greatest values, how
+// many places are most visited (1 or 2) and where, ascending, and 1 if the
+// arcsine density is drawn. Valid until the next call.
+extern "C" const float* VantreelHistogramSummary(int frame) {
+    static std::array<float, 8> words{};
+    const HistogramSummary summary =
+        SummariseHistogram(VantreelFrameRate(frame), StartValue(frameOptions.start), frameOptions.map);
+    words = {summary.cycles ? 1.0F : 0.0F,
+             static_cast<float>(summary.points),
+             summary.value,
+             summary.lowest,
+             summary.highest,
+             static_cast<float>(summary.peaks),
+             static_cast<float>(summary.places[0]),
+             static_cast<float>(summary.places[1])};
+    return words.data();
+}
+
+// Whether the histogram of sweep frame `frame` draws the arcsine density.
+extern "C" int VantreelShowsArcsine(int frame) {
+    return ShowsArcsine(VantreelFrameRate(frame), frameOptions.map) ? 1 : 0;
+}
+
+// Where f^n meets the diagonal at the rate of sweep frame `frame`, for the n
+// chosen, as ints: the points, how many periods follow, then for each its
+// period and its cycles (app/iterate.h). Valid until the next call.
+extern "C" const int* VantreelDiagonal(int frame) {
+    static std::vector<int> words;
+    const DiagonalMeetings meetings = MeetDiagonal(VantreelFrameRate(frame), frameOptions.iterate, frameOptions.map);
+    words = {meetings.points, static_cast<int>(meetings.periods.size())};
+    for (const DiagonalCycles& cycles : meetings.periods) {
+        words.insert(words.end(), {cycles.period, cycles.cycles});
+    }
+    return words.data();
+}
+
+// How fast the twin's distance changed a step at sweep frame `frame`, from
+// the start chosen, as two doubles: the last step measured from step 1 (0
+// for none) and the mean factor a step (app/distance.h). Valid until the
+// next call.
+extern "C" const double* VantreelDistanceSummary(int frame) {
+    static std::array<double, 2> words{};
+    const DistanceSummary summary = MeasureDistance(VantreelFrameRate(frame), frameOptions.start, frameOptions.map);
+    words = {static_cast<double>(summary.last), summary.factor};
+    return words.data();
+}
+
 // The starts chosen as single-precision values: the orbit's and the twin's.
 // Valid until the next call.
 extern "C" const float* VantreelStarts() {
@@ -168,14 +226,15 @@ extern "C" const CColor* VantreelPixels() { return screen.pixels; }
 // [0, 4] × [0, 1], with its strip of λ beneath: kMapWidth ×
 // kMapPictureHeight pixels, row-major, as the bytes red, green, blue, alpha
 // of a canvas's ImageData, so that the page shows them without a copy; kept
-// until the next call. Null for a view the map cannot show.
-extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2) {
+// until the next call. With `edges` 1 the diagram's edges are drawn over it.
+// Null for a view the map cannot show.
+extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2, int edges) {
     static std::vector<CColor> pixels;
     const MapView view{r1, r2, x1, x2};
     if (!IsValidMapView(view)) {
         return nullptr;
     }
-    DrawMapAsRgba(view, pixels, frameOptions.map);
+    DrawMapAsRgba(view, pixels, frameOptions.map, edges == 1);
     return pixels.data();
 }
 

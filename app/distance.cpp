@@ -1,0 +1,93 @@
+#include "app/distance.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "app/frame.h"
+#include "app/lyapunov.h"
+#include "raster/raster.h"
+
+namespace {
+
+constexpr double kScale = kScreenHeight - 1;
+constexpr double kFloor = 1e-8;
+constexpr double kApart = 0.1;
+constexpr double kRounding = 1e-6;
+
+std::array<double, kOrbitLength> Distances(float rate, int start, MapKind map) {
+    const OrbitValues x = Orbit(rate, StartValue(start), map);
+    const OrbitValues y = Orbit(rate, StartValue(TwinStart(start)), map);
+    std::array<double, kOrbitLength> d{};
+    for (std::size_t n = 0; n < d.size(); ++n) {
+        d[n] = std::fabs(static_cast<double>(x[n]) - static_cast<double>(y[n]));
+    }
+    return d;
+}
+
+// The row of log₁₀ d = `decades` below 0, unclipped.
+double RowOfDecades(double decades) { return decades / kDistanceDecades * kScale; }
+
+}  // namespace
+
+int DistanceRow(double d) {
+    if (!(d > kFloor)) {
+        return kScreenHeight - 1;
+    }
+    return static_cast<int>(std::clamp(RowOfDecades(-std::log10(d)), 0.0, kScale));
+}
+
+DistanceSummary MeasureDistance(float rate, int start, MapKind map) {
+    const std::array<double, kOrbitLength> d = Distances(rate, start, map);
+    const auto measured = [&d](std::size_t n) { return d[n] <= kApart && d[n] >= kRounding; };
+    if (!measured(1)) {
+        return {};
+    }
+    std::size_t last = 1;
+    while (last + 1 < d.size() && measured(last + 1)) {
+        ++last;
+    }
+    if (last == 1) {
+        return {};
+    }
+    return {static_cast<int>(last), std::pow(d[last] / d[1], 1.0 / static_cast<double>(last - 1))};
+}
+
+void DrawDistance(float rate, int start, MapKind map) {
+    const int right = kSegments * kSegmentWidth;
+    for (int decade = 0; decade <= static_cast<int>(kDistanceDecades); ++decade) {
+        const int row = static_cast<int>(RowOfDecades(decade));
+        DrawLine(0, row, right, row, kGuideColor);
+    }
+    const std::array<double, kOrbitLength> d = Distances(rate, start, map);
+    // λ's line: log₁₀ d_n = log₁₀ d_1 + (n − 1)·λ / ln 10, kept to the rows
+    // shown.
+    const double lambda = Lyapunov(rate, map);
+    if (std::isfinite(lambda) && d[1] > kFloor) {
+        const double perColumn = -RowOfDecades(lambda / std::log(10.0)) / kSegmentWidth;
+        // (the row the line would have at column 0)
+        const double first = RowOfDecades(-std::log10(d[1])) - perColumn * kSegmentWidth;
+        double from = kSegmentWidth;
+        double to = right;
+        if (perColumn != 0.0) {
+            // The columns where the line is on a row of the picture.
+            const double atTop = (0.0 - first) / perColumn;
+            const double atBottom = (kScale - first) / perColumn;
+            from = std::max(from, std::min(atTop, atBottom));
+            to = std::min(to, std::max(atTop, atBottom));
+        }
+        if (from < to) {
+            const auto rowAt = [&](double column) {
+                return static_cast<int>(std::clamp(first + perColumn * column, 0.0, kScale));
+            };
+            const auto left = static_cast<int>(std::ceil(from));
+            const auto last = static_cast<int>(std::floor(to));
+            DrawLine(left, rowAt(left), last, rowAt(last), kTwinColor);
+        }
+    }
+    for (int n = 0; n < kSegments; ++n) {
+        const auto k = static_cast<std::size_t>(n);
+        DrawLine(n * kSegmentWidth, DistanceRow(d[k]), (n + 1) * kSegmentWidth, DistanceRow(d[k + 1]), kLineColor);
+    }
+}

@@ -1,0 +1,114 @@
+#include "app/histogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "app/frame.h"
+#include "app/long_run.h"
+#include "raster/raster.h"
+
+namespace {
+
+constexpr double kScale = kScreenHeight - 1;
+// Columns at least 0.1 apart in x.
+constexpr int kApartColumns = 72;
+
+double ColumnCentre(int column) { return (column + 0.5) / kScale; }
+
+// The fullest column other than those within kApartColumns of `near` (none
+// for -1), or -1 where every other column is empty.
+int Fullest(const Histogram& histogram, int near) {
+    int best = -1;
+    for (int c = 0; c < kHistogramColumns; ++c) {
+        if (near >= 0 && std::abs(c - near) < kApartColumns) {
+            continue;
+        }
+        const int count = histogram.counts[static_cast<std::size_t>(c)];
+        if (count > 0 && (best < 0 || count > histogram.counts[static_cast<std::size_t>(best)])) {
+            best = c;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+Histogram CountHistogram(float rate, float start, MapKind map) {
+    return WithMap(map, [rate, start](auto kind) {
+        using Map = decltype(kind);
+        Histogram histogram;
+        float x = start;
+        for (int k = 0; k < kHistogramWarmUp; ++k) {
+            x = Map::Step(rate, x);
+        }
+        for (int k = 0; k < kHistogramCounted; ++k) {
+            x = Map::Step(rate, x);
+            ++histogram.counts[static_cast<std::size_t>(std::clamp(CobwebColumn(x), 0, kHistogramColumns - 1))];
+            histogram.lowest = std::min(histogram.lowest, x);
+            histogram.highest = std::max(histogram.highest, x);
+        }
+        return histogram;
+    });
+}
+
+double HistogramDensity(int count) { return count * kScale / kHistogramCounted; }
+
+int HistogramRow(double density) {
+    return static_cast<int>((1.0 - std::clamp(density, 0.0, kHistogramTop) / kHistogramTop) * kScale);
+}
+
+bool ShowsArcsine(float rate, MapKind map) {
+    return map == MapKind::Logistic && std::lround(static_cast<double>(rate) * 1000.0) >= 3990;
+}
+
+HistogramSummary SummariseHistogram(float rate, float start, MapKind map) {
+    const Histogram histogram = CountHistogram(rate, start, map);
+    HistogramSummary summary;
+    summary.lowest = histogram.lowest;
+    summary.highest = histogram.highest;
+    summary.arcsine = ShowsArcsine(rate, map);
+    const int filled = static_cast<int>(
+        std::count_if(histogram.counts.begin(), histogram.counts.end(), [](int count) { return count > 0; }));
+    const LongRun run = LongRunAt(rate, map);
+    if (run.kind.kind != MapColumnKind::Kind::Chaos && filled == run.kind.period) {
+        summary.cycles = true;
+        summary.points = filled;
+        summary.value = histogram.highest;
+        return summary;
+    }
+    const int first = Fullest(histogram, -1);
+    const int second = Fullest(histogram, first);
+    summary.peaks = second < 0 ? 1 : 2;
+    summary.places = {ColumnCentre(first), ColumnCentre(second < 0 ? first : second)};
+    if (summary.places[1] < summary.places[0]) {
+        std::swap(summary.places[0], summary.places[1]);
+    }
+    return summary;
+}
+
+void DrawHistogram(float rate, float start, MapKind map) {
+    const Histogram histogram = CountHistogram(rate, start, map);
+    const int one = HistogramRow(1.0);
+    DrawLine(0, one, kScreenWidth - 1, one, kGuideColor);
+    for (int c = 0; c < kHistogramColumns; ++c) {
+        const int count = histogram.counts[static_cast<std::size_t>(c)];
+        if (count == 0) {
+            continue;
+        }
+        const double density = HistogramDensity(count);
+        FillRect(c, HistogramRow(density), c + 1, kScreenHeight, kLineColor);
+        if (density > kHistogramTop) {
+            FillRect(c, 0, c + 1, 1, kTwinColor);
+        }
+    }
+    if (ShowsArcsine(rate, map)) {
+        const auto row = [](int c) {
+            const double x = ColumnCentre(c);
+            return HistogramRow(1.0 / (map_parts::kPi * std::sqrt(x * (1.0 - x))));
+        };
+        for (int c = 0; c + 1 < kHistogramColumns; ++c) {
+            DrawLine(c, row(c), c + 1, row(c + 1), kTwinColor);
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+
+#include "app/orbit.h"
+
+// Where a long orbit spends its time: its values counted into the columns
+// of the cobweb's x, 0 to 1, and drawn as bars of density. For a chaotic
+// orbit the bars approach the map's invariant density; for the logistic map
+// at r = 4 that is 1 / (π √(x(1 − x))), drawn over them near r = 4.
+
+constexpr int kHistogramWarmUp = 1000;    // steps taken before counting
+constexpr int kHistogramCounted = 100000;  // values counted after them
+// Columns 0 to 719, as CobwebColumn places x; each is 1/719 wide in x.
+constexpr int kHistogramColumns = kScreenWidth - 1;
+constexpr double kHistogramTop = 5.0;  // the density on the top row
+
+struct Histogram {
+    std::array<int, kHistogramColumns> counts{};
+    float lowest = 1.0F;
+    float highest = 0.0F;
+};
+
+// The counted values of the orbit from `start` at `rate`.
+[[nodiscard]] Histogram CountHistogram(float rate, float start, MapKind map = MapKind::Logistic);
+
+// The density of a column that `count` values fall in: count / (100,000 ×
+// 1/719); and the row it reaches, 719 for 0 and 0 for kHistogramTop.
+[[nodiscard]] double HistogramDensity(int count);
+[[nodiscard]] int HistogramRow(double density);
+
+// Whether the arcsine density is drawn: for the logistic map where the rate
+// shown reads 3.990 or more.
+[[nodiscard]] bool ShowsArcsine(float rate, MapKind map);
+
+// What the histogram's sentence says: that every value falls on `points`
+// columns of the long run's cycle (`value` the one for a fixed point), or
+// else the least and greatest values and the places most visited, the
+// centres of the two fullest columns at least 0.1 apart, ascending (`peaks`
+// of them: 1 where no other column so far off holds any).
+struct HistogramSummary {
+    bool cycles = false;
+    int points = 0;
+    float value = 0.0F;
+    float lowest = 0.0F;
+    float highest = 0.0F;
+    int peaks = 0;
+    std::array<double, 2> places{};
+    bool arcsine = false;
+};
+
+[[nodiscard]] HistogramSummary SummariseHistogram(float rate, float start, MapKind map = MapKind::Logistic);
+
+// Draws the histogram into the global screen's buffer, over what is there:
+// a grey line at density 1; white bars from the bottom row, each cut at the
+// top with an orange pixel where it would reach past it; the arcsine
+// density in orange where ShowsArcsine.
+void DrawHistogram(float rate, float start, MapKind map = MapKind::Logistic);

@@ -1,0 +1,59 @@
+#include "diagram/edges.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "app/iterate.h"
+
+namespace {
+
+constexpr double kRowScale = kMapHeight - 1;
+
+// The row of `v` in `view`, unclipped, as MapRow places it.
+double RowOf(const MapView& view, float v) {
+    return (view.x2 - static_cast<double>(v)) / (view.x2 - view.x1) * kRowScale;
+}
+
+// Lights the rows of column `column` from the row of `top` to that of
+// `bottom` (rows as RowOf gives them, top <= bottom), those of the view only.
+void LightRun(CColor* pixels, int column, double top, double bottom) {
+    if (bottom < 0.0 || top >= kMapHeight) {
+        return;
+    }
+    const auto first = static_cast<int>(std::floor(std::max(top, 0.0)));
+    const auto last = static_cast<int>(std::floor(std::min(bottom, kRowScale)));
+    for (int row = first; row <= last; ++row) {
+        pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] = kEdgeColor;
+    }
+}
+
+}  // namespace
+
+float EdgeValue(float rate, int n, MapKind map) { return Iterate(map, rate, 0.5F, n); }
+
+void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
+    std::array<float, kMapWidth> rates{};
+    for (int column = 0; column < kMapWidth; ++column) {
+        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+    }
+    std::array<float, kMapWidth> values{};
+    values.fill(0.5F);
+    for (int n = 1; n <= kEdgeCurves; ++n) {
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            values[c] = MapStep(map, rates[c], values[c]);
+        }
+        // Each segment from column c to c + 1 lights half its rise in each.
+        for (int column = 0; column < kMapWidth; ++column) {
+            const auto c = static_cast<std::size_t>(column);
+            const double row = RowOf(view, values[c]);
+            const double before = column > 0 ? RowOf(view, values[c - 1]) : row;
+            const double after = column + 1 < kMapWidth ? RowOf(view, values[c + 1]) : row;
+            // Within the row itself when the run is flat.
+            const double up = 0.5 * (row + before);
+            const double down = 0.5 * (row + after);
+            LightRun(pixels, column, std::min({row, up, down}), std::max({row, up, down}));
+        }
+    }
+}

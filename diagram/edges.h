@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/rate_map.h"
+#include "sdl/color.h"
+
+// The diagram's edges: the orbit of the hump's top, r ↦ fⁿ(½) for n = 1 to
+// kEdgeCurves, as curves over the diagram. The chaotic bands end at them,
+// and the dark lines inside the bands follow them.
+
+constexpr int kEdgeCurves = 8;
+// A colour the diagram's greys, its strip and the page's markers never use.
+constexpr CColor kEdgeColor(64, 224, 96, 255);
+
+// fⁿ(½) at `rate`, in single precision as the orbit steps it.
+[[nodiscard]] float EdgeValue(float rate, int n, MapKind map = MapKind::Logistic);
+
+// Draws the edges of `view` over the diagram's kMapHeight rows of `pixels`
+// (row-major, kMapWidth wide): each curve a polyline joining neighbouring
+// columns, at each column's own rate, kept to the view's rows.
+void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map = MapKind::Logistic);

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "diagram/edges.h"
+#include "diagram/map_columns.h"
+
+namespace {
+
+CColor PixelAt(const std::vector<CColor>& pixels, int column, int row) {
+    return pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)];
+}
+
+TEST(Edges, TheFirstIsTheHumpsTopAQuarterOfREachColumn) {
+    const MapView whole;
+    const MapView zoomed{3.4, 3.9, 0.2, 1.0};
+    for (const MapKind map : kMapKinds) {
+        for (const MapView& view : {whole, zoomed}) {
+            for (int column = 0; column < kMapWidth; ++column) {
+                const float rate = MapColumnRate(view, column);
+                ASSERT_EQ(EdgeValue(rate, 1, map), rate * 0.25F) << MapId(map) << ", column " << column;
+            }
+        }
+    }
+    EXPECT_EQ(EdgeValue(3.6F, 2), MapStep(MapKind::Logistic, 3.6F, 0.9F));
+}
+
+TEST(Edges, AreDrawnOverTheDiagramAtEachColumnsValuesAndOnlyWhenAsked) {
+    const MapView view{3.4, 3.9, 0.2, 1.0};
+    const std::vector<CColor> plain = DrawMap(view);
+    std::vector<CColor> edged;
+    DrawMap(view, edged, MapKind::Logistic, true);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), kEdgeColor), 0);
+    for (const int column : {0, 250, 999}) {
+        const float rate = MapColumnRate(view, column);
+        for (int n = 1; n <= kEdgeCurves; ++n) {
+            const int row = MapRow(view, EdgeValue(rate, n));
+            if (row >= 0) {
+                EXPECT_EQ(PixelAt(edged, column, row), kEdgeColor) << "column " << column << ", n = " << n;
+            }
+        }
+    }
+    // Only the diagram's own rows: the strip beneath is as it was.
+    const auto strip = static_cast<std::ptrdiff_t>(kMapWidth) * kMapHeight;
+    EXPECT_TRUE(std::equal(plain.begin() + strip, plain.end(), edged.begin() + strip));
+}
+
+}  // namespace

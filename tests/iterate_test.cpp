@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/frame.h"
+#include "app/iterate.h"
+#include "support/screen_buffer.h"
+
+namespace {
+
+// Where fⁿ meets the diagonal: the fixed points of f, then each period's
+// cycles. Just past 1 + √8 ≈ 3.8284, f³ has come down to touch the diagonal
+// and crossed it: the two 3-cycles, one stable and one not, are born.
+TEST(Iterate, CountsWhereFnMeetsTheDiagonalAndTheCyclesThere) {
+    const struct {
+        float rate;
+        int n;
+        int points;
+        std::vector<DiagonalCycles> periods;
+    } cases[] = {
+        {3.830F, 3, 8, {{1, 2}, {3, 2}}},
+        {3.820F, 3, 2, {{1, 2}}},
+        {3.2F, 2, 4, {{1, 2}, {2, 1}}},
+        {2.8F, 2, 2, {{1, 2}}},
+        {0.5F, 4, 1, {{1, 1}}},
+        {3.5F, 4, 8, {{1, 2}, {2, 1}, {4, 1}}},
+        {4.0F, 8, 256, {}},
+    };
+    for (const auto& c : cases) {
+        const DiagonalMeetings meetings = MeetDiagonal(c.rate, c.n);
+        EXPECT_EQ(meetings.points, c.points) << "r = " << c.rate << ", n = " << c.n;
+        if (!c.periods.empty()) {
+            EXPECT_EQ(meetings.periods, c.periods) << "r = " << c.rate << ", n = " << c.n;
+        }
+    }
+}
+
+TEST(Iterate, EveryMapsFnMeetsTheDiagonalAtItsCycles) {
+    // The tent at r = 4 doubles its slope at each step: 2ⁿ crossings.
+    EXPECT_EQ(MeetDiagonal(4.0F, 5, MapKind::Tent).points, 32);
+    // Below its first doubling each map has its two fixed points only.
+    for (const MapKind map : {MapKind::Sine, MapKind::Quartic}) {
+        EXPECT_EQ(MeetDiagonal(2.5F, 2, map).points, 2) << MapId(map);
+    }
+}
+
+TEST(Iterate, TheCobwebOfFnDrawsItsCurveAtEveryColumnAndEveryNthStep) {
+    const ScreenBuffer buffer(kScreenWidth, kScreenHeight, CColor(0, 0, 0, 255));
+    FrameOptions options;
+    options.view = FrameView::Cobweb;
+    options.iterate = 3;
+    options.start = 200;
+    const float rate = 3.83F;
+    DrawFrame(rate, options);
+    for (const int column : {50, 200, 333, 600}) {
+        const float u = static_cast<float>(column / 719.0);
+        const CColor pixel = screen.GetPixel(column, CobwebRow(Iterate(MapKind::Logistic, rate, u, 3)));
+        EXPECT_TRUE(pixel == kGuideColor || pixel == kLineColor) << "column " << column;
+    }
+    // The staircase stands on x₀, then on x₃, x₆, …: never on x₁.
+    const OrbitValues x = Orbit(rate, StartValue(200));
+    EXPECT_EQ(screen.GetPixel(CobwebColumn(x[0]), 719), kLineColor);
+    EXPECT_EQ(screen.GetPixel(CobwebColumn(x[3]), CobwebRow(x[6])), kLineColor);
+    EXPECT_EQ(screen.GetPixel(CobwebColumn(x[1]), CobwebRow(x[2])), CColor(0, 0, 0, 255));
+    // n = 1 is the cobweb of f itself.
+    options.iterate = 1;
+    DrawFrame(rate, options);
+    EXPECT_EQ(screen.GetPixel(CobwebColumn(x[1]), CobwebRow(x[2])), kLineColor);
+}
+
+}  // namespace
