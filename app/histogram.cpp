@@ -37,17 +37,23 @@ int Fullest(const Histogram& histogram, int near) {
 Histogram CountHistogram(float rate, float start, MapKind map) {
     return WithMap(map, [rate, start](auto kind) {
         using Map = decltype(kind);
+        const auto r = static_cast<double>(rate);
         Histogram histogram;
-        float x = start;
+        auto x = static_cast<double>(start);
         for (int k = 0; k < kHistogramWarmUp; ++k) {
-            x = Map::Step(rate, x);
+            x = Map::At(r, x).f;
         }
+        double lowest = 1.0;
+        double highest = 0.0;
         for (int k = 0; k < kHistogramCounted; ++k) {
-            x = Map::Step(rate, x);
-            ++histogram.counts[static_cast<std::size_t>(std::clamp(CobwebColumn(x), 0, kHistogramColumns - 1))];
-            histogram.lowest = std::min(histogram.lowest, x);
-            histogram.highest = std::max(histogram.highest, x);
+            x = Map::At(r, x).f;
+            const auto column = static_cast<int>(x * kScale);
+            ++histogram.counts[static_cast<std::size_t>(std::clamp(column, 0, kHistogramColumns - 1))];
+            lowest = std::min(lowest, x);
+            highest = std::max(highest, x);
         }
+        histogram.lowest = static_cast<float>(lowest);
+        histogram.highest = static_cast<float>(highest);
         return histogram;
     });
 }

@@ -5,7 +5,10 @@
 #include "app/orbit.h"
 
 // Where a long orbit spends its time: its values counted into the columns
-// of the cobweb's x, 0 to 1, and drawn as bars of density. For a chaotic
+// of the cobweb's x, 0 to 1, and drawn as bars of density. The orbit is
+// stepped in double precision: in single precision a chaotic orbit falls
+// onto a cycle of a few hundred floats within the 101,000 steps (at r = 3.7
+// from ½, say), and its bars would show that cycle's values, not the map's. For a chaotic
 // orbit the bars approach the map's invariant density; for the logistic map
 // at r = 4 that is 1 / (π √(x(1 − x))), drawn over them near r = 4.
 

@@ -268,10 +268,10 @@ const diagram = await page.evaluate(async (views) => {
   // Each other map's whole diagram.
   const maps = {};
   for (const [number, name] of [[1, 'sine'], [2, 'quartic'], [3, 'tent']]) {
-    program._VantreelSetPicture(0, 500, 0, number);
+    program._VantreelSetPicture(0, 500, 0, number, 1);
     maps[name] = time(() => program._VantreelMapPixels(...views.whole));
   }
-  program._VantreelSetPicture(0, 500, 0, 0);
+  program._VantreelSetPicture(0, 500, 0, 0, 1);
   return { ...times, maps, plain: time(plain), sink };
 }, diagramViews);
 console.log('\nthe diagram with its strip, ms (second instance; first call, then the median of 9 after 3):');

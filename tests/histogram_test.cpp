@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numeric>
+#include <set>
 
 #include "app/frame.h"
 #include "app/histogram.h"
@@ -72,6 +73,15 @@ TEST(Histogram, ChaosIsToldByItsRangeAndItsMostVisitedPlaces) {
     EXPECT_FALSE(band.cycles);
     EXPECT_GE(band.places[1] - band.places[0], 0.1);
     EXPECT_FALSE(band.arcsine);
+}
+
+// Stepped in single precision, the orbit at r = 3.7 from ½ falls onto a
+// cycle of a few hundred floats, and every column would hold a multiple of
+// its share: a handful of heights. The map's own density has many.
+TEST(Histogram, AChaoticOrbitIsNotCountedOntoACycleOfFloats) {
+    const Histogram histogram = CountHistogram(3.7F, 0.5F);
+    const std::set<int> heights(histogram.counts.begin(), histogram.counts.end());
+    EXPECT_GT(heights.size(), 100U);
 }
 
 TEST(Histogram, BarsRiseToTheirDensityAndACutBarEndsInOrange) {

@@ -4,6 +4,7 @@
 Writes PAGE from TEMPLATE with the English words filled in: {{key}} becomes
 the text of `key` in WORDS_DIR/en.json, {{key:N}} the same with {n} as N,
 {{formula}} the logistic map's f(x), {{maps}} the map menu's options,
+{{iterates}} the cobweb's iterates f, f², ... f⁸,
 {{languages}} the language menu's options (each language named in itself,
 sorted by code) and {{words}} the English words themselves, for the page's
 script. So the page shows English before its script runs, from the one file
@@ -43,7 +44,16 @@ words = words.replace("</", "<\\/")
 # the logistic map: its name and f(x) fill the texts that name the map.
 formulas = {"logistic": "r·x·(1 − x)", "sine": "(r/4)·sin(πx)", "quartic": "(r/4)·(1 − (2x − 1)⁴)",
             "tent": "(r/4)·(1 − |2x − 1|)"}
-opening = {"{map}": english["map-logistic"], "{formula}": formulas["logistic"]}
+superscripts = "⁰¹²³⁴⁵⁶⁷⁸⁹"
+
+
+def iterate(n):
+    """fⁿ as the page writes it: f, f², ... f⁸."""
+    return "f" if n == 1 else "f" + superscripts[n]
+
+
+opening = {"{map}": english["map-logistic"], "{formula}": formulas["logistic"], "{iterate}": iterate(2)}
+iterates = "".join(f'<option value="{n}">{iterate(n)}</option>' for n in range(1, 9))
 maps = "".join(f'<option value="{name}">{html.escape(english["map-entry-" + name])}: \u2066{html.escape(formula)}\u2069'
                '</option>' for name, formula in formulas.items())
 
@@ -56,6 +66,8 @@ def fill(match):
         return words
     if key == "maps":
         return maps
+    if key == "iterates":
+        return iterates
     if key == "formula":
         return html.escape(opening["{formula}"])
     text = english[key]

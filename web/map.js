@@ -1,6 +1,7 @@
 // The map of every r (the bifurcation diagram) beside the orbit, with the
 // strip of the Lyapunov exponent λ beneath it: the program computes both
-// pictures and their numbers for the view shown, and the page shows them,
+// pictures and their numbers for the view shown, with its edges when asked
+// for, and the page shows them,
 // marks the column of the frame shown through both (and Rₙ of a doubling
 // shown from its table), goes to a column's frame on a click or a drag,
 // zooms and pans, saves them as one picture and as CSV, and writes the
@@ -40,6 +41,8 @@ self.VantreelMap = (() => {
     let image = null; // the program's pixels of the view shown: the diagram and its strip
     let shown = -1; // the frame marked
     let doubling = null; // the doubling shown from its table: { rate, period }
+    let edges = false; // the edges f(½) … f⁸(½) drawn over the diagram
+    const edgesBox = $('edges');
 
     const isWhole = (v) => v.every((value, i) => value === whole[i]);
 
@@ -55,7 +58,7 @@ self.VantreelMap = (() => {
     // The program's picture of `next`, shown; false if it is not a view
     // the map can show.
     function draw(next) {
-      const pointer = program._VantreelMapPixels(...next);
+      const pointer = program._VantreelMapPixels(...next, edges ? 1 : 0);
       if (!pointer) return false;
       image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
       context.putImageData(image, 0, 0, 0, 0, width, height);
@@ -260,7 +263,7 @@ self.VantreelMap = (() => {
     // The saved files of the view shown: vantreel-map, or vantreel-map-r3.820-3.870;
     // vantreel-sine-map… for the sine map.
     const fileName = () => `vantreel${page.filePrefix()}-map`
-      + (isWhole(view) ? '' : `-r${view[0].toFixed(3)}-${view[1].toFixed(3)}`);
+      + (isWhole(view) ? '' : `-r${view[0].toFixed(3)}-${view[1].toFixed(3)}`) + (edges ? '-edges' : '');
     $('map-save').addEventListener('click', () => {
       if (image) VantreelPixels.save(image, `${fileName()}.png`);
     });
@@ -268,6 +271,17 @@ self.VantreelMap = (() => {
       const pointer = image && program._VantreelMapCsv(...view);
       if (pointer) VantreelPixels.saveCsv(VantreelPixels.text(program.HEAPU8, pointer), `${fileName()}.csv`);
     });
+
+    // The edges on or off: the view drawn again with or without them.
+    function setEdges(on) {
+      if (on === edges) return;
+      edges = on;
+      edgesBox.checked = on;
+      $('key-edges').hidden = !on;
+      if (program && image && draw(view)) mark(shown);
+      page.viewChanged();
+    }
+    edgesBox.addEventListener('change', () => setEdges(edgesBox.checked));
 
     // On a screen too small for both pictures, the map shows in place of the orbit.
     show.addEventListener('click', () => {
@@ -344,6 +358,9 @@ self.VantreelMap = (() => {
       address() {
         return isWhole(view) ? null : view.map((v) => VantreelAddress.decimal(v, viewDecimals)).join(',');
       },
+      // The edges, as the address names them: '1' when shown, else null.
+      edgesAddress: () => (edges ? '1' : null),
+      setEdges,
       // A linked view, not told to screen readers.
       setView: (wanted) => setView(wanted, { announce: false }),
       // The view of a doubling from the table, with its Rₙ = `rate` marked,

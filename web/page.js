@@ -56,6 +56,7 @@
       ['r', state.paused ? rateOf(program.frame).toFixed(3) : null],
       ...picture.address(),
       ['map', map.address()],
+      ['edges', map.edgesAddress()],
     ]));
   }
 
@@ -64,6 +65,8 @@
     module: () => program.module,
     frame: () => program.frame,
     twin: () => picture.twin,
+    view: () => picture.view,
+    iterate: () => picture.iterate,
     words: () => language.words,
   });
 
@@ -89,6 +92,7 @@
     started(module) {
       picture.apply(module);
       language.refresh(); // (now with the map's formula, from the program)
+      map.setEdges(linkedEdges(location.hash));
       map.attach(module, linkedView(location.hash));
       doubling.attach(module);
       const linked = linkedFrame(location.hash);
@@ -105,6 +109,7 @@
     shown(frame, first) {
       if (first) document.title = language.words.title();
       showRate(frame);
+      picture.shown(program.module, frame);
       map.follow(frame);
       if (state.paused) {
         showAddress();
@@ -221,11 +226,14 @@
   // map=r1,r2,x1,x2, four plain decimals; the program says whether the map
   // can show them.
   const linkedView = (hash) => VantreelAddress.numbers(VantreelAddress.read(hash).get('map'), 4);
+  // edges=1 draws the diagram's edges.
+  const linkedEdges = (hash) => VantreelAddress.read(hash).get('edges') === '1';
   function followLink() {
     if (program.frame < 0) return;
     // (read once: taking the link's picture rewrites the address)
     const { hash } = location;
     picture.follow(VantreelAddress.read(hash));
+    map.setEdges(linkedEdges(hash));
     const view = linkedView(hash);
     if (!(view && map.setView(view))) map.whole();
     const frame = linkedFrame(hash);

@@ -1,29 +1,38 @@
-// What the picture shows besides the rate: which map, the orbit or its
-// cobweb, from which start x₀, and whether a twin orbit from the next start
-// goes beside it. The controls, the V and N keys, the address's f, x0, twin
-// and view, the saved files' names and the labels that depend on the map and
-// the view; the program draws whatever is chosen.
+// What the picture shows besides the rate: which map; the orbit, the cobweb
+// of fⁿ, the histogram or the twin's distance; from which start x₀; and
+// whether a twin orbit from the next start goes beside it. The controls, the
+// V and N keys, the address's f, x0, twin, view and n, the saved files' names
+// and the labels that depend on the map and the view; the program draws
+// whatever is chosen.
 'use strict';
 self.VantreelPicture = (() => {
   const $ = (id) => document.getElementById(id);
-  const defaults = { map: 'logistic', view: 'orbit', start: 500, twin: false };
+  const defaults = { map: 'logistic', view: 'orbit', start: 500, twin: false, iterate: 1 };
   const maps = ['logistic', 'sine', 'quartic', 'tent'];
-  const views = ['orbit', 'cobweb'];
+  const views = ['orbit', 'cobweb', 'histogram', 'distance'];
   const firstStart = 1;
   const lastStart = 999;
+  const { iterateOf } = VantreelWords;
+
+  // The twin does not apply to the histogram, and the distance is the twin's.
+  const twinApplies = (choice) => choice.view !== 'histogram';
+  const valid = (choice) => choice.view !== 'distance' || choice.twin;
 
   // f=sine, f=quartic or f=tent (the logistic map is the default); x0=V: a
   // plain decimal to the nearest thousandth, 0.001 to 0.999; twin=1;
-  // view=orbit or view=cobweb. Anything else leaves the default.
+  // view=orbit, cobweb, histogram or distance (with twin=1 only); n=2 to 8,
+  // the cobweb's iterate. Anything else leaves the default.
   function fromAddress(params) {
     // toPrecision first, so that 0.3005 is 300.5 thousandths and not 300.49999…
     const start = Math.round(Number((VantreelAddress.number(params.get('x0')) * 1000).toPrecision(12)));
-    return {
+    const choice = {
       map: maps.includes(params.get('f')) ? params.get('f') : defaults.map,
       view: views.includes(params.get('view')) ? params.get('view') : defaults.view,
       start: start >= firstStart && start <= lastStart ? start : defaults.start,
       twin: params.get('twin') === '1',
+      iterate: /^[1-8]$/.test(params.get('n') ?? '') ? Number(params.get('n')) : defaults.iterate,
     };
+    return valid(choice) ? choice : { ...choice, view: defaults.view };
   }
   const thousandths = (start) => (start / 1000).toFixed(3);
 
@@ -33,6 +42,7 @@ self.VantreelPicture = (() => {
   function create(page) {
     const radios = Array.from(document.querySelectorAll('input[name="view"]'));
     const menu = $('map-kind');
+    const iterate = $('iterate');
     const slider = $('start');
     const value = $('start-value');
     const twin = $('twin');
@@ -49,25 +59,63 @@ self.VantreelPicture = (() => {
       }
     }
 
+    // Each view's name for screen readers, caption and axes: the top and
+    // bottom rows, the first and last columns.
+    function viewTexts(view) {
+      const n = chosen.iterate;
+      const iterated = { iterate: iterateOf(n), n };
+      const steps = [words.text('axis-step', { n: 0 }), words.text('axis-step', { n: 72 })];
+      return {
+        orbit: { label: ['canvas-label'], caption: ['caption'], axes: ['x = 1', 'x = 0', ...steps] },
+        cobweb: {
+          label: n === 1 ? ['cobweb-label'] : ['cobweb-iterate-label', iterated],
+          caption: n === 1 ? ['caption-cobweb'] : ['caption-cobweb-iterate', iterated],
+          axes: ['x = 1', 'x = 0', 'x = 0', 'x = 1'],
+        },
+        histogram: {
+          label: ['histogram-label'],
+          caption: ['caption-histogram'],
+          axes: [words.text('axis-density', { value: 5 }), '0', 'x = 0', 'x = 1'],
+        },
+        distance: { label: ['distance-label'], caption: ['caption-distance'], axes: ['10⁰', '10⁻⁸', ...steps] },
+      }[view];
+    }
+
     // Labels that depend on the map and the view: the heading's formula, the
-    // canvas's name, the caption and the picture's lower axis (the steps
-    // under the orbit, x under the cobweb).
+    // canvas's name, the caption, the picture's axes and its legend.
     function label() {
       if (!words) return;
       if (formulas) $('formula').textContent = `x ← ${formulas[chosen.map]}`;
-      const cobweb = chosen.view === 'cobweb';
-      $('canvas').setAttribute('aria-label', words.text(cobweb ? 'cobweb-label' : 'canvas-label'));
-      // The other view's caption, unseen, keeps its room, so that nothing
-      // moves on a switch.
-      const [shown, other] = $('caption').children;
-      shown.textContent = words.text(cobweb ? 'caption-cobweb' : 'caption');
-      other.textContent = words.text(cobweb ? 'caption' : 'caption-cobweb');
-      $('axis-first').textContent = cobweb ? 'x = 0' : words.text('axis-step', { n: 0 });
-      $('axis-last').textContent = cobweb ? 'x = 1' : words.text('axis-step', { n: 72 });
-      $('key-twin').hidden = !chosen.twin;
+      const texts = viewTexts(chosen.view);
+      $('canvas').setAttribute('aria-label', words.text(...texts.label));
+      // Every caption, unseen, keeps its room, so that nothing moves on a switch.
+      const [shown, ...others] = $('caption').children;
+      shown.textContent = words.text(...texts.caption);
+      const all = ['caption', 'caption-cobweb', 'caption-cobweb-iterate', 'caption-histogram', 'caption-distance'];
+      all.forEach((key, i) => { others[i].textContent = words.text(key, { iterate: iterateOf(8), n: 8 }); });
+      ['axis-top', 'axis-bottom', 'axis-first', 'axis-last'].forEach((id, i) => { $(id).textContent = texts.axes[i]; });
+      const lines = chosen.view === 'orbit' || chosen.view === 'cobweb';
+      $('key-orbit').hidden = !lines;
+      $('key-twin').hidden = !(lines && chosen.twin);
+      $('key-histogram').hidden = chosen.view !== 'histogram';
+      $('key-cut').hidden = chosen.view !== 'histogram';
+      $('key-distance').hidden = chosen.view !== 'distance';
+      $('key-prediction').hidden = chosen.view !== 'distance';
       const text = words.text('start-value', { x: words.decimal(chosen.start / 1000) });
       value.textContent = text;
       slider.setAttribute('aria-valuetext', text);
+    }
+
+    // The twin's checkbox, off with its reason where the twin does not
+    // apply; the distance only with the twin; the iterate only for the cobweb.
+    function enable() {
+      const applies = twinApplies(chosen);
+      twin.disabled = !applies;
+      if (applies) twin.removeAttribute('aria-describedby');
+      else twin.setAttribute('aria-describedby', 'twin-reason');
+      $('twin-control').title = applies ? '' : words?.text('twin-reason') ?? '';
+      radios.find((radio) => radio.value === 'distance').disabled = !chosen.twin;
+      iterate.disabled = chosen.view !== 'cobweb';
     }
 
     // Shows choice `next` in the controls and the labels.
@@ -76,11 +124,15 @@ self.VantreelPicture = (() => {
       if (formulas) VantreelWords.speakOf(next.map, formulas[next.map]);
       menu.value = next.map;
       for (const radio of radios) radio.checked = radio.value === next.view;
+      iterate.value = String(next.iterate);
       slider.value = String(next.start);
       twin.checked = next.twin;
+      enable();
       label();
     }
-    function change(next, moving = false) {
+    // Turning the twin off leaves its distance for the orbit.
+    function change(wanted, moving = false) {
+      const next = valid(wanted) ? wanted : { ...wanted, view: defaults.view };
       if (Object.keys(defaults).every((key) => next[key] === chosen[key])) return;
       const mapChanged = next.map !== chosen.map;
       show(next);
@@ -92,6 +144,7 @@ self.VantreelPicture = (() => {
       radio.addEventListener('change', () => { if (radio.checked) change({ ...chosen, view: radio.value }); });
     }
     twin.addEventListener('change', () => change({ ...chosen, twin: twin.checked }));
+    iterate.addEventListener('change', () => change({ ...chosen, iterate: Number(iterate.value) }));
     menu.addEventListener('change', () => change({ ...chosen, map: menu.value }));
     slider.addEventListener('input', () => change({ ...chosen, start: Number(slider.value) }, true));
     // The slider's keys are the page's own, as the rate slider's are.
@@ -112,13 +165,18 @@ self.VantreelPicture = (() => {
           show(chosen);
         }
         program._VantreelSetPicture(views.indexOf(chosen.view), chosen.start, chosen.twin ? 1 : 0,
-          maps.indexOf(chosen.map));
+          maps.indexOf(chosen.map), chosen.iterate);
+      },
+      // The histogram's legend names the arcsine density where frame
+      // `frame` draws it.
+      shown(program, frame) {
+        $('key-arcsine').hidden = !(chosen.view === 'histogram' && program._VantreelShowsArcsine(frame));
       },
       // Takes the choice that address parameters `params` name.
       follow(params) {
         change(fromAddress(params));
       },
-      // The V key: the other view.
+      // The V key: the orbit or the cobweb; from another view, the orbit.
       toggleView() {
         change({ ...chosen, view: chosen.view === 'orbit' ? 'cobweb' : 'orbit' });
       },
@@ -129,9 +187,13 @@ self.VantreelPicture = (() => {
       setWords(loaded) {
         words = loaded;
         labelMenu();
+        enable();
         label();
       },
-      get twin() { return chosen.twin; },
+      // The twin where it is shown: not on the histogram.
+      get twin() { return chosen.twin && twinApplies(chosen); },
+      get view() { return chosen.view; },
+      get iterate() { return chosen.iterate; },
       // The map chosen, as its number in the program (0 the logistic map).
       get map() { return maps.indexOf(chosen.map); },
       // The address's parameters, each only when it is not the default.
@@ -141,6 +203,7 @@ self.VantreelPicture = (() => {
           ['x0', chosen.start === defaults.start ? null : thousandths(chosen.start)],
           ['twin', chosen.twin ? '1' : null],
           ['view', chosen.view === defaults.view ? null : chosen.view],
+          ['n', chosen.iterate === defaults.iterate ? null : String(chosen.iterate)],
         ];
       },
       // What a saved file's name adds after "vantreel": "-sine" for any map
@@ -148,10 +211,12 @@ self.VantreelPicture = (() => {
       filePrefix() {
         return chosen.map === defaults.map ? '' : `-${chosen.map}`;
       },
-      // What a saved picture's name adds after its rate: "-x0.300-twin-cobweb".
+      // What a saved picture's name adds after its rate: "-x0.300-twin-cobweb",
+      // "-cobweb-n3" for the cobweb of f³, "-histogram".
       fileSuffix() {
         return (chosen.start === defaults.start ? '' : `-x${thousandths(chosen.start)}`)
-          + (chosen.twin ? '-twin' : '') + (chosen.view === defaults.view ? '' : `-${chosen.view}`);
+          + (this.twin ? '-twin' : '') + (chosen.view === defaults.view ? '' : `-${chosen.view}`)
+          + (chosen.view === 'cobweb' && chosen.iterate !== 1 ? `-n${chosen.iterate}` : '');
       },
     };
   }

@@ -1,6 +1,7 @@
-// The sentences under the controls: what the orbit of the frame shown does,
-// how chaotic it is, and how the twin goes beside it, from the program's own
-// account, while paused; one fixed line while the sweep plays, so that
+// The sentences under the controls: what the picture's figure tells (the
+// histogram, where fⁿ meets the diagonal, the twin's distance), what the
+// orbit of the frame shown does, how chaotic it is, and how the twin goes
+// beside it, from the program's own account, while paused; one fixed line while the sweep plays, so that
 // screen readers are not told of every frame. A moving slider's frame is
 // told once it rests. A sentence too long for its room scrolls in it.
 'use strict';
@@ -9,7 +10,8 @@ self.VantreelSentences = (() => {
   const restMs = 300;
 
   // `page` is what the sentences ask of the page: paused(), the program's
-  // module() and frame() shown, twin() shown, and words() of the language.
+  // module() and frame() shown, twin() shown, the view() and the cobweb's
+  // iterate() chosen, and words() of the language.
   function create(page) {
     const words = document.getElementById('words');
     const room = document.getElementById('sentences');
@@ -25,6 +27,27 @@ self.VantreelSentences = (() => {
     };
     new ResizeObserver(reach).observe(room);
     room.addEventListener('scroll', reach, { passive: true });
+
+    // The sentence of the view's own figure, or null for the orbit and the
+    // cobweb of f itself.
+    function figureOf(module, frame, rate, lambda, growth, loaded) {
+      const view = page.view();
+      if (view === 'histogram') {
+        return loaded.histogram(new Float32Array(module.HEAPF32.buffer, module._VantreelHistogramSummary(frame), 8));
+      }
+      if (view === 'distance') {
+        const [last, factor] = new Float64Array(module.HEAPF64.buffer, module._VantreelDistanceSummary(frame), 2);
+        return loaded.distance(last, factor, lambda, growth);
+      }
+      if (view === 'cobweb' && page.iterate() > 1) {
+        const heap = module.HEAP32.buffer;
+        const pointer = module._VantreelDiagonal(frame);
+        const [points, periods] = new Int32Array(heap, pointer, 2);
+        const cycles = Array.from(new Int32Array(heap, pointer + 8, 2 * periods));
+        return loaded.diagonal(rate, page.iterate(), points, cycles);
+      }
+      return null;
+    }
 
     function write() {
       clearTimeout(timer);
@@ -42,6 +65,8 @@ self.VantreelSentences = (() => {
         if (page.twin()) {
           sentence += ' ' + loaded.twin(new Float32Array(heap32, module._VantreelTwinSummary(frame), 6), predicted);
         }
+        const figure = figureOf(module, frame, rate, lambda, growth, loaded);
+        if (figure) sentence = `${figure} ${sentence}`;
       }
       if (words.textContent !== sentence) words.textContent = sentence;
       reach();

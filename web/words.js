@@ -52,6 +52,9 @@ self.VantreelWords = (() => {
     return 'en';
   }
 
+  // fⁿ as the texts write it: f, f², ... f⁸.
+  const iterateOf = (n) => (n === 1 ? 'f' : 'f' + '⁰¹²³⁴⁵⁶⁷⁸⁹'[n]);
+
   // The map that every text speaks of, where it names the map ({map}, in
   // each language's words) or writes its formula ({formula}, as the program
   // writes it).
@@ -142,14 +145,50 @@ self.VantreelWords = (() => {
       return predicted > 0 ? `${text} ${this.text('twin-predicts', { count: predicted })}` : text;
     }
 
+    // What the histogram shows, from the program's summary: every value on
+    // the long run's cycle, or the values' range and most visited places.
+    histogram([cycles, points, value, low, high, peaks, first, second]) {
+      if (cycles) return this.text('histogram-cycle', { count: points, value: this.decimal(value) });
+      const places = { low: this.decimal(low), high: this.decimal(high), first: this.hundredth(first) };
+      return peaks > 1 ? this.text('histogram-spread', { ...places, second: this.hundredth(second) })
+        : this.text('histogram-spread-one', places);
+    }
+
+    // Where fⁿ (n = `n`) meets the diagonal at `rate`: `points` points, and
+    // `cycles` as pairs of a period and its number of cycles, from the program.
+    diagonal(rate, n, points, cycles) {
+      const parts = [];
+      for (let i = 0; i < cycles.length; i += 2) {
+        const [period, count] = [cycles[i], cycles[i + 1]];
+        parts.push(period === 1 ? this.text('diagonal-fixed', { count })
+          : this.text('diagonal-cycles', { count, period }));
+      }
+      return this.text('diagonal', {
+        r: this.decimal(rate), iterate: iterateOf(n), count: points, parts: this.list.format(parts),
+      });
+    }
+
+    // How fast the twin's distance changed a step from step 1 to step `last`
+    // (0: none measured), against e^λ.
+    distance(last, factor, lambda, growth) {
+      if (!last) return this.text('distance-none');
+      const values = { last, factor: this.hundredth(factor), lambda: this.exponent(lambda), growth: this.hundredth(growth) };
+      return this.text(factor >= 1 ? 'distance-grows' : 'distance-shrinks', values);
+    }
+
+    // λ with two decimals as the sentences write it: 0.00 for a tiny value
+    // of either sign, −∞ where nearby starts meet at once.
+    exponent(lambda) {
+      if (lambda === -Infinity) return '\u2212\u221e';
+      return this.hundredth(Math.abs(lambda) < 0.005 ? 0 : lambda);
+    }
+
     // How chaotic the orbit is, from the program's account of λ: `kind` 0
     // nearby starts meet at once (λ = −∞), 1 order, 2 the edge (λ within
     // 0.05 of 0), 3 chaos; `growth` is e^λ.
     lyapunov(kind, lambda, growth) {
       const keys = ['lyapunov-meets', 'lyapunov-order', 'lyapunov-edge', 'lyapunov-chaos'];
-      // Rounded to 0.00, λ would carry the sign of a tiny value: it is written 0.00.
-      const shown = Math.abs(lambda) < 0.005 ? 0 : lambda;
-      return this.text(keys[kind], { lambda: this.hundredth(shown), growth: this.hundredth(growth) });
+      return this.text(keys[kind], { lambda: this.exponent(lambda), growth: this.hundredth(growth) });
     }
   }
 
@@ -180,5 +219,5 @@ self.VantreelWords = (() => {
     about.formula = formula;
   }
 
-  return { available, english: new Words('en', english), match, preferred, remember, load, speakOf };
+  return { available, english: new Words('en', english), match, preferred, remember, load, speakOf, iterateOf };
 })();

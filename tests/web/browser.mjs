@@ -205,16 +205,18 @@ export const programFormula = async (map) => programText(program._Formula(maps.i
 // The C++ map of view [r1, r2, x1, x2] (the whole map by default) with its
 // strip of λ, as 1000 × 920 RGBA bytes; of the logistic map unless `map`
 // names another.
-export async function programMap(view = [0, 4, 0, 1], map = 'logistic') {
-  return programBytes(program._MapPicture(...view, maps.indexOf(map)), 1000 * 920 * 4, `${map} map of ${view}`);
+export async function programMap(view = [0, 4, 0, 1], map = 'logistic', { edges = false } = {}) {
+  return programBytes(program._MapPicture(...view, maps.indexOf(map), edges ? 1 : 0), 1000 * 920 * 4,
+    `${map} map of ${view}${edges ? ' with its edges' : ''}`);
 }
 
+const views = ['orbit', 'cobweb', 'histogram', 'distance'];
 // Sweep frame `frame` as the C++ code draws it for map `map` in view `view`
-// ('orbit' or 'cobweb') from start `start` (thousandths), with the twin or
-// without, as 721 × 720 RGBA bytes.
-export async function programFrame(frame, { view = 'orbit', start = 500, twin = false, map = 'logistic' } = {}) {
-  return programBytes(program._FramePicture(frame, view === 'cobweb' ? 1 : 0, start, twin ? 1 : 0, maps.indexOf(map)),
-    721 * 720 * 4, `frame ${frame} of the ${map} map from ${start}`);
+// ('orbit', 'cobweb' of f^`iterate`, 'histogram' or 'distance') from start
+// `start` (thousandths), with the twin or without, as 721 × 720 RGBA bytes.
+export async function programFrame(frame, { view = 'orbit', start = 500, twin = false, map = 'logistic', iterate = 1 } = {}) {
+  return programBytes(program._FramePicture(frame, views.indexOf(view), start, twin ? 1 : 0, maps.indexOf(map), iterate),
+    721 * 720 * 4, `frame ${frame} of the ${map} map from ${start} (${view}${iterate > 1 ? ` of f${iterate}` : ''})`);
 }
 
 // Where two pictures of `width` pixels a row first differ, as "(x, y)", or null.

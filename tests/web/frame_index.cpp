@@ -15,10 +15,12 @@
 //   to 17 significant digits.
 // OrbitCsvText(FRAME, START, TWIN, MAP) and MapCsvText(R1, R2, X1, X2, MAP): the
 //   numbers that the page saves for that frame or view, as CSV.
-// MapPicture(R1, R2, X1, X2, MAP): the map of that view (0 4 0 1 for the whole
-//   map) with its strip of λ, as 1000 × 920 RGBA bytes.
-// FramePicture(FRAME, COBWEB, START, TWIN, MAP): sweep frame FRAME as the page
-//   draws it for that view, start (thousandths) and twin, as 721 × 720 RGBA
+// MapPicture(R1, R2, X1, X2, MAP, EDGES): the map of that view (0 4 0 1 for
+//   the whole map) with its strip of λ, and its edges for EDGES 1, as 1000 ×
+//   920 RGBA bytes.
+// FramePicture(FRAME, VIEW, START, TWIN, MAP, ITERATE): sweep frame FRAME as
+//   the page draws it for view VIEW (0 orbit, 1 cobweb of f^ITERATE, 2
+//   histogram, 3 distance), start (thousandths) and twin, as 721 × 720 RGBA
 //   bytes; null for a frame or start that does not exist.
 
 #include <emscripten/emscripten.h>
@@ -124,17 +126,21 @@ EMSCRIPTEN_KEEPALIVE const char* MapCsvText(double r1, double r2, double x1, dou
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const unsigned char* MapPicture(double r1, double r2, double x1, double x2, int map) {
-    return Keep(DrawMap(MapView{r1, r2, x1, x2}, MapOf(map)));
+EMSCRIPTEN_KEEPALIVE const unsigned char* MapPicture(double r1, double r2, double x1, double x2, int map,
+                                                     int edges) {
+    std::vector<CColor> pixels;
+    DrawMap(MapView{r1, r2, x1, x2}, pixels, MapOf(map), edges == 1);
+    return Keep(pixels);
 }
 
-EMSCRIPTEN_KEEPALIVE const unsigned char* FramePicture(int frame, int cobweb, int start, int twin, int map) {
-    if (frame < 0 || frame >= kSweepLength || start < 1 || start > kLastStart) {
+EMSCRIPTEN_KEEPALIVE const unsigned char* FramePicture(int frame, int view, int start, int twin, int map,
+                                                       int iterate) {
+    if (frame < 0 || frame >= kSweepLength || start < 1 || start > kLastStart || view < 0 || view > 3) {
         return nullptr;
     }
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
-    DrawFrame(SweepRate(frame),
-              FrameOptions{cobweb == 1 ? FrameView::Cobweb : FrameView::Orbit, start, twin == 1, MapOf(map)});
+    constexpr FrameView kViews[] = {FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram, FrameView::Distance};
+    DrawFrame(SweepRate(frame), FrameOptions{kViews[view], start, twin == 1, MapOf(map), iterate});
     return Keep(buffer.Pixels());
 }
 
