@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/histogram.h"
+#include "app/iterate.h"
 #include "app/orbit.h"
 #include "diagram/map_columns.h"
 #include "ratio_reporter.h"
@@ -161,6 +163,34 @@ void Diagram(benchmark::State& state, const MapView& view, MapKind map) {
     }
 }
 
+// The course's figures, each drawn whole: the histogram's 101,000 steps, the
+// cobweb of f⁸ through every column, and where f⁸ meets the diagonal.
+void DrawFigure(benchmark::State& state, FrameOptions options, float rate) {
+    for (auto _ : state) {
+        DrawFrame(rate, options);
+        benchmark::DoNotOptimize(screen.pixels);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The histogram's floor: its 101,000 steps of the logistic map in double
+// precision, with nothing counted.
+void HistogramSteps(benchmark::State& state) {
+    for (auto _ : state) {
+        double x = 0.5;
+        for (int k = 0; k < kHistogramWarmUp + kHistogramCounted; ++k) {
+            x = LogisticMap::At(3.998, x).f;
+        }
+        benchmark::DoNotOptimize(x);
+    }
+}
+
+void Diagonal(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MeetDiagonal(3.83F, kLongestIterate).points);
+    }
+}
+
 void RunOn(const char* videoDriver, const char* renderDriver, const std::string& suffix,
            RatioReporter& reporter, bool memoryBenchmarks) {
     setenv("SDL_VIDEODRIVER", videoDriver, 1);
@@ -188,6 +218,18 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
             benchmark::RegisterBenchmark(diagram.name, Diagram, diagram.view, diagram.map)
                 ->Unit(benchmark::kMillisecond);
         }
+        FrameOptions histogram;
+        histogram.view = FrameView::Histogram;
+        FrameOptions cobweb;
+        cobweb.view = FrameView::Cobweb;
+        cobweb.iterate = kLongestIterate;
+        benchmark::RegisterBenchmark("figure/histogram", DrawFigure, histogram, 3.998F)->Unit(benchmark::kMillisecond);
+        histogram.map = MapKind::Sine;
+        benchmark::RegisterBenchmark("figure/histogram_sine", DrawFigure, histogram, 3.998F)
+            ->Unit(benchmark::kMillisecond);
+        Register("figure/histogram_steps", HistogramSteps);
+        benchmark::RegisterBenchmark("figure/cobweb_f8", DrawFigure, cobweb, 3.83F)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("figure/diagonal_f8", Diagonal)->Unit(benchmark::kMillisecond);
     }
     Register("update_texture" + suffix, UpdateTexture);
     Register("present" + suffix, Present);
@@ -243,6 +285,9 @@ int main(int argc, char** argv) {
     met = Goal("frame_work/software / (fill_floor + memcpy)", ns("frame_work/software"), floor + ns("memcpy"),
                1.25) &&
           met;
+    Figure("figure/histogram / figure/histogram_steps", ns("figure/histogram"), ns("figure/histogram_steps"), "x");
+    Figure("figure/histogram / frame_work/software", ns("figure/histogram"), ns("frame_work/software"), "x");
+    Figure("figure/cobweb_f8 / frame_work/software", ns("figure/cobweb_f8"), ns("frame_work/software"), "x");
     Figure("update_texture/software / memcpy", ns("update_texture/software"), ns("memcpy"), "x");
     Figure("present/software / memcpy", ns("present/software"), ns("memcpy"), "x");
     Figure("present_streaming/software / present/software", ns("present_streaming/software"),

@@ -211,6 +211,16 @@ describe(`the page in ${engine}`, () => {
     await assertClean(tab);
   });
 
+  test('draws the histogram and the cobweb of f³ exactly, each from a link', async (t) => {
+    const tab = await open(t, '#r=3.998&view=histogram');
+    await until(tab, () => document.getElementById('rate').textContent === 'r = 3.998', undefined, 'the link');
+    await untilPicture(() => tab.canvas(), await programFrame(1999, { view: 'histogram' }), 721, 'the histogram');
+    await tab.evaluate(() => { location.hash = '#r=3.830&view=cobweb&n=3'; });
+    await untilPicture(() => tab.canvas(), await programFrame(1915, { view: 'cobweb', iterate: 3 }), 721,
+      'the cobweb of f³');
+    await assertClean(tab);
+  });
+
   test('shows the cobweb and the twin from a chosen start, switched by a choice and by V', async (t) => {
     // Tall enough that the twin's sentences leave the canvas at its own size.
     const tab = await open(t, '#r=3.800&x0=0.300&twin=1&view=cobweb', { width: 800, height: 1100 });

@@ -1,5 +1,6 @@
 // The page's layout as a class meets it, in Chromium: controls that stay
-// where they were when the picture, the diagram or the twin is switched;
+// where they were when the picture, the diagram, the twin or the edges are
+// switched;
 // a page zoomed to 125, 150 and 200 % that cuts nothing off and keeps two
 // lines of words; the diagram's r labels at round values; and labels that
 // never run into each other, in a long language and a right-to-left one.
@@ -62,14 +63,17 @@ function assertApart(labels, what) {
 }
 
 describe('the page as a class uses it', () => {
-  // Nothing moves under a finger: switching to the cobweb, the twin and the
-  // diagram (where it shows in place of the orbit), each on and off again.
+  // Nothing moves under a finger: switching to the cobweb, the histogram,
+  // the twin, its distance, the edges and the diagram (where it shows in
+  // place of the orbit), each on and off again.
   for (const [width, height] of screens) {
     test(`keeps every control in place at ${width} × ${height}`, async (t) => {
       const { page, seen } = await open(t, '#r=3.990', { viewport: { width, height } });
       await assertShows(page, 1995, '', { exact: false });
       const before = await controlPlaces(page);
-      const switches = ['input[value="cobweb"]', 'input[value="orbit"]', '#twin', '#twin'];
+      const switches = ['input[value="cobweb"]', 'input[value="histogram"]', 'input[value="orbit"]', '#twin',
+        'input[value="distance"]', 'input[value="orbit"]', '#twin'];
+      if (await page.locator('#edges').isVisible()) switches.push('#edges', '#edges');
       if (await page.locator('#map-show').isVisible()) switches.push('#map-show', '#map-show');
       for (const selector of switches) {
         await page.locator(selector).click();

@@ -1,0 +1,203 @@
+// The course's figures beside the orbit, in Chromium: the histogram of a long
+// orbit, the cobweb of fⁿ, the twin's distance on a log scale and the
+// diagram's edges, each exactly the program's pixels, chosen by its control
+// and by the address, in English and in Arabic, told in words, with the twin
+// off where it does not apply, accessible, and without scrolling.
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { resolve } from 'node:path';
+import { describe, test } from 'node:test';
+
+import { captureCanvas, firstDifference, mapPixels, programFrame, programMap, untilPicture } from './browser.mjs';
+import { assertClean, assertShows, openPage, savedFile, sharedSiteAndBrowser, until } from './page_session.mjs';
+
+const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
+const { default: AxeBuilder } = require('@axe-core/playwright');
+const { PNG } = require('pngjs');
+
+const shared = sharedSiteAndBrowser();
+// Where the canvas shows at its own size, so that frames can be matched exactly.
+const desktop = { width: 1920, height: 1200 };
+const open = (t, fragment = '', options = {}) =>
+  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, viewport: desktop, ...options });
+const words = (page) => page.locator('#words').textContent();
+const hash = (page) => page.evaluate(() => location.hash);
+
+// Each figure: its rate and frame, how the address and the controls choose
+// it, and the program's options for its frame.
+const figures = [
+  {
+    name: 'the histogram', r: '3.998', frame: 1999, fragment: '#r=3.998&view=histogram',
+    choice: { view: 'histogram' }, label: /^Logistic map: histogram of the orbit from x₀/,
+    choose: async (page) => page.locator('input[value="histogram"]').check(),
+  },
+  {
+    name: 'the cobweb of f³', r: '3.830', frame: 1915, fragment: '#r=3.830&view=cobweb&n=3',
+    choice: { view: 'cobweb', iterate: 3 }, label: /^Logistic map: cobweb plot of the iterate f³/,
+    choose: async (page) => {
+      await page.locator('input[value="cobweb"]').check();
+      await page.locator('#iterate').selectOption('3');
+    },
+  },
+  {
+    name: 'the distance', r: '3.800', frame: 1900, fragment: '#r=3.800&twin=1&view=distance',
+    choice: { view: 'distance', twin: true }, label: /^Logistic map: the distance between the orbit and the twin orbit/,
+    choose: async (page) => {
+      await page.locator('#twin').check();
+      await page.locator('input[value="distance"]').check();
+    },
+  },
+];
+
+describe('the course\'s figures', () => {
+  for (const locale of ['en-US', 'ar']) {
+    test(`draws each figure exactly from its control and from the address, in ${locale}`, async (t) => {
+      const { page, seen } = await open(t, '#r=1.000', { locale });
+      await assertShows(page, 500, '', { exact: false });
+      if (locale === 'ar') await until(page, () => document.documentElement.dir === 'rtl', undefined, { what: 'Arabic' });
+      for (const figure of figures) {
+        const expected = await programFrame(figure.frame, figure.choice);
+        // By the address.
+        await page.evaluate((f) => { location.hash = f; }, figure.fragment);
+        await untilPicture(() => captureCanvas(page), expected, 721, `${figure.name} by the address`);
+        assert.equal(await hash(page), figure.fragment);
+        if (locale === 'en-US') assert.match(await page.locator('#canvas').getAttribute('aria-label'), figure.label);
+        // By its controls, from the orbit.
+        await page.evaluate((r) => { location.hash = `#r=${r}`; }, figure.r);
+        await untilPicture(() => captureCanvas(page), await programFrame(figure.frame), 721, `the orbit at ${figure.r}`);
+        await figure.choose(page);
+        await untilPicture(() => captureCanvas(page), expected, 721, `${figure.name} by its controls`);
+        assert.equal(await hash(page), figure.fragment);
+        await page.locator('input[value="orbit"]').check();
+        if (figure.choice.twin) await page.locator('#twin').uncheck();
+      }
+      await assertClean(page, seen);
+    });
+  }
+
+  // The sentences come first, before the orbit's: what each figure shows,
+  // from the program's own counting.
+  const told = [
+    ['#r=3.200&view=histogram', /^All 100,000 values fall on 2 points: the cycle of 2 values\. At r = 3\.200/],
+    ['#r=2.800&view=histogram', /^All 100,000 values fall on one point, x = 0\.643: the orbit has settled\. /],
+    ['#r=3.998&view=histogram', /^Over 100,000 steps the orbit visits x from 0\.00\d to 1\.000, most often near 0\.00 and 1\.00\. /],
+    ['#r=3.830&view=cobweb&n=3',
+      /^At r = 3\.830, f³ meets the diagonal at 8 points: the 2 fixed points of f and 2 cycles of 3 values\. At r = 3\.830 /],
+    ['#r=3.820&view=cobweb&n=3', /^At r = 3\.820, f³ meets the diagonal at 2 points: the 2 fixed points of f\. /],
+    ['#r=3.200&view=cobweb&n=2',
+      /^At r = 3\.200, f² meets the diagonal at 4 points: the 2 fixed points of f and one cycle of 2 values\. /],
+    ['#r=3.800&twin=1&view=distance',
+      /^From step 1 to step \d\d the distance grows about 1\.\d\d times a step, as λ = 0\.44 predicts \(1\.55\)\. At r = 3\.800 /],
+    ['#r=2.800&x0=0.300&twin=1&view=distance',
+      /^From step 1 to step \d\d the distance shrinks about 0\.\d\d times a step, as λ = −0\.22 predicts \(0\.80\)\. /],
+    // The cobweb of f itself says nothing more than the orbit does.
+    ['#r=3.830&view=cobweb', /^At r = 3\.830 the orbit settles/],
+  ];
+  test('tells what each figure shows, before the orbit\'s sentence', async (t) => {
+    const { page, seen } = await open(t, '#r=1.000');
+    await assertShows(page, 500, '', { exact: false });
+    for (const [fragment, sentence] of told) {
+      await page.evaluate((f) => { location.hash = f; }, fragment);
+      await until(page, (s) => new RegExp(s).test(document.getElementById('words').textContent), sentence.source,
+        { what: `${fragment}: ${sentence}` });
+    }
+    await assertClean(page, seen);
+  });
+
+  test('turns the twin off with its reason on the histogram, and shows the distance only with the twin', async (t) => {
+    const { page, seen } = await open(t, '#r=3.800&twin=1');
+    await assertShows(page, 1900);
+    const twin = page.locator('#twin');
+    const distance = page.locator('input[value="distance"]');
+    assert.equal(await distance.isEnabled(), true);
+    await page.locator('input[value="histogram"]').check();
+    await untilPicture(() => captureCanvas(page), await programFrame(1900, { view: 'histogram', twin: true }), 721,
+      'the histogram');
+    assert.equal(await twin.isDisabled(), true);
+    assert.equal(await twin.isChecked(), true, 'the choice is kept');
+    const reason = await page.locator(`#${await twin.getAttribute('aria-describedby')}`).textContent();
+    assert.equal(reason, 'The twin orbit does not apply to the histogram.');
+    assert.equal(await page.locator('#twin-control').getAttribute('title'), reason);
+    assert.doesNotMatch(await words(page), /The orbit from 0\.501/, 'no twin sentence');
+    assert.equal(await page.locator('#key-twin').isHidden(), true);
+    const saved = await savedFile(page, '#save');
+    assert.equal(saved.name, 'vantreel-r3.800-histogram.png');
+    assert.equal(firstDifference(PNG.sync.read(saved.bytes).data, await programFrame(1900, { view: 'histogram' }), 721),
+      null);
+    // Back on the orbit the twin is there again, and without it no distance.
+    await page.locator('input[value="orbit"]').check();
+    assert.equal(await twin.isEnabled(), true);
+    assert.equal(await twin.getAttribute('aria-describedby'), null);
+    await distance.check();
+    await until(page, () => location.hash === '#r=3.800&twin=1&view=distance', undefined, { what: 'the distance' });
+    await twin.uncheck();
+    await untilPicture(() => captureCanvas(page), await programFrame(1900), 721, 'the orbit without the twin');
+    assert.equal(await hash(page), '#r=3.800');
+    assert.equal(await distance.isDisabled(), true);
+    // An address that asks for the distance without the twin, or for a bad
+    // iterate, is read as far as it makes sense.
+    await page.evaluate(() => { location.hash = '#r=3.830&view=distance'; });
+    await until(page, () => location.hash === '#r=3.830', undefined, { what: 'no distance without the twin' });
+    await page.evaluate(() => { location.hash = '#r=3.830&view=cobweb&n=9'; });
+    await untilPicture(() => captureCanvas(page), await programFrame(1915, { view: 'cobweb' }), 721, 'n=9 ignored');
+    assert.equal(await hash(page), '#r=3.830&view=cobweb');
+    assert.equal(await page.locator('#iterate').isEnabled(), true);
+    await assertClean(page, seen);
+  });
+
+  test('draws the diagram\'s edges from their toggle and the address, saves and tells them', async (t) => {
+    const { page, seen } = await open(t, '#r=3.600&edges=1');
+    await assertShows(page, 1800);
+    await untilPicture(() => mapPixels(page), await programMap(undefined, 'logistic', { edges: true }), 1000,
+      'the edges by the address');
+    assert.equal(await page.locator('#edges').isChecked(), true);
+    assert.equal(await page.locator('#key-edges').isVisible(), true);
+    const saved = await savedFile(page, '#map-save');
+    assert.equal(saved.name, 'vantreel-map-edges.png');
+    assert.equal(firstDifference(PNG.sync.read(saved.bytes).data, await programMap(undefined, 'logistic', { edges: true })),
+      null);
+    await page.locator('#edges').uncheck();
+    await untilPicture(() => mapPixels(page), await programMap(), 1000, 'the diagram without them');
+    assert.equal(await hash(page), '#r=3.600');
+    // Zoomed, and for another map, the program draws them again.
+    await page.evaluate(() => { location.hash = '#r=3.600&f=sine&map=3.4,3.9,0.2,1&edges=1'; });
+    await untilPicture(() => mapPixels(page), await programMap([3.4, 3.9, 0.2, 1], 'sine', { edges: true }), 1000,
+      'the sine map\'s edges, zoomed');
+    await page.locator('#map-words summary').click();
+    assert.match(await page.locator('#map-table tfoot').textContent(),
+      /^The edges, in green, are the orbit of the hump's top, f\(½\), f²\(½\), …, drawn as curves of r: the chaotic bands end at them/);
+    await assertClean(page, seen);
+  });
+
+  test('every figure has no accessibility violations', async (t) => {
+    const { page, seen } = await open(t, '#r=1.000');
+    await assertShows(page, 500, '', { exact: false });
+    for (const fragment of ['#r=3.998&view=histogram', '#r=3.830&view=cobweb&n=3', '#r=3.800&twin=1&view=distance&edges=1']) {
+      await page.evaluate((f) => { location.hash = f; }, fragment);
+      await until(page, (f) => location.hash === f, fragment, { what: fragment });
+      const { violations } = await new AxeBuilder({ page }).analyze();
+      assert.deepEqual(violations.map((v) => `${fragment} ${v.id}: ${v.help}`), []);
+    }
+    await assertClean(page, seen);
+  });
+
+  // The page test's screens, each figure shown without a scroll bar.
+  const screens = [[1366, 657], [1280, 720], [1920, 1080], [1280, 800], [844, 390], [390, 844], [360, 640], [1024, 768]];
+  test('fits each figure on the page test\'s screens without scrolling', async (t) => {
+    for (const [width, height] of screens) {
+      const { page, seen, context } = await openPage(t, `${shared.site.origin}/#r=3.998&view=histogram`,
+        { browser: shared.browser, viewport: { width, height } });
+      await assertShows(page, 1999, '', { exact: false });
+      for (const fragment of ['#r=3.998&view=histogram', '#r=3.830&view=cobweb&n=3', '#r=3.800&twin=1&view=distance&edges=1']) {
+        await page.evaluate((f) => { location.hash = f; }, fragment);
+        await until(page, (f) => location.hash === f, fragment, { what: fragment });
+        const [scrollWidth, scrollHeight] = await page.evaluate(() =>
+          [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+        assert.ok(scrollWidth <= width && scrollHeight <= height,
+          `${fragment} at ${width} × ${height}: ${scrollWidth} × ${scrollHeight}`);
+      }
+      await assertClean(page, seen);
+      await context.close();
+    }
+  });
+});
