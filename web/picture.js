@@ -75,7 +75,7 @@ self.VantreelPicture = (() => {
         histogram: {
           label: ['histogram-label'],
           caption: ['caption-histogram'],
-          axes: [words.text('axis-density', { value: 5 }), '0', 'x = 0', 'x = 1'],
+          axes: ['5', '0', 'x = 0', 'x = 1'],
         },
         distance: { label: ['distance-label'], caption: ['caption-distance'], axes: ['10⁰', '10⁻⁸', ...steps] },
       }[view];

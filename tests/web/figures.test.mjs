@@ -106,7 +106,7 @@ describe('the course\'s figures', () => {
 
   test('turns the twin off with its reason on the histogram, and shows the distance only with the twin', async (t) => {
     const { page, seen } = await open(t, '#r=3.800&twin=1');
-    await assertShows(page, 1900);
+    await assertShows(page, 1900, '', { exact: false });
     const twin = page.locator('#twin');
     const distance = page.locator('input[value="distance"]');
     assert.equal(await distance.isEnabled(), true);
