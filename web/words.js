@@ -148,7 +148,10 @@ self.VantreelWords = (() => {
     // What the histogram shows, from the program's summary: every value on
     // the long run's cycle, or the values' range and most visited places.
     histogram([cycles, points, value, low, high, peaks, first, second]) {
-      if (cycles) return this.text('histogram-cycle', { count: points, value: this.decimal(value) });
+      if (cycles) {
+        return points === 1 ? this.text('histogram-settled', { value: this.decimal(value) })
+          : this.text('histogram-cycle', { count: points });
+      }
       const places = { low: this.decimal(low), high: this.decimal(high), first: this.hundredth(first) };
       return peaks > 1 ? this.text('histogram-spread', { ...places, second: this.hundredth(second) })
         : this.text('histogram-spread-one', places);
