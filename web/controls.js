@@ -20,11 +20,10 @@ self.VantreelControls = (() => {
     return Math.min(Math.max(next, min), max);
   }
 
-  // Where a key is the focused control's own: typing, a menu (whose letters
-  // and arrows choose), or the arrows that move a radio choice.
+  // Where a key is the focused control's own: typing, or a menu (whose
+  // letters and arrows choose).
   const typing = (target) => target.closest('textarea, select, [contenteditable]')
-    || (target instanceof HTMLInputElement && !/^(range|radio|checkbox|button)$/.test(target.type));
-  const ownArrows = (target) => target.matches('input[type="radio"]');
+    || (target instanceof HTMLInputElement && !/^(range|checkbox|button)$/.test(target.type));
   // Space activates these, and their own click then does what they say.
   const ownSpace = (target) => target.closest('button, a, summary, input[type="checkbox"]');
 
@@ -105,7 +104,6 @@ self.VantreelControls = (() => {
       if (typing(target)) return;
       const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
       if (key === 'ArrowLeft' || key === 'ArrowRight') {
-        if (ownArrows(target)) return;
         event.preventDefault();
         page.step(key === 'ArrowLeft' ? -1 : 1);
         return;

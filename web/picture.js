@@ -40,7 +40,7 @@ self.VantreelPicture = (() => {
   // mapChanged), once the choice is another (`moving` while the start slider
   // moves, `mapChanged` for another map).
   function create(page) {
-    const radios = Array.from(document.querySelectorAll('input[name="view"]'));
+    const viewMenu = $('view-kind');
     const menu = $('map-kind');
     const iterate = $('iterate');
     const slider = $('start');
@@ -114,7 +114,7 @@ self.VantreelPicture = (() => {
       if (applies) twin.removeAttribute('aria-describedby');
       else twin.setAttribute('aria-describedby', 'twin-reason');
       $('twin-control').title = applies ? '' : words?.text('twin-reason') ?? '';
-      radios.find((radio) => radio.value === 'distance').disabled = !chosen.twin;
+      viewMenu.querySelector('option[value="distance"]').disabled = !chosen.twin;
       iterate.disabled = chosen.view !== 'cobweb';
     }
 
@@ -123,7 +123,7 @@ self.VantreelPicture = (() => {
       chosen = next;
       if (formulas) VantreelWords.speakOf(next.map, formulas[next.map]);
       menu.value = next.map;
-      for (const radio of radios) radio.checked = radio.value === next.view;
+      viewMenu.value = next.view;
       iterate.value = String(next.iterate);
       slider.value = String(next.start);
       twin.checked = next.twin;
@@ -140,9 +140,7 @@ self.VantreelPicture = (() => {
     }
     const nextMap = () => maps[(maps.indexOf(chosen.map) + 1) % maps.length];
 
-    for (const radio of radios) {
-      radio.addEventListener('change', () => { if (radio.checked) change({ ...chosen, view: radio.value }); });
-    }
+    viewMenu.addEventListener('change', () => change({ ...chosen, view: viewMenu.value }));
     twin.addEventListener('change', () => change({ ...chosen, twin: twin.checked }));
     iterate.addEventListener('change', () => change({ ...chosen, iterate: Number(iterate.value) }));
     menu.addEventListener('change', () => change({ ...chosen, map: menu.value }));

@@ -113,7 +113,7 @@ describe('the controls', () => {
   test('take the page\'s keys from the sliders and the choice of picture, each keeping its own', async (t) => {
     const { page, seen } = await open(t, '#r=2.000', { viewport: { width: 1920, height: 1200 } });
     const label = () => page.locator('#toggle').innerText();
-    const view = () => page.locator('input[name="view"]:checked').inputValue();
+    const view = () => page.locator('#view-kind').inputValue();
     const frame = () => page.locator('#slider').inputValue();
     await until(page, () => document.getElementById('rate').textContent === 'r = 2.000');
 
@@ -155,13 +155,10 @@ describe('the controls', () => {
     assert.equal(await page.locator('#start').inputValue(), '501', 'the start slider keeps its arrows');
     assert.equal(await frame(), paused);
 
-    await page.locator('input[name="view"]:checked').focus();
-    await page.keyboard.press(' ');
-    assert.equal(await label(), 'Pause', 'Space on the choice of picture');
-    await page.keyboard.press(' ');
-    paused = await settled();
-    await page.keyboard.press('ArrowRight');
-    assert.equal(await view(), 'cobweb', 'the choice keeps its arrows');
+    // The menu of pictures keeps its arrows, as every menu does.
+    await page.locator('#view-kind').focus();
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await view(), 'cobweb', 'the menu of pictures keeps its arrows');
     assert.equal(await frame(), paused);
 
     // Where the control has no use for them, the arrows go to the previous or next r.

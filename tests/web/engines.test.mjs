@@ -229,7 +229,11 @@ describe(`the page in ${engine}`, () => {
     await untilPicture(() => tab.canvas(), await programFrame(1900, { ...chosen, view: 'cobweb' }), 721, 'the cobweb');
     await until(tab, () => / The orbit from 0\.301 moves more than 0\.1 away at step \d+\. λ predicts .* about 11 steps\.$/.test(
       document.getElementById('words').textContent), undefined, 'the twin\'s sentence');
-    await tab.click('input[value="orbit"]');
+    await tab.evaluate(() => {
+      const menu = document.getElementById('view-kind');
+      menu.value = 'orbit';
+      menu.dispatchEvent(new Event('change'));
+    });
     await untilPicture(() => tab.canvas(), await programFrame(1900, chosen), 721, 'the orbit and its twin');
     await tab.evaluate(() => document.activeElement.blur());
     await tab.press('v');

@@ -29,13 +29,13 @@ const figures = [
   {
     name: 'the histogram', r: '3.998', frame: 1999, fragment: '#r=3.998&view=histogram',
     choice: { view: 'histogram' }, label: /^Logistic map: histogram of the orbit from x₀/,
-    choose: async (page) => page.locator('input[value="histogram"]').check(),
+    choose: async (page) => page.locator('#view-kind').selectOption('histogram'),
   },
   {
     name: 'the cobweb of f³', r: '3.830', frame: 1915, fragment: '#r=3.830&view=cobweb&n=3',
     choice: { view: 'cobweb', iterate: 3 }, label: /^Logistic map: cobweb plot of the iterate f³/,
     choose: async (page) => {
-      await page.locator('input[value="cobweb"]').check();
+      await page.locator('#view-kind').selectOption('cobweb');
       await page.locator('#iterate').selectOption('3');
     },
   },
@@ -44,7 +44,7 @@ const figures = [
     choice: { view: 'distance', twin: true }, label: /^Logistic map: the distance between the orbit and the twin orbit/,
     choose: async (page) => {
       await page.locator('#twin').check();
-      await page.locator('input[value="distance"]').check();
+      await page.locator('#view-kind').selectOption('distance');
     },
   },
 ];
@@ -68,7 +68,7 @@ describe('the course\'s figures', () => {
         await figure.choose(page);
         await untilPicture(() => captureCanvas(page), expected, 721, `${figure.name} by its controls`);
         assert.equal(await hash(page), figure.fragment);
-        await page.locator('input[value="orbit"]').check();
+        await page.locator('#view-kind').selectOption('orbit');
         if (figure.choice.twin) await page.locator('#twin').uncheck();
       }
       await assertClean(page, seen);
@@ -108,9 +108,9 @@ describe('the course\'s figures', () => {
     const { page, seen } = await open(t, '#r=3.800&twin=1');
     await assertShows(page, 1900, '', { exact: false });
     const twin = page.locator('#twin');
-    const distance = page.locator('input[value="distance"]');
-    assert.equal(await distance.isEnabled(), true);
-    await page.locator('input[value="histogram"]').check();
+    const distance = page.locator('#view-kind option[value="distance"]');
+    assert.equal(await distance.evaluate((o) => o.disabled), false);
+    await page.locator('#view-kind').selectOption('histogram');
     await untilPicture(() => captureCanvas(page), await programFrame(1900, { view: 'histogram', twin: true }), 721,
       'the histogram');
     assert.equal(await twin.isDisabled(), true);
@@ -125,15 +125,15 @@ describe('the course\'s figures', () => {
     assert.equal(firstDifference(PNG.sync.read(saved.bytes).data, await programFrame(1900, { view: 'histogram' }), 721),
       null);
     // Back on the orbit the twin is there again, and without it no distance.
-    await page.locator('input[value="orbit"]').check();
+    await page.locator('#view-kind').selectOption('orbit');
     assert.equal(await twin.isEnabled(), true);
     assert.equal(await twin.getAttribute('aria-describedby'), null);
-    await distance.check();
+    await page.locator('#view-kind').selectOption('distance');
     await until(page, () => location.hash === '#r=3.800&twin=1&view=distance', undefined, { what: 'the distance' });
     await twin.uncheck();
     await untilPicture(() => captureCanvas(page), await programFrame(1900), 721, 'the orbit without the twin');
     assert.equal(await hash(page), '#r=3.800');
-    assert.equal(await distance.isDisabled(), true);
+    assert.equal(await distance.evaluate((o) => o.disabled), true);
     // An address that asks for the distance without the twin, or for a bad
     // iterate, is read as far as it makes sense.
     await page.evaluate(() => { location.hash = '#r=3.830&view=distance'; });

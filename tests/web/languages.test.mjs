@@ -91,7 +91,8 @@ describe('the language', () => {
         assert.equal(await page.locator('#language').inputValue(), code);
         for (const [selector, key] of [['#toggle', 'play'], ['#save', 'save'], ['#fullscreen', 'fullscreen'],
           ['#slider', 'rate-label'], ['#language', 'language'], ['#canvas', 'canvas-label'],
-          ['#start', 'start-label'], ['#twin', 'twin'], ['input[value="cobweb"]', 'view-cobweb'], ['#sound', 'sound']]) {
+          ['#start', 'start-label'], ['#twin', 'twin'], ['#view-kind', 'view-label'],
+          ['#view-kind option[value="cobweb"]', 'view-cobweb'], ['#sound', 'sound']]) {
           const name = await page.locator(selector).evaluate((e) => e.ariaLabel
             ?? e.labels?.[0]?.querySelector('span').textContent ?? e.textContent);
           assert.equal(name.trim(), words[key].replace('{map}', words['map-logistic']), `${code}: ${selector}`);
@@ -150,7 +151,7 @@ describe('the language', () => {
     await assertShowsIn(page, read('ar'), 1915);
     const x = async (id) => (await page.locator(id.includes('=') ? id : '#' + id).boundingBox()).x;
     assert.ok(await x('toggle') > await x('slider'), 'the Play button is not on the right of the slider');
-    assert.ok(await x('input[value="orbit"]') > await x('input[value="cobweb"]'), 'Orbit is not on the right of Cobweb');
+    assert.ok(await x('view-kind') > await x('iterate'), 'the menu of pictures is not on the right of the iterate\'s');
     assert.ok(await x('axis-first') < await x('axis-last'), 'the steps do not run left to right');
     assert.equal(await page.locator('#canvas').evaluate((c) => getComputedStyle(c).direction), 'ltr');
     assert.equal(await shownFrame(page, 1915), 1915);

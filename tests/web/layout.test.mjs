@@ -33,7 +33,7 @@ const controlPlaces = (page) => page.evaluate(() => {
   for (const element of document.querySelectorAll('#controls button, #controls input, #controls select, #controls summary')) {
     const b = element.getBoundingClientRect();
     if (!b.width) continue;
-    const id = element.id || element.closest('[id]').id + (element.type === 'radio' ? `-${element.value}` : '');
+    const id = element.id || element.closest('[id]').id;
     places[id] = [b.left, b.top];
   }
   return places;
@@ -71,12 +71,13 @@ describe('the page as a class uses it', () => {
       const { page, seen } = await open(t, '#r=3.990', { viewport: { width, height } });
       await assertShows(page, 1995, '', { exact: false });
       const before = await controlPlaces(page);
-      const switches = ['input[value="cobweb"]', 'input[value="histogram"]', 'input[value="orbit"]', '#twin',
-        'input[value="distance"]', 'input[value="orbit"]', '#twin'];
+      // A click, or a view chosen from its menu.
+      const switches = ['cobweb', 'histogram', 'orbit', '#twin', 'distance', 'orbit', '#twin'];
       if (await page.locator('#edges').isVisible()) switches.push('#edges', '#edges');
       if (await page.locator('#map-show').isVisible()) switches.push('#map-show', '#map-show');
       for (const selector of switches) {
-        await page.locator(selector).click();
+        if (selector.startsWith('#')) await page.locator(selector).click();
+        else await page.locator('#view-kind').selectOption(selector);
         await page.waitForTimeout(100);
         const after = await controlPlaces(page);
         for (const [id, [left, top]] of Object.entries(before)) {

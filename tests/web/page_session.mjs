@@ -37,7 +37,7 @@ function watchPolicy() {
 // page with what the browser reported. `initScript` runs in the page before
 // the page's own scripts.
 export async function openPage(t, url, {
-  browser: shared, extraArgs = [], initScript, viewport = { width: 800, height: 1080 }, deviceScaleFactor = 1,
+  browser: shared, extraArgs = [], initScript, viewport = { width: 800, height: 1024 }, deviceScaleFactor = 1,
   reducedMotion = 'no-preference', locale = 'en-US', hasTouch = false, clock = false,
 } = {}) {
   const browser = shared ?? await launchChromium(extraArgs);

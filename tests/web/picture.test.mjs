@@ -42,7 +42,7 @@ async function assertPicture(page, frame, choice, what = describeChoice(choice))
 
 // What the controls show: the view checked, the start and the twin.
 const controls = (page) => page.evaluate(() => ({
-  view: document.querySelector('input[name="view"]:checked').value,
+  view: document.getElementById('view-kind').value,
   start: Number(document.getElementById('start').value),
   twin: document.getElementById('twin').checked,
 }));
@@ -52,7 +52,7 @@ describe('the picture chosen', () => {
   test('switches between orbit and cobweb by its control and by V, with its labels and address', async (t) => {
     const { page, seen } = await open(t, '#r=2.800');
     await assertShows(page, 1400);
-    await page.getByRole('radio', { name: 'Cobweb' }).check();
+    await page.locator('#view-kind').selectOption('cobweb');
     await assertPicture(page, 1400, { view: 'cobweb' });
     assert.equal(await hash(page), '#r=2.800&view=cobweb');
     assert.match(await page.locator('#canvas').getAttribute('aria-label'), /^Logistic map: cobweb plot/);
@@ -68,7 +68,7 @@ describe('the picture chosen', () => {
     assert.deepEqual(await page.locator('#axis-first, #axis-last').allTextContents(), ['step 0', 'step 72']);
     await page.keyboard.press('V');
     await assertPicture(page, 1400, { view: 'cobweb' });
-    assert.equal(await page.getByRole('radio', { name: 'Cobweb' }).isChecked(), true);
+    assert.equal(await page.locator('#view-kind').inputValue(), 'cobweb');
     await page.locator('#slider').focus();
     await page.keyboard.press('v');
     await assertPicture(page, 1400, {});
@@ -149,7 +149,7 @@ describe('the picture chosen', () => {
   test('keeps the choice in the address while playing, without the rate', async (t) => {
     const { page, seen } = await open(t);
     await page.locator('#twin').check();
-    await page.getByRole('radio', { name: 'Cobweb' }).check();
+    await page.locator('#view-kind').selectOption('cobweb');
     await page.locator('#start').fill('250');
     await until(page, () => location.hash === '#x0=0.250&twin=1&view=cobweb', undefined, { what: 'the address' });
     assert.equal(await page.locator('#toggle').textContent(), 'Pause', 'still playing');
@@ -179,7 +179,7 @@ describe('the picture chosen', () => {
       await page.evaluate((f) => { location.hash = f; }, `#r=2.000&${params}`);
       await until(page, (w) => document.getElementById('start').value === String(w.start)
         && document.getElementById('twin').checked === w.twin
-        && document.querySelector('input[name="view"]:checked').value === w.view, wanted, { what: params });
+        && document.getElementById('view-kind').value === w.view, wanted, { what: params });
       const written = fragmentOf('2.000', wanted);
       await until(page, (w) => location.hash === w, written, { what: `${params} written as ${written}` });
     }
