@@ -88,6 +88,7 @@ void DrawDistance(float rate, int start, MapKind map) {
     }
     for (int n = 0; n < kSegments; ++n) {
         const auto k = static_cast<std::size_t>(n);
-        DrawLine(n * kSegmentWidth, DistanceRow(d[k]), (n + 1) * kSegmentWidth, DistanceRow(d[k + 1]), kLineColor);
+        DrawLine(n * kSegmentWidth, DistanceRow(d[k]), (n + 1) * kSegmentWidth, DistanceRow(d[k + 1]),
+                 kLineColor);
     }
 }

@@ -12,7 +12,7 @@
 // orbit the bars approach the map's invariant density; for the logistic map
 // at r = 4 that is 1 / (π √(x(1 − x))), drawn over them near r = 4.
 
-constexpr int kHistogramWarmUp = 1000;    // steps taken before counting
+constexpr int kHistogramWarmUp = 1000;     // steps taken before counting
 constexpr int kHistogramCounted = 100000;  // values counted after them
 // Columns 0 to 719, as CobwebColumn places x; each is 1/719 wide in x.
 constexpr int kHistogramColumns = kScreenWidth - 1;

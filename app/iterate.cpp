@@ -13,7 +13,8 @@ constexpr double kOnCycle = 1e-9;
 template <typename Map>
 double IterateExactly(double rate, double x, int n) {
     for (int k = 0; k < n; ++k) {
-        x = Map::At(rate, x).f;
+        const MapDerivatives at = Map::At(rate, x);
+        x = at.f;
     }
     return x;
 }

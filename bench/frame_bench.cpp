@@ -223,12 +223,14 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
         FrameOptions cobweb;
         cobweb.view = FrameView::Cobweb;
         cobweb.iterate = kLongestIterate;
-        benchmark::RegisterBenchmark("figure/histogram", DrawFigure, histogram, 3.998F)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("figure/histogram", DrawFigure, histogram, 3.998F)
+            ->Unit(benchmark::kMillisecond);
         histogram.map = MapKind::Sine;
         benchmark::RegisterBenchmark("figure/histogram_sine", DrawFigure, histogram, 3.998F)
             ->Unit(benchmark::kMillisecond);
         Register("figure/histogram_steps", HistogramSteps);
-        benchmark::RegisterBenchmark("figure/cobweb_f8", DrawFigure, cobweb, 3.83F)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("figure/cobweb_f8", DrawFigure, cobweb, 3.83F)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("figure/diagonal_f8", Diagonal)->Unit(benchmark::kMillisecond);
     }
     Register("update_texture" + suffix, UpdateTexture);
@@ -285,7 +287,8 @@ int main(int argc, char** argv) {
     met = Goal("frame_work/software / (fill_floor + memcpy)", ns("frame_work/software"), floor + ns("memcpy"),
                1.25) &&
           met;
-    Figure("figure/histogram / figure/histogram_steps", ns("figure/histogram"), ns("figure/histogram_steps"), "x");
+    Figure("figure/histogram / figure/histogram_steps", ns("figure/histogram"), ns("figure/histogram_steps"),
+           "x");
     Figure("figure/histogram / frame_work/software", ns("figure/histogram"), ns("frame_work/software"), "x");
     Figure("figure/cobweb_f8 / frame_work/software", ns("figure/cobweb_f8"), ns("frame_work/software"), "x");
     Figure("update_texture/software / memcpy", ns("update_texture/software"), ns("memcpy"), "x");

@@ -50,7 +50,8 @@ TEST(Distance, DrawsTheDistanceOverLambdasLineAndTheDecades) {
     const OrbitValues x = Orbit(3.8F, StartValue(500));
     const OrbitValues y = Orbit(3.8F, StartValue(501));
     const auto apart = [&x, &y](int n) {
-        return std::fabs(static_cast<double>(x[static_cast<std::size_t>(n)]) - y[static_cast<std::size_t>(n)]);
+        return std::fabs(static_cast<double>(x[static_cast<std::size_t>(n)]) -
+                         y[static_cast<std::size_t>(n)]);
     };
     EXPECT_EQ(screen.GetPixel(0, DistanceRow(apart(0))), kLineColor);
     EXPECT_EQ(screen.GetPixel(720, DistanceRow(apart(72))), kLineColor);

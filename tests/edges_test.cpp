@@ -14,7 +14,7 @@ CColor PixelAt(const std::vector<CColor>& pixels, int column, int row) {
 }
 
 TEST(Edges, TheFirstIsTheHumpsTopAQuarterOfREachColumn) {
-    const MapView whole;
+    const MapView whole{};
     const MapView zoomed{3.4, 3.9, 0.2, 1.0};
     for (const MapKind map : kMapKinds) {
         for (const MapView& view : {whole, zoomed}) {

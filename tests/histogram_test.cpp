@@ -48,8 +48,9 @@ TEST(Histogram, ACycleFallsOnItsOwnColumnsAndIsToldSo) {
     } cases[] = {{0.5F, 1}, {2.8F, 1}, {3.2F, 2}, {3.5F, 4}};
     for (const auto& c : cases) {
         const Histogram histogram = CountHistogram(c.rate, 0.3F);
-        EXPECT_EQ(std::count_if(histogram.counts.begin(), histogram.counts.end(), [](int n) { return n > 0; }),
-                  c.points)
+        EXPECT_EQ(
+            std::count_if(histogram.counts.begin(), histogram.counts.end(), [](int n) { return n > 0; }),
+            c.points)
             << "r = " << c.rate;
         const HistogramSummary summary = SummariseHistogram(c.rate, 0.3F);
         EXPECT_TRUE(summary.cycles) << "r = " << c.rate;
@@ -129,11 +130,17 @@ TEST(Histogram, TheArcsineIsDrawnForTheLogisticMapNearFourOnly) {
     FrameOptions options;
     options.view = FrameView::Histogram;
     DrawFrame(SweepRate(1999), options);
-    // The curve's lowest point, 2/π at x = ½, over the bars.
+    // The curve's lowest point, 2/π at x = ½, over the bars, and the curve
+    // across every column; for the sine map only the cut bars' tops.
+    const auto orange = [&buffer] {
+        return std::count(buffer.Pixels().begin(), buffer.Pixels().end(), kTwinColor);
+    };
     EXPECT_EQ(screen.GetPixel(359, HistogramRow(2.0 / M_PI)), kTwinColor);
+    EXPECT_GE(orange(), kHistogramColumns - 1);
     options.map = MapKind::Sine;
     DrawFrame(SweepRate(1999), options);
     EXPECT_NE(screen.GetPixel(359, HistogramRow(2.0 / M_PI)), kTwinColor);
+    EXPECT_LT(orange(), 100);
 }
 
 }  // namespace

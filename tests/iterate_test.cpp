@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/frame.h"
@@ -53,7 +54,7 @@ TEST(Iterate, TheCobwebOfFnDrawsItsCurveAtEveryColumnAndEveryNthStep) {
     const float rate = 3.83F;
     DrawFrame(rate, options);
     for (const int column : {50, 200, 333, 600}) {
-        const float u = static_cast<float>(column / 719.0);
+        const auto u = static_cast<float>(column / 719.0);
         const CColor pixel = screen.GetPixel(column, CobwebRow(Iterate(MapKind::Logistic, rate, u, 3)));
         EXPECT_TRUE(pixel == kGuideColor || pixel == kLineColor) << "column " << column;
     }
@@ -62,6 +63,8 @@ TEST(Iterate, TheCobwebOfFnDrawsItsCurveAtEveryColumnAndEveryNthStep) {
     EXPECT_EQ(screen.GetPixel(CobwebColumn(x[0]), 719), kLineColor);
     EXPECT_EQ(screen.GetPixel(CobwebColumn(x[3]), CobwebRow(x[6])), kLineColor);
     EXPECT_EQ(screen.GetPixel(CobwebColumn(x[1]), CobwebRow(x[2])), CColor(0, 0, 0, 255));
+    // No twin asked for, so no orange.
+    EXPECT_EQ(std::count(buffer.Pixels().begin(), buffer.Pixels().end(), kTwinColor), 0);
     // n = 1 is the cobweb of f itself.
     options.iterate = 1;
     DrawFrame(rate, options);

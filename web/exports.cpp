@@ -176,7 +176,8 @@ extern "C" int VantreelShowsArcsine(int frame) {
 // period and its cycles (app/iterate.h). Valid until the next call.
 extern "C" const int* VantreelDiagonal(int frame) {
     static std::vector<int> words;
-    const DiagonalMeetings meetings = MeetDiagonal(VantreelFrameRate(frame), frameOptions.iterate, frameOptions.map);
+    const DiagonalMeetings meetings =
+        MeetDiagonal(VantreelFrameRate(frame), frameOptions.iterate, frameOptions.map);
     words = {meetings.points, static_cast<int>(meetings.periods.size())};
     for (const DiagonalCycles& cycles : meetings.periods) {
         words.insert(words.end(), {cycles.period, cycles.cycles});
@@ -190,7 +191,8 @@ extern "C" const int* VantreelDiagonal(int frame) {
 // next call.
 extern "C" const double* VantreelDistanceSummary(int frame) {
     static std::array<double, 2> words{};
-    const DistanceSummary summary = MeasureDistance(VantreelFrameRate(frame), frameOptions.start, frameOptions.map);
+    const DistanceSummary summary =
+        MeasureDistance(VantreelFrameRate(frame), frameOptions.start, frameOptions.map);
     words = {static_cast<double>(summary.last), summary.factor};
     return words.data();
 }

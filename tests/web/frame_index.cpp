@@ -139,7 +139,8 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* FramePicture(int frame, int view, int 
         return nullptr;
     }
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
-    constexpr FrameView kViews[] = {FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram, FrameView::Distance};
+    constexpr FrameView kViews[] = {FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
+                                    FrameView::Distance};
     DrawFrame(SweepRate(frame), FrameOptions{kViews[view], start, twin == 1, MapOf(map), iterate});
     return Keep(buffer.Pixels());
 }
