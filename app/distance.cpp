@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/frame.h"
 #include "app/lyapunov.h"
+#include "app/orbit.h"
 #include "raster/raster.h"
 
 namespace {

@@ -46,14 +46,6 @@ void DrawGuides(float rate, MapKind map, int n) {
 
 }  // namespace
 
-float StartValue(int thousandths) { return static_cast<float>(thousandths / 1000.0); }
-
-int TwinStart(int thousandths) { return thousandths == kLastStart ? thousandths - 1 : thousandths + 1; }
-
-std::int32_t CobwebColumn(float u) { return static_cast<std::int32_t>(static_cast<double>(u) * kScale); }
-
-std::int32_t CobwebRow(float v) { return static_cast<std::int32_t>((1.0 - static_cast<double>(v)) * kScale); }
-
 void DrawFrame(float rate, const FrameOptions& options) {
     screen.Clear(kBackgroundColor);
     const float start = StartValue(options.start);

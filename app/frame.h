@@ -11,10 +11,6 @@
 
 enum class FrameView { Orbit, Cobweb, Histogram, Distance };
 
-// Starts are written in thousandths, 1 to 999, as the page's slider has them.
-constexpr int kDefaultStart = 500;
-constexpr int kLastStart = 999;
-
 struct FrameOptions {
     FrameView view = FrameView::Orbit;
     int start = kDefaultStart;  // thousandths
@@ -23,19 +19,9 @@ struct FrameOptions {
     int iterate = 1;  // the cobweb's n, 1 to kLongestIterate (app/iterate.h)
 };
 
-// Start `thousandths` as the orbit's single-precision x0.
-float StartValue(int thousandths);
-
-// The twin's start: one thousandth more, or one less from the last start.
-int TwinStart(int thousandths);
-
 // Clears the global screen's buffer to the background and draws the frame
 // for `rate`: with the default options, the orbit from 0.5 alone.
 void DrawFrame(float rate, const FrameOptions& options = {});
-
-// The pixel of point (u, v) of the unit square in the cobweb.
-std::int32_t CobwebColumn(float u);
-std::int32_t CobwebRow(float v);
 
 // How the twin's orbit goes beside the orbit over the 72 steps: the first
 // step n (1 to 72) at which they lie more than 0.1 apart, or 0 if none, and

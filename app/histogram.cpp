@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/frame.h"
 #include "app/long_run.h"
 #include "raster/raster.h"
 

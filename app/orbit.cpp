@@ -52,6 +52,22 @@ OrbitValues Orbit(float rate, float start, MapKind map) {
     return x;
 }
 
+float StartValue(int thousandths) { return static_cast<float>(thousandths / 1000.0); }
+
+int TwinStart(int thousandths) { return thousandths == kLastStart ? thousandths - 1 : thousandths + 1; }
+
+namespace {
+constexpr double kCobwebScale = kScreenHeight - 1;
+}  // namespace
+
+std::int32_t CobwebColumn(float u) {
+    return static_cast<std::int32_t>(static_cast<double>(u) * kCobwebScale);
+}
+
+std::int32_t CobwebRow(float v) {
+    return static_cast<std::int32_t>((1.0 - static_cast<double>(v)) * kCobwebScale);
+}
+
 // Every orbit value gets its row from this one expression, whether it ends a
 // segment or starts the next, so consecutive segments always share a joint.
 std::int32_t OrbitRow(float v) {

@@ -55,6 +55,20 @@ float SweepRate(int frame);
 // The sweep frame whose rate is nearest `rate`; of two as near, the lower.
 int NearestSweepFrame(double rate);
 
+// Starts are written in thousandths, 1 to 999, as the page's slider has them.
+constexpr int kDefaultStart = 500;
+constexpr int kLastStart = 999;
+
+// Start `thousandths` as the orbit's single-precision x0.
+float StartValue(int thousandths);
+
+// The twin's start: one thousandth more, or one less from the last start.
+int TwinStart(int thousandths);
+
+// The pixel of point (u, v) of the unit square in the cobweb.
+std::int32_t CobwebColumn(float u);
+std::int32_t CobwebRow(float v);
+
 // The orbit for `rate`, from `start`.
 OrbitValues Orbit(float rate, float start = kInitialOrbitValue, MapKind map = MapKind::Logistic);
 
