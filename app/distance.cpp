@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/lyapunov.h"
-#include "app/orbit.h"
+#include "diagram/lyapunov.h"
+#include "maps/orbit.h"
 #include "raster/raster.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/maps.h"
+#include "maps/maps.h"
 
 // The twin's distance from the orbit, |xₙ − yₙ|, against the step on a log
 // scale: steps 0 to 72 across the orbit's columns, 10⁰ on the top row down

@@ -46,6 +46,12 @@ void DrawGuides(float rate, MapKind map, int n) {
 
 }  // namespace
 
+void DrawOrbit(float rate, float start, CColor color, MapKind map) {
+    for (const Segment& s : OrbitSegments(rate, start, map)) {
+        DrawLine(s.x1, s.y1, s.x2, s.y2, color);
+    }
+}
+
 void DrawFrame(float rate, const FrameOptions& options) {
     screen.Clear(kBackgroundColor);
     const float start = StartValue(options.start);

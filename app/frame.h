@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/iterate.h"
-#include "app/orbit.h"
+#include "maps/iterate.h"
+#include "maps/orbit.h"
 
 // One frame of the sweep as the picture shows it: the orbit against its
 // steps; the cobweb (the staircase of every n-th value between the curve of
@@ -16,8 +16,12 @@ struct FrameOptions {
     int start = kDefaultStart;  // thousandths
     bool twin = false;          // a second orbit, from the next thousandth
     MapKind map = MapKind::Logistic;
-    int iterate = 1;  // the cobweb's n, 1 to kLongestIterate (app/iterate.h)
+    int iterate = 1;  // the cobweb's n, 1 to kLongestIterate (maps/iterate.h)
 };
+
+// Draws the orbit for `rate` from `start` into the global screen's buffer.
+void DrawOrbit(float rate, float start = kInitialOrbitValue, CColor color = kLineColor,
+               MapKind map = MapKind::Logistic);
 
 // Clears the global screen's buffer to the background and draws the frame
 // for `rate`: with the default options, the orbit from 0.5 alone.

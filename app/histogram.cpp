@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/long_run.h"
+#include "diagram/long_run.h"
 #include "raster/raster.h"
 
 namespace {
@@ -112,7 +112,9 @@ void DrawHistogram(float rate, float start, MapKind map) {
             const double x = ColumnCentre(c);
             return HistogramRow(1.0 / (map_parts::kPi * std::sqrt(x * (1.0 - x))));
         };
-        for (int c = 0; c + 1 < kHistogramColumns; ++c) {
+        // Over the columns of 0 <= x < 1: the last holds x = 1 alone, where
+        // the density has no value.
+        for (int c = 0; c + 2 < kHistogramColumns; ++c) {
             DrawLine(c, row(c), c + 1, row(c + 1), kTwinColor);
         }
     }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 
 // Where a long orbit spends its time: its values counted into the columns
 // of the cobweb's x, 0 to 1, and drawn as bars of density. The orbit is

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/frame.h"
-#include "app/long_run.h"
-#include "app/lyapunov.h"
-#include "app/orbit.h"
-#include "app/period_doubling.h"
+#include "diagram/long_run.h"
+#include "diagram/lyapunov.h"
+#include "maps/orbit.h"
+#include "diagram/period_doubling.h"
 
 namespace {
 

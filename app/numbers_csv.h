@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/rate_map.h"
+#include "diagram/rate_map.h"
 
 // The numbers behind the pictures as CSV texts (RFC 4180): a header row,
 // fields split by commas, "\r\n" after every row, the last too, and a dot for

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/long_run.h"
+#include "diagram/long_run.h"
 #include "app/orbit_summary.h"
 
 OrbitAccount TellOrbit(float rate, float start, MapKind map) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 
 // What the sentence under the pictures says of the orbit drawn for a rate:
 // what its 72 steps shown do (SummariseOrbit), never contradicting what it

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 
 // What the orbit drawn for a rate does over its last values, to the
 // precision of the picture: one pixel row. The page puts it into words.

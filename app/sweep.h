@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 
 // The frame loop's place in the rate sweep: which frame comes next, and its
 // rate. Frames follow one another, wrapping after the sweep's last; GoTo

@@ -18,8 +18,8 @@
 
 #include "app/frame.h"
 #include "app/histogram.h"
-#include "app/iterate.h"
-#include "app/orbit.h"
+#include "maps/iterate.h"
+#include "maps/orbit.h"
 #include "diagram/map_columns.h"
 #include "ratio_reporter.h"
 #include "sdl/csdl.h"

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {

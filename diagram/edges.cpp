@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/iterate.h"
+#include "maps/iterate.h"
 
 namespace {
 

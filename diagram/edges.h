@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rate_map.h"
+#include "diagram/rate_map.h"
 #include "sdl/color.h"
 
 // The diagram's edges: the orbit of the hump's top, r ↦ fⁿ(½) for n = 1 to

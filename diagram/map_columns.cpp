@@ -8,11 +8,11 @@
 #include <limits>
 #include <vector>
 
-#include "app/lanes.h"
-#include "app/lyapunov.h"
-#include "app/maps.h"
-#include "app/orbit.h"
 #include "diagram/edges.h"
+#include "diagram/lyapunov.h"
+#include "maps/lanes.h"
+#include "maps/maps.h"
+#include "maps/orbit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "app/rate_map.h"
+#include "diagram/rate_map.h"
 #include "sdl/color.h"
 
 // The diagram's columns computed together: each column's orbit from 0.5, its

@@ -12,7 +12,7 @@
 
 #include "app/frame.h"
 #include "app/offscreen.h"
-#include "app/orbit.h"
+#include "maps/orbit.h"
 #include "export/gif_writer.h"
 #include "export/options.h"
 #include "export/output_file.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 
 namespace {
 

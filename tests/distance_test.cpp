@@ -5,7 +5,7 @@
 
 #include "app/distance.h"
 #include "app/frame.h"
-#include "app/lyapunov.h"
+#include "diagram/lyapunov.h"
 #include "support/screen_buffer.h"
 
 namespace {

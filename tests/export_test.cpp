@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/orbit.h"
+#include "maps/orbit.h"
 #include "export/gif_writer.h"
 #include "export/options.h"
 #include "export/progress.h"

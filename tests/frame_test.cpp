@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/orbit.h"
+#include "maps/orbit.h"
 #include "support/screen_buffer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/iterate.h"
+#include "maps/iterate.h"
 #include "support/screen_buffer.h"
 
 namespace {

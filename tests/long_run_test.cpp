@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/long_run.h"
-#include "app/lyapunov.h"
+#include "diagram/long_run.h"
+#include "diagram/lyapunov.h"
 #include "app/numbers_csv.h"
-#include "app/orbit.h"
+#include "maps/orbit.h"
 #include "app/orbit_account.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/lyapunov.h"
-#include "app/maps.h"
-#include "app/orbit.h"
-#include "app/rate_map.h"
+#include "diagram/lyapunov.h"
+#include "maps/maps.h"
+#include "maps/orbit.h"
+#include "diagram/rate_map.h"
 #include "diagram/map_columns.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "app/maps.h"
-#include "app/orbit.h"
+#include "maps/maps.h"
+#include "maps/orbit.h"
 
 namespace {
 

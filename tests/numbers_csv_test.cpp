@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/long_run.h"
-#include "app/lyapunov.h"
-#include "app/maps.h"
+#include "diagram/long_run.h"
+#include "diagram/lyapunov.h"
+#include "maps/maps.h"
 #include "app/numbers_csv.h"
-#include "app/orbit.h"
-#include "app/period_doubling.h"
-#include "app/rate_map.h"
+#include "maps/orbit.h"
+#include "diagram/period_doubling.h"
+#include "diagram/rate_map.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 #include "app/orbit_summary.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/long_run.h"
-#include "app/maps.h"
-#include "app/period_doubling.h"
-#include "app/rate_map.h"
+#include "diagram/long_run.h"
+#include "maps/maps.h"
+#include "diagram/period_doubling.h"
+#include "diagram/rate_map.h"
 
 namespace {
 

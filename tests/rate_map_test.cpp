@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "app/orbit.h"
-#include "app/rate_map.h"
+#include "maps/orbit.h"
+#include "diagram/rate_map.h"
 #include "diagram/map_columns.h"
 
 namespace {

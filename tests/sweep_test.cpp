@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 #include "app/sweep.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/orbit.h"
+#include "maps/orbit.h"
 #include "support/program.h"
 #include "support/scratch_dir.h"
 #include "support/screen_buffer.h"

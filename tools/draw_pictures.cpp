@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/maps.h"
+#include "maps/maps.h"
 #include "app/offscreen.h"
-#include "app/rate_map.h"
+#include "diagram/rate_map.h"
 #include "diagram/map_columns.h"
 
 namespace {

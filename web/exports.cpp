@@ -18,16 +18,16 @@
 #include "app/distance.h"
 #include "app/frame.h"
 #include "app/histogram.h"
-#include "app/iterate.h"
-#include "app/long_run.h"
-#include "app/lyapunov.h"
-#include "app/maps.h"
+#include "maps/iterate.h"
+#include "diagram/long_run.h"
+#include "diagram/lyapunov.h"
+#include "maps/maps.h"
 #include "app/numbers_csv.h"
-#include "app/orbit.h"
+#include "maps/orbit.h"
 #include "app/orbit_account.h"
 #include "app/orbit_summary.h"
-#include "app/period_doubling.h"
-#include "app/rate_map.h"
+#include "diagram/period_doubling.h"
+#include "diagram/rate_map.h"
 #include "app/sweep.h"
 #include "diagram/map_columns.h"
 #include "sdl/screen.h"
@@ -173,7 +173,7 @@ extern "C" int VantreelShowsArcsine(int frame) {
 
 // Where f^n meets the diagonal at the rate of sweep frame `frame`, for the n
 // chosen, as ints: the points, how many periods follow, then for each its
-// period and its cycles (app/iterate.h). Valid until the next call.
+// period and its cycles (maps/iterate.h). Valid until the next call.
 extern "C" const int* VantreelDiagonal(int frame) {
     static std::vector<int> words;
     const DiagonalMeetings meetings =

@@ -1,7 +1,7 @@
 #include "support/sweep_frames.h"
 
 #include "app/frame.h"
-#include "app/orbit.h"
+#include "maps/orbit.h"
 #include "support/screen_buffer.h"
 
 namespace {

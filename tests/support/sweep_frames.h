@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/orbit.h"  // kSweepLength, SweepRate
+#include "maps/orbit.h"  // kSweepLength, SweepRate
 
 // Index in the rate sweep (0 for rate 0, 1 for 0.002, ...) of the first frame
 // from index `first` on whose picture `rgb` (0xRRGGBB words, 721 × 720,

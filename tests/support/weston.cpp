@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 
 namespace {
 

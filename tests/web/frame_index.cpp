@@ -32,11 +32,11 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/long_run.h"
-#include "app/maps.h"
+#include "diagram/long_run.h"
+#include "maps/maps.h"
 #include "app/numbers_csv.h"
-#include "app/period_doubling.h"
-#include "app/rate_map.h"
+#include "diagram/period_doubling.h"
+#include "diagram/rate_map.h"
 #include "diagram/map_columns.h"
 #include "support/screen_buffer.h"
 #include "support/sweep_frames.h"

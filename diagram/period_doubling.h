@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "app/maps.h"
-#include "app/rate_map.h"
+#include "diagram/rate_map.h"
+#include "maps/maps.h"
 
 // The period-doubling cascade of a one-humped map (for the logistic map
 // x <- r·x·(1 − x): R_1 = 1 + √5, b_2 = 1 + √6, …): the

@@ -1,4 +1,4 @@
-#include "app/iterate.h"
+#include "maps/iterate.h"
 
 #include <cmath>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/maps.h"
+#include "maps/maps.h"
 
 // The n-th iterate fⁿ of a map, as the cobweb of fⁿ draws it, and where it
 // meets the diagonal: the points of the cycles whose period divides n.

@@ -1,11 +1,11 @@
-#include "app/long_run.h"
+#include "diagram/long_run.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "app/lyapunov.h"
-#include "app/orbit.h"
+#include "diagram/lyapunov.h"
+#include "maps/orbit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/rate_map.h"
+#include "diagram/rate_map.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/orbit.h"
+#include "maps/orbit.h"
 
 namespace {
 

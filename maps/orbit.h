@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/maps.h"
+#include "maps/maps.h"
 #include "sdl/color.h"
 
 // The logistic map x <- r·x·(1 − x), plotted from x = 0.5 as a polyline of
@@ -78,7 +78,3 @@ std::int32_t OrbitRow(float v);
 // The segments of the orbit for `rate` from `start`; segment k joins column
 // 10k to 10k + 10.
 OrbitPolyline OrbitSegments(float rate, float start = kInitialOrbitValue, MapKind map = MapKind::Logistic);
-
-// Draws the orbit for `rate` from `start` into the global screen's buffer.
-void DrawOrbit(float rate, float start = kInitialOrbitValue, CColor color = kLineColor,
-               MapKind map = MapKind::Logistic);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/maps.h"
+#include "maps/maps.h"
 #include "sdl/color.h"
 
 // The map of every rate (the bifurcation diagram): each column stands for a
@@ -14,7 +14,7 @@
 
 constexpr int kMapWidth = 1000;
 constexpr int kMapHeight = 720;
-// The strip of the Lyapunov exponent beneath it (app/lyapunov.h), and the
+// The strip of the Lyapunov exponent beneath it (diagram/lyapunov.h), and the
 // picture of both.
 constexpr int kStripHeight = 200;
 constexpr int kMapPictureHeight = kMapHeight + kStripHeight;

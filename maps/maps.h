@@ -5,12 +5,12 @@
 #include <optional>
 #include <string_view>
 
-#include "app/lanes.h"
+#include "maps/lanes.h"
 
 // The one-humped maps the page offers. Each is f(x) = (r / 4) · g(x) with
 // g(0) = g(1) = 0 and g(½) = 1, so that r is four times the height of the
 // hump and every map sweeps the same rates. Each map's step is written once,
-// over one value or a vector of lanes (app/lanes.h), in single precision and
+// over one value or a vector of lanes (maps/lanes.h), in single precision and
 // in a fixed order of operations: the same bits on every target.
 
 enum class MapKind { Logistic, Sine, Quartic, Tent };

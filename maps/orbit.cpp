@@ -1,8 +1,6 @@
-#include "app/orbit.h"
+#include "maps/orbit.h"
 
 #include <algorithm>
-
-#include "raster/raster.h"
 
 float NextRate(float rate) {
     const float s = rate + kRateStep;
@@ -86,10 +84,4 @@ OrbitPolyline OrbitSegments(float rate, float start, MapKind map) {
         row = nextRow;
     }
     return segments;
-}
-
-void DrawOrbit(float rate, float start, CColor color, MapKind map) {
-    for (const Segment& s : OrbitSegments(rate, start, map)) {
-        DrawLine(s.x1, s.y1, s.x2, s.y2, color);
-    }
 }

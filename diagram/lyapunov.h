@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/rate_map.h"
+#include "diagram/rate_map.h"
 #include "sdl/color.h"
 
 // The Lyapunov exponent λ of the orbit from 0.5: the mean, over the

@@ -1,4 +1,4 @@
-#include "app/period_doubling.h"
+#include "diagram/period_doubling.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/maps.h"
+#include "maps/maps.h"
 
 namespace {
 

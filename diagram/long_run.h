@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/rate_map.h"
+#include "diagram/rate_map.h"
 
 // What the orbit from 0.5 does in the long run at a rate: the one account of
 // that rate that the diagram's table, its saved numbers and the sentences

@@ -1,4 +1,4 @@
-#include "app/maps.h"
+#include "maps/maps.h"
 
 #include <algorithm>
 #include <cmath>

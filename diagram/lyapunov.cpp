@@ -1,4 +1,4 @@
-#include "app/lyapunov.h"
+#include "diagram/lyapunov.h"
 
 #include <algorithm>
 #include <cmath>
