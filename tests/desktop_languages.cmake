@@ -1,5 +1,5 @@
 # Checks that the menu entry and the AppStream metadata speak every language
-# of the page: for each web/words/<code>.json but English, a translated
+# of the page: for each web/site/words/<code>.json but English, a translated
 # GenericName and Comment, and a translated summary and description.
 # Usage: cmake -DWORDS=<dir> -DDESKTOP=<file> -DMETAINFO=<file> -P desktop_languages.cmake
 file(GLOB word_files ${WORDS}/*.json)

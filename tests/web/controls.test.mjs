@@ -15,7 +15,7 @@ const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', '
 const { default: AxeBuilder } = require('@axe-core/playwright');
 
 const shared = sharedSiteAndBrowser();
-const english = JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)));
+const english = JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)));
 const open = (t, fragment, options = {}) =>
   openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, ...options });
 const rect = (page, selector) => page.locator(selector).evaluate((e) => e.getBoundingClientRect().toJSON());

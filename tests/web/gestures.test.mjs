@@ -10,7 +10,7 @@ import { describe, test } from 'node:test';
 import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
-const english = JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)));
+const english = JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)));
 const open = (t, fragment, options = {}) => openPage(t, shared.site.origin + '/' + fragment,
   { browser: shared.browser, viewport: { width: 1920, height: 1200 }, ...options });
 const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);

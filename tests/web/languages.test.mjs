@@ -15,7 +15,7 @@ import { assertClean, assertPlaysOn, assertShows, openPage, sharedSiteAndBrowser
 const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
 const { default: AxeBuilder } = require('@axe-core/playwright');
 
-const wordsDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', 'web', 'words');
+const wordsDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', 'web', 'site', 'words');
 const read = (code) => JSON.parse(readFileSync(join(wordsDir, `${code}.json`), 'utf8'));
 const codes = readdirSync(wordsDir).map((f) => f.replace(/\.json$/, '')).sort();
 const english = read('en');

@@ -318,7 +318,7 @@ describe('the map in words', () => {
   // The table's rows, against the C++ runs put into the language's own words.
   for (const code of ['en', 'ar']) {
     test(`lists the whole map's runs in ${code}`, async (t) => {
-      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)))
+      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)))
         : words(code);
       const { page, seen } = await open(t, '#r=3.570', { locale: code });
       await until(page, (c) => document.documentElement.lang === c, code);
@@ -354,7 +354,7 @@ describe('the map in words', () => {
   // nearby starts meeting (r = 0), order, the edge, and chaos.
   for (const code of ['en', 'ar']) {
     test(`says how chaotic the orbit is, and what λ predicts for the twin, in ${code}`, async (t) => {
-      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)))
+      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)))
         : words(code);
       const locale = language['@@locale'];
       const two = (v) => new Intl.NumberFormat(locale, { minimumFractionDigits: 2, maximumFractionDigits: 2 })
@@ -492,7 +492,7 @@ describe('the diagram moved and measured', () => {
   // R_(n+1) around x = ½, |α| times narrower a row, with R_n marked.
   for (const code of ['en', 'de']) {
     test(`measures the period doublings in a table, in ${code}`, async (t) => {
-      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)))
+      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)))
         : words(code);
       const locale = language['@@locale'];
       const digits = (n) => new Intl.NumberFormat(locale, { minimumFractionDigits: n, maximumFractionDigits: n });
@@ -560,7 +560,7 @@ describe('the diagram moved and measured', () => {
   // numbers; the tent's one sentence in place of a table; all of them saved.
   for (const code of ['en', 'de']) {
     test(`compares every map's doublings in the table of universality, in ${code}`, async (t) => {
-      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)))
+      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)))
         : words(code);
       const locale = language['@@locale'];
       const digits = (n) => new Intl.NumberFormat(locale, { minimumFractionDigits: n, maximumFractionDigits: n });

@@ -190,7 +190,7 @@ describe('the picture chosen', () => {
 
 describe('the map chosen', () => {
   // The page's texts that name map `map`, in English.
-  const english = JSON.parse(readFileSync(new URL('../../web/words/en.json', import.meta.url)));
+  const english = JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)));
   const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
   async function assertNamed(page, map) {
     const named = await page.evaluate(() => ({

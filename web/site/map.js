@@ -5,7 +5,8 @@
 // marks the column of the frame shown through both (and Rₙ of a doubling
 // shown from its table), goes to a column's frame on a click or a drag,
 // zooms and pans, saves them as one picture and as CSV, and writes the
-// diagram out as a table of its runs. Its labels are map_labels.js's.
+// diagram out as a table of its runs (map_table.js). Its labels are
+// map_labels.js's, its gestures map_gestures.js's.
 'use strict';
 self.VantreelMap = (() => {
   const $ = (id) => document.getElementById(id);
@@ -17,7 +18,6 @@ self.VantreelMap = (() => {
   const narrowest = 1 / 65536;
   // The decimals of a view in the address, and so of every view shown.
   const viewDecimals = 12;
-  const kinds = ['map-dies', 'map-settles', 'map-cycle', 'map-chaos'];
   // How long the touch hint for a zoomed diagram stands.
   const hintMs = 4000;
 
@@ -34,7 +34,6 @@ self.VantreelMap = (() => {
     const doublingMarker = $('doubling-marker');
     const labels = VantreelMapLabels.create();
     const show = $('map-show');
-    const table = $('map-table').tBodies[0];
     let program = null;
     let words = null;
     let view = whole;
@@ -145,116 +144,19 @@ self.VantreelMap = (() => {
     // Around the marker's rate and the middle of the values shown.
     const zoomAtMarker = (factor) => zoom(factor, page.rateOf(page.frame()), (view[2] + view[3]) / 2);
 
-    // Where on the map an event is: its column, and its rate and value (on
-    // the strip, the diagram's lowest).
-    function under(event) {
-      const box = canvas.getBoundingClientRect();
-      const across = Math.min(Math.max((event.clientX - box.left) / box.width, 0), 1);
-      const down = Math.min(Math.max((event.clientY - box.top) / box.height, 0), 1);
-      const [r1, r2, x1, x2] = view;
-      return {
-        column: Math.min(Math.floor(across * width), width - 1),
-        r: r1 + (r2 - r1) * across,
-        x: x2 - (x2 - x1) * down,
-      };
-    }
-    const choose = (event) => page.choose(program._VantreelMapColumnFrame(...view, under(event).column));
-
-    // A press goes to its column's frame, and a drag scrubs; two fingers
-    // pinch to zoom, by 2× each time they come twice as near or as far apart.
-    // The strip answers as the diagram above it does.
-    // A drag with Shift held or with the middle button moves the view with
-    // the pointer, as two fingers do while they pinch.
-    const pointers = new Map();
-    let before = null; // what was shown before the first finger of a touch landed
-    let dragging = null;
-    let panning = null; // the pointer that moves the view
-    let pinch = 0; // the fingers' distance at the last zoom
-    const apart = () => {
-      const [a, b] = [...pointers.values()];
-      return Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY);
-    };
-    const middleOf = () => {
-      const [a, b] = [...pointers.values()];
-      return { clientX: (a.clientX + b.clientX) / 2, clientY: (a.clientY + b.clientY) / 2 };
-    };
-    box.addEventListener('pointerdown', (event) => {
-      const mouse = event.pointerType === 'mouse';
-      if (!program || (mouse && event.button !== 0 && event.button !== 1)) return;
-      pointers.set(event.pointerId, event);
-      if (pointers.size === 2) {
-        // Two fingers pan and pinch: what the first one chose is undone.
-        if (before) page.restore(before);
-        before = null;
-        dragging = null;
-        panning = null;
-        pinch = apart();
-      } else if (pointers.size === 1) {
-        before = mouse ? null : page.held();
-        box.setPointerCapture?.(event.pointerId);
-        if (event.button === 1 || (mouse && event.shiftKey)) {
-          event.preventDefault();
-          panning = event.pointerId;
-        } else {
-          dragging = event.pointerId;
-          choose(event);
-        }
-      }
-    });
-    box.addEventListener('pointermove', (event) => {
-      const last = pointers.get(event.pointerId);
-      if (!last) return;
-      if (pointers.size === 2) {
-        const before = middleOf();
-        pointers.set(event.pointerId, event);
-        const after = middleOf();
-        drag(after.clientX - before.clientX, after.clientY - before.clientY);
-        const now = apart();
-        if (pinch > 0 && (now >= pinch * 2 || now <= pinch / 2)) {
-          const middle = under(after);
-          zoom(now > pinch ? 0.5 : 2, middle.r, middle.x);
-          pinch = now;
-        }
-        return;
-      }
-      pointers.set(event.pointerId, event);
-      if (event.pointerId === panning) drag(event.clientX - last.clientX, event.clientY - last.clientY);
-      else if (event.pointerId === dragging) choose(event);
-    });
-    // The middle button's press would start the browser's own scrolling.
-    box.addEventListener('mousedown', (event) => { if (event.button === 1) event.preventDefault(); });
-    const release = (event) => {
-      pointers.delete(event.pointerId);
-      if (!pointers.size) before = null;
-      if (event.pointerId === dragging) dragging = null;
-      if (event.pointerId === panning) panning = null;
-    };
-    box.addEventListener('pointerup', release);
-    box.addEventListener('pointercancel', release);
-
-    box.addEventListener('wheel', (event) => {
-      if (!program || event.deltaY === 0) return;
-      event.preventDefault();
-      const point = under(event);
-      zoom(event.deltaY < 0 ? 0.5 : 2, point.r, point.x);
-    }, { passive: false });
-
-    // The diagram's keys: + and − zoom, 0 shows the whole, the arrows move
-    // a zoomed view by a quarter of its width or height. The whole diagram
-    // has nowhere to move: there ← and → choose r, as they do elsewhere.
-    const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] };
-    canvas.addEventListener('keydown', (event) => {
-      if (!program || event.altKey || event.ctrlKey || event.metaKey) return;
-      const factor = { '+': 0.5, '=': 0.5, '-': 2, '−': 2 }[event.key];
-      if (factor) zoomAtMarker(factor);
-      else if (event.key === '0') setView(whole);
-      else if (event.key in arrows) {
-        if (isWhole(pending ?? view)) return;
-        const [r1, r2, x1, x2] = pending ?? view;
-        const [across, up] = arrows[event.key];
-        pan((across * (r2 - r1)) / 4, (up * (x2 - x1)) / 4);
-      } else return;
-      event.preventDefault();
+    VantreelMapGestures.attach(canvas, box, {
+      running: () => program !== null,
+      view: () => view,
+      wanted: () => pending ?? view,
+      choose: (column) => page.choose(program._VantreelMapColumnFrame(...view, column)),
+      zoom,
+      drag,
+      pan,
+      zoomAtMarker,
+      whole: () => setView(whole),
+      isWhole,
+      held: page.held,
+      restore: page.restore,
     });
     $('zoom-in').addEventListener('click', () => zoomAtMarker(0.5));
     $('zoom-out').addEventListener('click', () => zoomAtMarker(2));
@@ -300,34 +202,7 @@ self.VantreelMap = (() => {
       if (show) hintTimer = setTimeout(() => { touchHint.hidden = true; }, hintMs);
     }
 
-    // The sweep's runs, a row each: "r = A to B" and what the orbit does. They
-    // are the program's longest account (the long run of every frame), so
-    // the table is first written as it first opens, not as the page starts;
-    // then again in each new language.
-    const wordsBox = $('map-words');
-    let tableIn = null; // the words the table is written in
-    wordsBox.querySelector('summary').addEventListener('click', () => writeTable(), true);
-    wordsBox.addEventListener('toggle', () => { if (wordsBox.open) writeTable(); });
-    function writeTable() {
-      if (!program || !words || tableIn === words) return;
-      tableIn = words;
-      const runs = new Float32Array(program.HEAPF32.buffer, program._VantreelMapRuns());
-      const rows = [];
-      for (let i = 0; i < runs[0]; i += 1) {
-        const [kind, period, from, to, first, last] = runs.subarray(1 + 6 * i, 7 + 6 * i);
-        const row = document.createElement('tr');
-        for (const text of [
-          words.text('map-range', { from: words.decimals.format(from), to: words.decimals.format(to) }),
-          words.text(kinds[kind], { count: period, from: words.decimals.format(first), to: words.decimals.format(last) }),
-        ]) {
-          const cell = document.createElement('td');
-          cell.textContent = text;
-          row.append(cell);
-        }
-        rows.push(row);
-      }
-      table.replaceChildren(...rows);
-    }
+    const runs = VantreelMapTable.create();
 
     return {
       // Starts on the program of a new run, on view `linked` when it can
@@ -335,24 +210,23 @@ self.VantreelMap = (() => {
       attach(running, linked) {
         program = running;
         if (!(linked && setView(linked, { announce: false }))) setView(view, { announce: false });
-        if (wordsBox.open) writeTable();
+        runs.attach(running);
       },
       setWords(loaded) {
         words = loaded;
         relabel(false);
-        if (tableIn) writeTable();
+        runs.setWords(loaded);
       },
       follow: mark,
       // Another map: the same view, drawn for it, without the doubling of
       // the map before; its table is written anew.
       mapChanged() {
-        tableIn = null;
         doubling = null;
         if (program && draw(view)) {
           relabel(false);
           mark(shown);
         }
-        if (wordsBox.open) writeTable();
+        runs.mapChanged();
       },
       // The view shown, as the address names it: null for the whole map.
       address() {

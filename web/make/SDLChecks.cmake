@@ -1,5 +1,5 @@
 # cmake -C initial cache for Debian's libsdl2 2.26.5 built by Emscripten for
-# the page (web/Dependencies.cmake): the answers that SDL's configuration
+# the page (web/make/Dependencies.cmake): the answers that SDL's configuration
 # checks give for Emscripten's wasm32 target, so that its configuration
 # skips some 160 probe compiles, each a few compiler start-ups. Taken from a
 # full configuration of the same source with the same switches (its build

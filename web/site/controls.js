@@ -44,8 +44,9 @@ self.VantreelControls = (() => {
       if (words) toggle.textContent = words.text(page.paused() ? 'play' : 'pause');
     }
     // The button keeps the width of its longer label, so that nothing beside
-    // it moves when it changes; measured again where the type's size may
-    // have changed.
+    // it moves when it changes; measured for each language, and again when
+    // the type's size changes (the page's type is smaller on a screen at
+    // most 480 px high).
     function reserveToggle() {
       if (!words) return;
       toggle.style.minWidth = '';
@@ -56,7 +57,7 @@ self.VantreelControls = (() => {
       toggle.style.minWidth = `${Math.max(...widths)}px`;
       labelToggle();
     }
-    window.addEventListener('resize', reserveToggle);
+    matchMedia('(max-height: 480px)').addEventListener('change', reserveToggle);
     toggle.addEventListener('click', () => page.setPaused(!page.paused()));
 
     slider.addEventListener('input', () => page.jump(Number(slider.value)));
