@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshot.png, the icons in data/icons and the web page's
-# views (docs/orbit-and-map.png, docs/cobweb-twin.png, docs/universality.png),
-# drawn off screen by the program's own code, and docs/sweep.gif with
+# views and lessons (docs/orbit-and-map.png, docs/cobweb-twin.png,
+# docs/universality.png, docs/histogram.png, docs/cobweb-f3.png,
+# docs/distance.png), drawn off screen by the program's own code, and docs/sweep.gif with
 # vantreel-export: no window and no display.
 # Needs ImageMagick and zopflipng besides the build dependencies
 # (sudo apt-get install imagemagick zopfli).
@@ -21,17 +22,17 @@ cmake --build --preset default --target draw_pictures vantreel-export
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# The orbit at r = 3.57 beside the map of every r; the cobweb at r = 3.8 with
-# the twin; the window at r = 3.57, the edge of chaos; and r = 2.9, an orbit
-# spiralling into its fixed point, for the icon; the logistic, sine and
-# quartic maps' diagrams side by side, at half size.
-build/default/tools/draw_pictures "$tmp/orbit-and-map.ppm" "$tmp/cobweb-twin.ppm" "$tmp/screenshot.ppm" \
-  "$tmp/icon.ppm" "$tmp/universality.ppm"
+# The pictures that tools/draw_pictures.cpp lists, as PPM files in $tmp.
+build/default/tools/draw_pictures "$tmp"
+# The diagrams side by side at half size; the rest as they are drawn.
 convert "$tmp/universality.ppm" -resize 50% -strip docs/universality.png
-zopflipng -y -m docs/universality.png docs/universality.png >/dev/null
-convert "$tmp/screenshot.ppm" -strip docs/screenshot.png
-convert "$tmp/orbit-and-map.ppm" -strip docs/orbit-and-map.png
-convert "$tmp/cobweb-twin.ppm" -strip docs/cobweb-twin.png
+for picture in screenshot orbit-and-map cobweb-twin histogram cobweb-f3 distance; do
+  convert "$tmp/$picture.ppm" -strip "docs/$picture.png"
+done
+# Recompressed without loss, so that the README's pictures weigh less.
+for picture in universality histogram cobweb-f3 distance; do
+  zopflipng -y -m "docs/$picture.png" "docs/$picture.png" >/dev/null
+done
 
 # The icon is the spiral's corner of the frame, its one-pixel line thickened
 # so that it survives the reduction, more for the smaller sizes. The web page
@@ -58,4 +59,4 @@ done
 # r = 2.9 to 3.7 in steps of 0.008: the fixed point, period doubling, chaos.
 build/default/export/vantreel-export --output docs/sweep.gif --first 1450 --count 400 --every 4 --delay 50
 
-echo "make-pictures: wrote docs/screenshot.png, docs/orbit-and-map.png, docs/cobweb-twin.png, docs/universality.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"
+echo "make-pictures: wrote docs/screenshot.png, docs/orbit-and-map.png, docs/cobweb-twin.png, docs/universality.png, docs/histogram.png, docs/cobweb-f3.png, docs/distance.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"

@@ -1,21 +1,30 @@
 // Draws the README's pictures and the icons' source with the program's own
-// code, off screen, as binary PPM files:
+// code, off screen, as binary PPM files in FOLDER:
 //
-// Usage: draw_pictures ORBIT_AND_MAP.ppm COBWEB.ppm SCREENSHOT.ppm ICON.ppm UNIVERSALITY.ppm
+// Usage: draw_pictures FOLDER
 //
-// The first is the orbit at r = 3.57 beside the whole map of every r with its
-// strip of λ, as the page shows them on a wide screen; the second the cobweb
-// at r = 3.8 with the twin from 0.501; the third the window's frame at
-// r = 3.57; the last its frame at r = 2.9, an orbit spiralling into its fixed
-// point, from which the icons are cut; the fifth the logistic, sine and
-// quartic maps' diagrams from r = 2.8 to 4, side by side, the lesson of
-// universality. The window and the page show exactly these pixels
-// (its tests read them back), so none of this needs a display.
+// - orbit-and-map.ppm: the orbit at r = 3.57 beside the whole map of every r
+//   with its strip of λ, as the page shows them on a wide screen;
+// - cobweb-twin.ppm: the cobweb at r = 3.8 with the twin from 0.501;
+// - screenshot.ppm: the window's frame at r = 3.57;
+// - icon.ppm: its frame at r = 2.9, an orbit spiralling into its fixed point,
+//   from which the icons are cut;
+// - universality.ppm: the logistic, sine and quartic maps' diagrams from
+//   r = 2.8 to 4, side by side;
+// - histogram.ppm: the histogram at r = 3.998, with the arcsine density;
+// - cobweb-f3.ppm: the cobweb of f³ at r = 3.828, where f³ comes down to
+//   touch the diagonal near 1 + √8;
+// - distance.ppm: the twin's distance at r = 3.8 on its log scale, with the
+//   line that λ predicts.
+//
+// The window and the page show exactly these pixels (their tests read them
+// back), so none of this needs a display.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/frame.h"
@@ -29,6 +38,8 @@ namespace {
 constexpr int kOrbitFrame = 1785;   // r = 3.57
 constexpr int kCobwebFrame = 1900;  // r = 3.8
 constexpr int kIconFrame = 1450;    // r = 2.9
+constexpr int kHistogramFrame = 1999;  // r = 3.998
+constexpr int kTangencyFrame = 1914;   // r = 3.828
 constexpr int kGap = 16;            // black between the orbit and the map
 // The three maps with a hump, over the rates of their doublings and chaos.
 const std::vector<MapKind> kUniversalityMaps{MapKind::Logistic, MapKind::Sine, MapKind::Quartic};
@@ -41,7 +52,7 @@ std::vector<CColor> Frame(int frame, const FrameOptions& options) {
     return buffer.Pixels();
 }
 
-bool WritePpm(const char* path, const std::vector<CColor>& pixels, int width, int height) {
+bool WritePpm(const std::string& path, const std::vector<CColor>& pixels, int width, int height) {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width << " " << height << "\n255\n";
     for (const CColor pixel : pixels) {
@@ -97,20 +108,28 @@ std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const M
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fputs(
-            "usage: draw_pictures ORBIT_AND_MAP.ppm COBWEB.ppm SCREENSHOT.ppm ICON.ppm UNIVERSALITY.ppm\n",
-            stderr);
+    if (argc != 2) {
+        std::fputs("usage: draw_pictures FOLDER\n", stderr);
         return 2;
     }
+    const std::string folder = std::string(argv[1]) + "/";
     const FrameOptions cobweb{FrameView::Cobweb, kDefaultStart, true};
-    if (!WritePpm(argv[1], OrbitBesideMap(), kScreenWidth + kGap + kMapWidth, kMapPictureHeight) ||
-        !WritePpm(argv[2], Frame(kCobwebFrame, cobweb), kScreenWidth, kScreenHeight) ||
-        !WritePpm(argv[3], Frame(kOrbitFrame, {}), kScreenWidth, kScreenHeight) ||
-        !WritePpm(argv[4], Frame(kIconFrame, {}), kScreenWidth, kScreenHeight) ||
-        !WritePpm(argv[5], DiagramsSideBySide(kUniversalityMaps, kUniversalityView), 3 * kMapWidth + 2 * kGap,
-                  kMapPictureHeight)) {
-        std::fputs("draw_pictures: cannot write the pictures\n", stderr);
+    const FrameOptions histogram{FrameView::Histogram};
+    const FrameOptions cobwebOfF3{FrameView::Cobweb, kDefaultStart, false, MapKind::Logistic, 3};
+    const FrameOptions distance{FrameView::Distance, kDefaultStart, true};
+    const bool written =
+        WritePpm(folder + "orbit-and-map.ppm", OrbitBesideMap(), kScreenWidth + kGap + kMapWidth,
+                 kMapPictureHeight) &&
+        WritePpm(folder + "cobweb-twin.ppm", Frame(kCobwebFrame, cobweb), kScreenWidth, kScreenHeight) &&
+        WritePpm(folder + "screenshot.ppm", Frame(kOrbitFrame, {}), kScreenWidth, kScreenHeight) &&
+        WritePpm(folder + "icon.ppm", Frame(kIconFrame, {}), kScreenWidth, kScreenHeight) &&
+        WritePpm(folder + "universality.ppm", DiagramsSideBySide(kUniversalityMaps, kUniversalityView),
+                 3 * kMapWidth + 2 * kGap, kMapPictureHeight) &&
+        WritePpm(folder + "histogram.ppm", Frame(kHistogramFrame, histogram), kScreenWidth, kScreenHeight) &&
+        WritePpm(folder + "cobweb-f3.ppm", Frame(kTangencyFrame, cobwebOfF3), kScreenWidth, kScreenHeight) &&
+        WritePpm(folder + "distance.ppm", Frame(kCobwebFrame, distance), kScreenWidth, kScreenHeight);
+    if (!written) {
+        std::fprintf(stderr, "draw_pictures: cannot write the pictures in %s\n", argv[1]);
         return 1;
     }
     return 0;

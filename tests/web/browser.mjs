@@ -5,12 +5,9 @@ import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
-import { createRequire } from 'node:module';
 import { dirname, extname, join, resolve } from 'node:path';
 
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { chromium } = require('playwright-core');
-const { PNG } = require('pngjs');
+import { chromium, packageRequire, PNG } from './packages.mjs';
 
 export const sweepLength = 2000;
 
@@ -86,8 +83,8 @@ export function freePort() {
 // The list is not part of Playwright's public interface: it is read from the
 // version pinned in package-lock.json, and a missing one fails here.
 const playwrightDisabled = (() => {
-  const root = dirname(require.resolve('playwright-core/package.json'));
-  const switches = require(join(root, 'lib/server/chromium/chromiumSwitches.js')).chromiumSwitches();
+  const root = dirname(packageRequire.resolve('playwright-core/package.json'));
+  const switches = packageRequire(join(root, 'lib/server/chromium/chromiumSwitches.js')).chromiumSwitches();
   const found = switches.find((s) => s.startsWith('--disable-features='));
   if (!found) throw new Error('Playwright no longer turns features off by --disable-features');
   return found;
@@ -136,7 +133,7 @@ export async function captureCanvas(page) {
 }
 
 // The C++ renderer's frames and numbers (frame_index.cpp), loaded once.
-const program = await require(resolve(process.env.VANTREEL_FRAME_INDEX))();
+const program = await packageRequire(resolve(process.env.VANTREEL_FRAME_INDEX))();
 const programText = (ptr) => program.UTF8ToString(ptr);
 const programLines = (ptr) => programText(ptr).trim().split('\n');
 // `size` bytes of the module's answer at `ptr`, copied out of its memory.

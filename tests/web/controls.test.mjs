@@ -5,19 +5,14 @@
 // diagram's labels inside the window and large enough to read.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
-import { assertClean, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
-
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { default: AxeBuilder } = require('@axe-core/playwright');
+import { AxeBuilder } from './packages.mjs';
+import { assertClean, openerOf, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
 const english = JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)));
-const open = (t, fragment, options = {}) =>
-  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, ...options });
+const open = openerOf(shared);
 const rect = (page, selector) => page.locator(selector).evaluate((e) => e.getBoundingClientRect().toJSON());
 const scrolls = (page) => page.evaluate(() => {
   const root = document.scrollingElement;

@@ -17,14 +17,11 @@
 //   close()
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { freePort, launchChromium } from './browser.mjs';
-
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { PNG } = require('pngjs');
+import { packageRequire, PNG } from './packages.mjs';
 
 // Installed in the page, before its scripts where the driver allows it
 // (Chromium, Firefox) and at once after its load where it does not
@@ -106,7 +103,7 @@ async function chromiumBrowser() {
 }
 
 async function firefoxBrowser() {
-  const { default: puppeteer } = await import(require.resolve('puppeteer-core'));
+  const { default: puppeteer } = await import(packageRequire.resolve('puppeteer-core'));
   const x = await startXvfb();
   const profile = mkdtempSync(join(tmpdir(), 'vantreel-firefox-'));
   const browser = await puppeteer.launch({

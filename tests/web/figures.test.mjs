@@ -4,22 +4,16 @@
 // and by the address, in English and in Arabic, told in words, with the twin
 // off where it does not apply, accessible, and without scrolling.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
 import { captureCanvas, firstDifference, mapPixels, programFrame, programMap, untilPicture } from './browser.mjs';
-import { assertClean, assertShows, openPage, savedFile, sharedSiteAndBrowser, until } from './page_session.mjs';
-
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { default: AxeBuilder } = require('@axe-core/playwright');
-const { PNG } = require('pngjs');
+import { AxeBuilder, PNG } from './packages.mjs';
+import {
+  assertClean, assertShows, desktop, openerOf, openPage, savedFile, sharedSiteAndBrowser, until,
+} from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
-// Where the canvas shows at its own size, so that frames can be matched exactly.
-const desktop = { width: 1920, height: 1200 };
-const open = (t, fragment = '', options = {}) =>
-  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, viewport: desktop, ...options });
+const open = openerOf(shared, { viewport: desktop });
 const words = (page) => page.locator('#words').textContent();
 const hash = (page) => page.evaluate(() => location.hash);
 

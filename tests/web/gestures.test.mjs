@@ -7,12 +7,11 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
-import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
+import { assertClean, assertShows, desktop, openerOf, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
 const english = JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)));
-const open = (t, fragment, options = {}) => openPage(t, shared.site.origin + '/' + fragment,
-  { browser: shared.browser, viewport: { width: 1920, height: 1200 }, ...options });
+const open = openerOf(shared, { viewport: desktop });
 const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
 
 // Touches sent through CDP, as a touch screen sends them: `fingers` lists the

@@ -4,28 +4,23 @@
 // renderer's; the words against the tests' own account of the orbit.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
   frameIndex, framesAllowed, framesBetween, readoutDigits, serveSite, shownFrame, sweepRates, waitForFrame,
 } from './browser.mjs';
 import { orbitSentence } from './orbit_words.mjs';
+import { AxeBuilder, PNG } from './packages.mjs';
 import {
-  assertClean, assertReadoutNames, assertShows, openPage, pausedFrame, savedFile, sharedSiteAndBrowser, until,
+  assertClean, assertReadoutNames, assertShows, openerOf, openPage, pausedFrame, savedFile, sharedSiteAndBrowser, until,
 } from './page_session.mjs';
-
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { default: AxeBuilder } = require('@axe-core/playwright');
-const { PNG } = require('pngjs');
 
 const last = 1999;
 const shared = sharedSiteAndBrowser();
 
-const open = (t, fragment = '', options = {}) =>
-  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, ...options });
+const open = openerOf(shared);
 const text = (page, id) => page.locator('#' + id).innerText();
 const sentenceFor = async (index) => orbitSentence((await sweepRates())[index]);
 

@@ -4,16 +4,13 @@
 // control whole on a laptop and in a course page's frame.
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { readoutIn, shownFrame, waitForFrame } from './browser.mjs';
+import { AxeBuilder } from './packages.mjs';
 import { assertClean, assertPlaysOn, assertShows, openPage, sharedSiteAndBrowser } from './page_session.mjs';
-
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { default: AxeBuilder } = require('@axe-core/playwright');
 
 const wordsDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', 'web', 'site', 'words');
 const read = (code) => JSON.parse(readFileSync(join(wordsDir, `${code}.json`), 'utf8'));

@@ -5,18 +5,13 @@
 // lines of words; the diagram's r labels at round values; and labels that
 // never run into each other, in a long language and a right-to-left one.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
-import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
-
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { default: AxeBuilder } = require('@axe-core/playwright');
+import { AxeBuilder } from './packages.mjs';
+import { assertClean, assertShows, openerOf, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
-const open = (t, fragment, options) =>
-  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, ...options });
+const open = openerOf(shared);
 
 // The page test's screens, and the six that 1280 × 800 and 1024 × 768 become
 // at 125, 150 and 200 % zoom.

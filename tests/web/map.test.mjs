@@ -4,8 +4,7 @@
 // map's runs in words.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
@@ -13,20 +12,15 @@ import {
   untilPicture, waitForFrame,
 } from './browser.mjs';
 import { lyapunov } from './orbit_words.mjs';
-import { assertClean, assertShows, openPage, savedFile, sharedSiteAndBrowser, until } from './page_session.mjs';
-
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { default: AxeBuilder } = require('@axe-core/playwright');
-const { PNG } = require('pngjs');
+import { AxeBuilder, PNG } from './packages.mjs';
+import {
+  assertClean, assertShows, desktop, openerOf, savedFile, sharedSiteAndBrowser, until,
+} from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
-// Where both pictures show at their own sizes, so that the frames shown can be
-// matched exactly.
-const desktop = { width: 1920, height: 1200 };
 const words = (code) => JSON.parse(readFileSync(join(process.env.VANTREEL_SITE, 'words', `${code}.json`), 'utf8'));
 
-const open = (t, fragment = '', options = {}) =>
-  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, viewport: desktop, ...options });
+const open = openerOf(shared, { viewport: desktop });
 const box = (page, id) => page.locator('#' + id).boundingBox();
 // The view the address names, or null for the whole map.
 const addressedView = (page) => page.evaluate(() => {

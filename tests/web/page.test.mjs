@@ -4,7 +4,6 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -14,13 +13,10 @@ import { describe, test } from 'node:test';
 import {
   launchChromiumProfile, serveSite, setVisibility, shownFrame, waitForFrame, waitForServiceWorker,
 } from './browser.mjs';
+import { AxeBuilder, PNG } from './packages.mjs';
 import {
   assertClean, assertPlaysOn, assertReadoutNames, openPage, pausedFrame, sharedSiteAndBrowser, until,
 } from './page_session.mjs';
-
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { default: AxeBuilder } = require('@axe-core/playwright');
-const { PNG } = require('pngjs');
 
 const siteDir = process.env.VANTREEL_SITE;
 const shared = sharedSiteAndBrowser();

@@ -24,6 +24,15 @@ export function sharedSiteAndBrowser() {
   return shared;
 }
 
+// Where the canvas and the diagram show at their own sizes, so that the frames
+// shown can be matched exactly.
+export const desktop = { width: 1920, height: 1200 };
+
+// A file's way to open the page at `fragment` ("#r=3.570") in its shared
+// browser, with the file's own `defaults` beneath each call's options.
+export const openerOf = (shared, defaults = {}) => (t, fragment = '', options = {}) =>
+  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, ...defaults, ...options });
+
 // Records what the page's content policy refused, before the page's own
 // scripts run.
 function watchPolicy() {

@@ -4,8 +4,6 @@
 // twin's words and the saved picture.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
@@ -13,17 +11,13 @@ import {
   untilPicture,
 } from './browser.mjs';
 import { orbit, orbitSentence, twinSentence } from './orbit_words.mjs';
-import { assertClean, assertShows, openPage, savedFile, sharedSiteAndBrowser, until } from './page_session.mjs';
-
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { default: AxeBuilder } = require('@axe-core/playwright');
-const { PNG } = require('pngjs');
+import { AxeBuilder, PNG } from './packages.mjs';
+import {
+  assertClean, assertShows, desktop, openerOf, savedFile, sharedSiteAndBrowser, until,
+} from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
-// Where the canvas shows at its own size, so that frames can be matched exactly.
-const desktop = { width: 1920, height: 1200 };
-const open = (t, fragment = '', options = {}) =>
-  openPage(t, shared.site.origin + '/' + fragment, { browser: shared.browser, viewport: desktop, ...options });
+const open = openerOf(shared, { viewport: desktop });
 
 const defaults = { view: 'orbit', start: 500, twin: false };
 // The address of rate `r` ("3.570") with choice `choice`, as the page writes it.

@@ -2,16 +2,12 @@
 // (each note's pitch, start on the audio clock and peak gain) and checked
 // against the tests' own single-precision account of the orbit.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
 import { setVisibility, sweepRates } from './browser.mjs';
 import { orbit } from './orbit_words.mjs';
-import { assertClean, assertShows, openPage, sharedSiteAndBrowser, until } from './page_session.mjs';
-
-const require = createRequire(resolve(process.env.VANTREEL_NODE_MODULES, '..', 'package.json'));
-const { default: AxeBuilder } = require('@axe-core/playwright');
+import { AxeBuilder } from './packages.mjs';
+import { assertClean, assertShows, openerOf, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
 
@@ -53,8 +49,7 @@ function recordAudio() {
   };
 }
 
-const open = (t, fragment = '', options = {}) => openPage(t, shared.site.origin + '/' + fragment,
-  { browser: shared.browser, initScript: recordAudio, ...options });
+const open = openerOf(shared, { initScript: recordAudio });
 const audio = (page) => page.evaluate(() => globalThis.vantreelAudio);
 const notes = async (page) => (await audio(page)).notes;
 // Waits until at least `count` notes have been made: 80 notes take 10 s on
