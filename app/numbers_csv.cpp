@@ -11,8 +11,8 @@
 #include "app/frame.h"
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
-#include "maps/orbit.h"
 #include "diagram/period_doubling.h"
+#include "maps/orbit.h"
 
 namespace {
 

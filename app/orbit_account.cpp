@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "diagram/long_run.h"
 #include "app/orbit_summary.h"
+#include "diagram/long_run.h"
 
 OrbitAccount TellOrbit(float rate, float start, MapKind map) {
     using Says = OrbitAccount::Says;

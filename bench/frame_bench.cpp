@@ -18,9 +18,9 @@
 
 #include "app/frame.h"
 #include "app/histogram.h"
+#include "diagram/map_columns.h"
 #include "maps/iterate.h"
 #include "maps/orbit.h"
-#include "diagram/map_columns.h"
 #include "ratio_reporter.h"
 #include "sdl/csdl.h"
 #include "sdl/input.h"

@@ -12,11 +12,11 @@
 
 #include "app/frame.h"
 #include "app/offscreen.h"
-#include "maps/orbit.h"
 #include "export/gif_writer.h"
 #include "export/options.h"
 #include "export/output_file.h"
 #include "export/progress.h"
+#include "maps/orbit.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "maps/orbit.h"
 #include "export/gif_writer.h"
 #include "export/options.h"
 #include "export/progress.h"
+#include "maps/orbit.h"
 #include "support/child_process.h"
 #include "support/program.h"
 #include "support/scratch_dir.h"

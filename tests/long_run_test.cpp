@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/numbers_csv.h"
+#include "app/orbit_account.h"
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
-#include "app/numbers_csv.h"
 #include "maps/orbit.h"
-#include "app/orbit_account.h"
 
 namespace {
 

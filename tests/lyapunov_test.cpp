@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "diagram/lyapunov.h"
+#include "diagram/map_columns.h"
+#include "diagram/rate_map.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
-#include "diagram/rate_map.h"
-#include "diagram/map_columns.h"
 
 namespace {
 

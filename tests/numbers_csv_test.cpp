@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/numbers_csv.h"
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
-#include "maps/maps.h"
-#include "app/numbers_csv.h"
-#include "maps/orbit.h"
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
+#include "maps/maps.h"
+#include "maps/orbit.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "maps/orbit.h"
 #include "app/orbit_summary.h"
+#include "maps/orbit.h"
 
 namespace {
 

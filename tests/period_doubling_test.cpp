@@ -7,9 +7,9 @@
 #include <string>
 
 #include "diagram/long_run.h"
-#include "maps/maps.h"
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
+#include "maps/maps.h"
 
 namespace {
 

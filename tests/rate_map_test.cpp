@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "maps/orbit.h"
-#include "diagram/rate_map.h"
 #include "diagram/map_columns.h"
+#include "diagram/rate_map.h"
+#include "maps/orbit.h"
 
 namespace {
 

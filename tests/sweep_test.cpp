@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "maps/orbit.h"
 #include "app/sweep.h"
+#include "maps/orbit.h"
 
 namespace {
 

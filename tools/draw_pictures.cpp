@@ -28,19 +28,19 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "maps/maps.h"
 #include "app/offscreen.h"
-#include "diagram/rate_map.h"
 #include "diagram/map_columns.h"
+#include "diagram/rate_map.h"
+#include "maps/maps.h"
 
 namespace {
 
-constexpr int kOrbitFrame = 1785;   // r = 3.57
-constexpr int kCobwebFrame = 1900;  // r = 3.8
-constexpr int kIconFrame = 1450;    // r = 2.9
+constexpr int kOrbitFrame = 1785;      // r = 3.57
+constexpr int kCobwebFrame = 1900;     // r = 3.8
+constexpr int kIconFrame = 1450;       // r = 2.9
 constexpr int kHistogramFrame = 1999;  // r = 3.998
 constexpr int kTangencyFrame = 1914;   // r = 3.828
-constexpr int kGap = 16;            // black between the orbit and the map
+constexpr int kGap = 16;               // black between the orbit and the map
 // The three maps with a hump, over the rates of their doublings and chaos.
 const std::vector<MapKind> kUniversalityMaps{MapKind::Logistic, MapKind::Sine, MapKind::Quartic};
 constexpr MapView kUniversalityView{2.8, 4.0, 0.0, 1.0};

@@ -32,12 +32,12 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "diagram/long_run.h"
-#include "maps/maps.h"
 #include "app/numbers_csv.h"
+#include "diagram/long_run.h"
+#include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
-#include "diagram/map_columns.h"
+#include "maps/maps.h"
 #include "support/screen_buffer.h"
 #include "support/sweep_frames.h"
 
