@@ -180,6 +180,20 @@ describe('the picture chosen', () => {
     await assertPicture(page, 1000, links.at(-1)[1]);
     await assertClean(page, seen);
   });
+  // A frame shown between the link and its event writes the page's own
+  // address; the link must still be taken.
+  test('takes a link whose address the page wrote over before it heard of it', async (t) => {
+    const { page, seen } = await open(t, '#r=2.000');
+    await assertShows(page, 1000);
+    await page.evaluate(() => {
+      location.hash = '#r=2.000&x0=0.300&view=cobweb';
+      history.replaceState(history.state, '', location.pathname + '#r=2.000');
+    });
+    const wanted = { ...defaults, start: 300, view: 'cobweb' };
+    await until(page, (w) => location.hash === w, fragmentOf('2.000', wanted), { what: 'the link taken' });
+    await assertPicture(page, 1000, wanted);
+    await assertClean(page, seen);
+  });
 });
 
 describe('the map chosen', () => {

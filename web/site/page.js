@@ -228,10 +228,10 @@
   const linkedView = (hash) => VantreelAddress.numbers(VantreelAddress.read(hash).get('map'), 4);
   // edges=1 draws the diagram's edges.
   const linkedEdges = (hash) => VantreelAddress.read(hash).get('edges') === '1';
-  function followLink() {
+  function followLink(event) {
     if (program.frame < 0) return;
-    // (read once: taking the link's picture rewrites the address)
-    const { hash } = location;
+    // (the link's own address: a frame shown since may have written over it)
+    const { hash } = new URL(event.newURL);
     picture.follow(VantreelAddress.read(hash));
     map.setEdges(linkedEdges(hash));
     const view = linkedView(hash);
