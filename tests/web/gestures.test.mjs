@@ -110,6 +110,16 @@ describe('gestures and keys', () => {
     await assertShows(page, 1749, 'previous r twice', { exact: false });
     await assertClean(page, seen);
 
+    // In a right-to-left language too the previous r is on the left, like
+    // the slider's lower rates.
+    const arabic = await open(t, '#r=3.500', { hasTouch: true, viewport: { width: 390, height: 844 }, locale: 'ar' });
+    await until(arabic.page, () => document.documentElement.dir === 'rtl', undefined, { what: 'Arabic' });
+    const left = (id) => arabic.page.locator('#' + id).boundingBox().then((box) => box.x);
+    assert.ok(await left('step-back') < await left('step-on'), 'the previous r left of the next');
+    await arabic.page.locator('#step-back').tap();
+    await assertShows(arabic.page, 1749, 'previous r in Arabic', { exact: false });
+    await assertClean(arabic.page, arabic.seen);
+
     const desktop = await open(t, '#r=3.500');
     assert.ok(await desktop.page.locator('#step-on').isHidden(), 'no buttons for a mouse');
   });
