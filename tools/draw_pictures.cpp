@@ -12,8 +12,8 @@
 // - universality.ppm: the logistic, sine and quartic maps' diagrams from
 //   r = 2.8 to 4, side by side;
 // - histogram.ppm: the histogram at r = 3.998, with the arcsine density;
-// - cobweb-f3.ppm: the cobweb of f³ at r = 3.828, where f³ comes down to
-//   touch the diagonal near 1 + √8;
+// - cobweb-f3.ppm: the cobweb of f³ at r = 3.828, just below 1 + √8, where
+//   f³ comes down almost to the diagonal;
 // - distance.ppm: the twin's distance at r = 3.8 on its log scale, with the
 //   line that λ predicts.
 //
@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kOrbitFrame = 1785;      // r = 3.57
-constexpr int kCobwebFrame = 1900;     // r = 3.8
+constexpr int kTwinFrame = 1900;       // r = 3.8
 constexpr int kIconFrame = 1450;       // r = 2.9
 constexpr int kHistogramFrame = 1999;  // r = 3.998
 constexpr int kTangencyFrame = 1914;   // r = 3.828
@@ -44,13 +44,6 @@ constexpr int kGap = 16;               // black between the orbit and the map
 // The three maps with a hump, over the rates of their doublings and chaos.
 const std::vector<MapKind> kUniversalityMaps{MapKind::Logistic, MapKind::Sine, MapKind::Quartic};
 constexpr MapView kUniversalityView{2.8, 4.0, 0.0, 1.0};
-
-// The frame `frame` drawn with `options`, 721 × 720 pixels.
-std::vector<CColor> Frame(int frame, const FrameOptions& options) {
-    const OffscreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
-    DrawFrame(SweepRate(frame), options);
-    return buffer.Pixels();
-}
 
 bool WritePpm(const std::string& path, const std::vector<CColor>& pixels, int width, int height) {
     std::ofstream out(path, std::ios::binary);
@@ -63,10 +56,21 @@ bool WritePpm(const std::string& path, const std::vector<CColor>& pixels, int wi
     return static_cast<bool>(out);
 }
 
+// The frame `frame` drawn with `options`, 721 × 720 pixels.
+std::vector<CColor> Frame(int frame, const FrameOptions& options = {}) {
+    const OffscreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
+    DrawFrame(SweepRate(frame), options);
+    return buffer.Pixels();
+}
+
+bool WriteFrame(const std::string& path, int frame, const FrameOptions& options = {}) {
+    return WritePpm(path, Frame(frame, options), kScreenWidth, kScreenHeight);
+}
+
 // The orbit, the gap and the map with its strip, row by row; black under the
 // orbit beside the strip.
 std::vector<CColor> OrbitBesideMap() {
-    const std::vector<CColor> orbit = Frame(kOrbitFrame, {});
+    const std::vector<CColor> orbit = Frame(kOrbitFrame);
     const std::vector<CColor> map = DrawMap(MapView{0.0, 4.0, 0.0, 1.0});
     std::vector<CColor> out;
     for (int y = 0; y < kMapPictureHeight; ++y) {
@@ -120,14 +124,13 @@ int main(int argc, char** argv) {
     const bool written =
         WritePpm(folder + "orbit-and-map.ppm", OrbitBesideMap(), kScreenWidth + kGap + kMapWidth,
                  kMapPictureHeight) &&
-        WritePpm(folder + "cobweb-twin.ppm", Frame(kCobwebFrame, cobweb), kScreenWidth, kScreenHeight) &&
-        WritePpm(folder + "screenshot.ppm", Frame(kOrbitFrame, {}), kScreenWidth, kScreenHeight) &&
-        WritePpm(folder + "icon.ppm", Frame(kIconFrame, {}), kScreenWidth, kScreenHeight) &&
+        WriteFrame(folder + "cobweb-twin.ppm", kTwinFrame, cobweb) &&
+        WriteFrame(folder + "screenshot.ppm", kOrbitFrame) && WriteFrame(folder + "icon.ppm", kIconFrame) &&
         WritePpm(folder + "universality.ppm", DiagramsSideBySide(kUniversalityMaps, kUniversalityView),
                  3 * kMapWidth + 2 * kGap, kMapPictureHeight) &&
-        WritePpm(folder + "histogram.ppm", Frame(kHistogramFrame, histogram), kScreenWidth, kScreenHeight) &&
-        WritePpm(folder + "cobweb-f3.ppm", Frame(kTangencyFrame, cobwebOfF3), kScreenWidth, kScreenHeight) &&
-        WritePpm(folder + "distance.ppm", Frame(kCobwebFrame, distance), kScreenWidth, kScreenHeight);
+        WriteFrame(folder + "histogram.ppm", kHistogramFrame, histogram) &&
+        WriteFrame(folder + "cobweb-f3.ppm", kTangencyFrame, cobwebOfF3) &&
+        WriteFrame(folder + "distance.ppm", kTwinFrame, distance);
     if (!written) {
         std::fprintf(stderr, "draw_pictures: cannot write the pictures in %s\n", argv[1]);
         return 1;

@@ -4,14 +4,12 @@
 // choices, Sound's pressed state on screen, a key of the colours, and the
 // diagram's labels inside the window and large enough to read.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
 import { AxeBuilder } from './packages.mjs';
-import { assertClean, openerOf, sharedSiteAndBrowser, until } from './page_session.mjs';
+import { assertClean, english, openerOf, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
-const english = JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)));
 const open = openerOf(shared);
 const rect = (page, selector) => page.locator(selector).evaluate((e) => e.getBoundingClientRect().toJSON());
 const scrolls = (page) => page.evaluate(() => {

@@ -4,15 +4,14 @@
 // whole diagram choose r; the buttons for the previous and next r on a touch
 // screen; and the diagram's name, which follows its view and is told once.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
-import { assertClean, assertShows, desktop, openerOf, sharedSiteAndBrowser, until } from './page_session.mjs';
+import {
+  assertClean, assertShows, desktop, english, fill, openerOf, sharedSiteAndBrowser, until,
+} from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
-const english = JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)));
 const open = openerOf(shared, { viewport: desktop });
-const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
 
 // Touches sent through CDP, as a touch screen sends them: `fingers` lists the
 // fingers down, each { x, y } in shares of the diagram's box.

@@ -14,11 +14,13 @@ import {
 import { lyapunov } from './orbit_words.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
 import {
-  assertClean, assertShows, desktop, openerOf, savedFile, sharedSiteAndBrowser, until,
+  assertClean, assertShows, desktop, english, fill, openerOf, savedFile, sharedSiteAndBrowser, until,
 } from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
-const words = (code) => JSON.parse(readFileSync(join(process.env.VANTREEL_SITE, 'words', `${code}.json`), 'utf8'));
+// A language's words: English from the source, any other from the site.
+const words = (code) => (code === 'en' ? english
+  : JSON.parse(readFileSync(join(process.env.VANTREEL_SITE, 'words', `${code}.json`), 'utf8')));
 
 const open = openerOf(shared, { viewport: desktop });
 const box = (page, id) => page.locator('#' + id).boundingBox();
@@ -312,8 +314,7 @@ describe('the map in words', () => {
   // The table's rows, against the C++ runs put into the language's own words.
   for (const code of ['en', 'ar']) {
     test(`lists the whole map's runs in ${code}`, async (t) => {
-      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)))
-        : words(code);
+      const language = words(code);
       const { page, seen } = await open(t, '#r=3.570', { locale: code });
       await until(page, (c) => document.documentElement.lang === c, code);
       await page.locator('#map-words summary').click();
@@ -321,7 +322,6 @@ describe('the map in words', () => {
         trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent)));
       const three = new Intl.NumberFormat(language['@@locale'], { minimumFractionDigits: 3, maximumFractionDigits: 3 });
       const plural = new Intl.PluralRules(language['@@locale']);
-      const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
       const cycle = (count) => language['map-cycle'][plural.select(count)] ?? language['map-cycle'].other;
       const expected = (await programRuns()).map((run) => [
         fill(language['map-range'], { from: three.format(run.from), to: three.format(run.to) }),
@@ -348,12 +348,10 @@ describe('the map in words', () => {
   // nearby starts meeting (r = 0), order, the edge, and chaos.
   for (const code of ['en', 'ar']) {
     test(`says how chaotic the orbit is, and what λ predicts for the twin, in ${code}`, async (t) => {
-      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)))
-        : words(code);
+      const language = words(code);
       const locale = language['@@locale'];
       const two = (v) => new Intl.NumberFormat(locale, { minimumFractionDigits: 2, maximumFractionDigits: 2 })
         .format(v).replace('-', '\u2212');
-      const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
       const rates = await sweepRates();
       const { page, seen } = await open(t, '#r=0.000&twin=1', { locale: code });
       await until(page, (c) => document.documentElement.lang === c, code);
@@ -486,8 +484,7 @@ describe('the diagram moved and measured', () => {
   // R_(n+1) around x = ½, |α| times narrower a row, with R_n marked.
   for (const code of ['en', 'de']) {
     test(`measures the period doublings in a table, in ${code}`, async (t) => {
-      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)))
-        : words(code);
+      const language = words(code);
       const locale = language['@@locale'];
       const digits = (n) => new Intl.NumberFormat(locale, { minimumFractionDigits: n, maximumFractionDigits: n });
       const { rates, ratios, end, births } = await programDoubling();
@@ -502,7 +499,6 @@ describe('the diagram moved and measured', () => {
         trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent).slice(0, 5)));
       await until(page, () => document.querySelectorAll('#doubling-table tbody tr').length === 13);
       assert.deepEqual(await rows(), expected);
-      const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
       assert.equal(await page.locator('#doubling-sentence').textContent(), fill(language['doubling-sentence'],
         { ratio: digits(3).format(ratios[10]), end: digits(7).format(end), delta: digits(4).format(4.6692) }));
       assert.ok(Math.abs(end - 3.5699457) < 1e-7 && Math.abs(ratios[10] - 4.6692) < 1e-4);
@@ -554,11 +550,9 @@ describe('the diagram moved and measured', () => {
   // numbers; the tent's one sentence in place of a table; all of them saved.
   for (const code of ['en', 'de']) {
     test(`compares every map's doublings in the table of universality, in ${code}`, async (t) => {
-      const language = code === 'en' ? JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)))
-        : words(code);
+      const language = words(code);
       const locale = language['@@locale'];
       const digits = (n) => new Intl.NumberFormat(locale, { minimumFractionDigits: n, maximumFractionDigits: n });
-      const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
       const cascades = {};
       for (const map of ['logistic', 'sine', 'quartic']) cascades[map] = await programDoubling(map);
       const { page, seen } = await open(t, '#r=3.500&f=quartic', { locale: code });

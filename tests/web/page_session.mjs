@@ -1,6 +1,7 @@
 // What the page's test files share: a page opened in a new browser with what
 // the browser reports, and checks on it.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { after, before } from 'node:test';
 
@@ -23,6 +24,14 @@ export function sharedSiteAndBrowser() {
   });
   return shared;
 }
+
+// The page's English words, as written in its source (the page carries
+// them inside itself, so the built site has no file of them).
+export const english = JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)));
+
+// A text of the words with its placeholders ({map}) filled from `values`;
+// one not among them stays as it is.
+export const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
 
 // Where the canvas and the diagram show at their own sizes, so that the frames
 // shown can be matched exactly.

@@ -3,7 +3,6 @@
 // C++ frame; the view switch, the start slider's keys, the address, the
 // twin's words and the saved picture.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
 import {
@@ -13,7 +12,7 @@ import {
 import { orbit, orbitSentence, twinSentence } from './orbit_words.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
 import {
-  assertClean, assertShows, desktop, openerOf, savedFile, sharedSiteAndBrowser, until,
+  assertClean, assertShows, desktop, english, fill, openerOf, savedFile, sharedSiteAndBrowser, until,
 } from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
@@ -198,8 +197,6 @@ describe('the picture chosen', () => {
 
 describe('the map chosen', () => {
   // The page's texts that name map `map`, in English.
-  const english = JSON.parse(readFileSync(new URL('../../web/site/words/en.json', import.meta.url)));
-  const fill = (text, values) => text.replace(/\{([a-z]+)\}/g, (whole, name) => values[name] ?? whole);
   async function assertNamed(page, map) {
     const named = await page.evaluate(() => ({
       heading: document.getElementById('formula').textContent,

@@ -4,8 +4,6 @@
 // with the diagram focused, + − 0 and the arrows zoom and move it.
 'use strict';
 self.VantreelMapGestures = (() => {
-  const width = 1000; // the diagram's columns
-
   // Listens on the diagram `canvas` and the box of both pictures, `box`.
   // `map` is what the gestures ask of the diagram: running(), the view()
   // shown and the view wanted() (one still to be drawn, else the view
@@ -13,15 +11,17 @@ self.VantreelMapGestures = (() => {
   // pan(dr, dx), zoomAtMarker(factor), whole(), isWhole(view), and held()
   // and restore(held) what was shown before a touch.
   function attach(canvas, box, map) {
-    // Where on the map an event is: its column, and its rate and value (on
-    // the strip, the diagram's lowest).
+    // Where on the map an event is: its column (one per pixel of the
+    // diagram's canvas), and its rate and value (on the strip, the diagram's
+    // lowest).
     function under(event) {
-      const box = canvas.getBoundingClientRect();
-      const across = Math.min(Math.max((event.clientX - box.left) / box.width, 0), 1);
-      const down = Math.min(Math.max((event.clientY - box.top) / box.height, 0), 1);
+      const rect = canvas.getBoundingClientRect();
+      const across = Math.min(Math.max((event.clientX - rect.left) / rect.width, 0), 1);
+      const down = Math.min(Math.max((event.clientY - rect.top) / rect.height, 0), 1);
       const [r1, r2, x1, x2] = map.view();
+      const columns = canvas.width;
       return {
-        column: Math.min(Math.floor(across * width), width - 1),
+        column: Math.min(Math.floor(across * columns), columns - 1),
         r: r1 + (r2 - r1) * across,
         x: x2 - (x2 - x1) * down,
       };
