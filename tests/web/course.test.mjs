@@ -96,7 +96,7 @@ describe('the page in a course page on another site', () => {
 
       assert.deepEqual(await tab(page, inner), { outer: 'IFRAME', within: 'toggle' });
       await page.keyboard.press('Space');
-      await frame.locator('#toggle', { hasText: 'Play' }).waitFor({ timeout: 5000 });
+      await frame.locator('#toggle', { hasText: 'Play' }).waitFor({ timeout: 20000 });
 
       const inside = [];
       let focus;

@@ -91,9 +91,13 @@ export async function assertClean(page, seen) {
   assert.deepEqual(seen.badResponses, []);
 }
 
+// How long a wait may last before it counts as a hang: far beyond what any
+// step takes, on a quiet machine or on one as busy as CI's.
+const hangMs = 20000;
+
 // Waits until `predicate(arg)`, run in the page, resolves to true; `what`
 // names it in a failure. `page` is any driver's page with evaluate(fn, arg).
-export async function until(page, predicate, arg, { what = String(predicate), timeoutMs = 20000 } = {}) {
+export async function until(page, predicate, arg, { what = String(predicate), timeoutMs = hangMs } = {}) {
   const deadline = Date.now() + timeoutMs;
   while (!(await page.evaluate(predicate, arg))) {
     assert.ok(Date.now() < deadline, `still not so after ${timeoutMs} ms: ${what}`);
@@ -107,7 +111,7 @@ export async function until(page, predicate, arg, { what = String(predicate), ti
 // Frames next to each other at low rates can look the same, so the picture
 // is matched from `from` on, and from the sweep's start once it has wrapped.
 export async function assertPlaysOn(page, from, since, what = 'playing') {
-  const deadline = Date.now() + 20000;
+  const deadline = Date.now() + hangMs;
   let next;
   for (;;) {
     const rgba = await captureCanvas(page);
@@ -148,7 +152,7 @@ export async function assertReadoutNames(page, firstMatch) {
 export async function assertShows(page, index, what = '', { readout, exact = true } = {}) {
   const expected = readout ?? `r = ${await readoutDigits(index)}`;
   await page.waitForFunction((text) => document.getElementById('rate').textContent === text, expected,
-    { timeout: 5000 }).catch(() => {});
+    { timeout: hangMs }).catch(() => {});
   assert.equal(await page.locator('#rate').innerText(), expected, what);
   if (exact) assert.equal(await shownFrame(page, index), index, `${what}: the canvas does not show frame ${index}`);
 }
