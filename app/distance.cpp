@@ -38,20 +38,57 @@ int DistanceRow(double d) {
     return static_cast<int>(std::clamp(RowOfDecades(-std::log10(d)), 0.0, kScale));
 }
 
-DistanceSummary MeasureDistance(float rate, int start, MapKind map) {
+DistanceSummary MeasureDistance(float rate, int start, MapKind map, double lambda, int period) {
+    using Says = DistanceSummary::Says;
     const std::array<double, kOrbitLength> d = Distances(rate, start, map);
     const auto measured = [&d](std::size_t n) { return d[n] <= kApart && d[n] >= kRounding; };
-    if (!measured(1)) {
-        return {};
+    const auto factorOver = [&d](std::size_t from, std::size_t to) {
+        return std::pow(d[to] / d[from], 1.0 / static_cast<double>(to - from));
+    };
+    if (std::fabs(lambda) < kLyapunovEdge) {
+        return {Says::Slow};
     }
-    std::size_t last = 1;
-    while (last + 1 < d.size() && measured(last + 1)) {
-        ++last;
+    if (lambda > 0.0) {
+        if (!measured(1)) {
+            return {};
+        }
+        std::size_t last = 1;
+        while (last + 1 < d.size() && measured(last + 1)) {
+            ++last;
+        }
+        const double factor = last > 1 ? factorOver(1, last) : 0.0;
+        if (!(factor > 1.0)) {
+            return {};
+        }
+        return {Says::Grows, 1, static_cast<int>(last), 0, factor};
     }
-    if (last == 1) {
-        return {};
+    DistanceSummary summary;
+    for (std::size_t n = 0; n < d.size(); ++n) {
+        if (d[n] < kFloor) {
+            summary.below = static_cast<int>(n);
+            break;
+        }
     }
-    return {static_cast<int>(last), std::pow(d[last] / d[1], 1.0 / static_cast<double>(last - 1))};
+    // The last step above single precision's rounding, and the whole
+    // periods before it in the later half of the steps from step 1.
+    std::size_t last = 0;
+    for (std::size_t n = 1; n < d.size(); ++n) {
+        if (d[n] >= kRounding) {
+            last = n;
+        }
+    }
+    const auto p = static_cast<std::size_t>(std::max(period, 1));
+    const std::size_t periods = last > 1 ? (last - 1) / 2 / p : 0;
+    if (periods > 0) {
+        const std::size_t from = last - periods * p;
+        summary.first = static_cast<int>(from);
+        summary.last = static_cast<int>(last);
+        summary.factor = factorOver(from, last);
+        summary.says = summary.factor < 1.0 ? Says::Shrinks : Says::PartsWhileSettling;
+        return summary;
+    }
+    summary.says = summary.below > 0 ? Says::Falls : Says::None;
+    return summary;
 }
 
 void DrawDistance(float rate, int start, MapKind map) {

@@ -13,22 +13,39 @@ constexpr double kDistanceDecades = 8.0;  // 10⁰ to 10⁻⁸
 // The row of distance `d`: 0 for 1, the bottom row for 10⁻⁸, below it or 0.
 [[nodiscard]] int DistanceRow(double d);
 
-// How fast the distance changed, a step, from step 1 to step `last`, the
-// last before it first passes 0.1 or falls below 10⁻⁶, where single
-// precision's rounding takes over (at most step 72): the geometric mean of
-// its factors, (d_last / d_1)^(1/(last − 1)). From step 1, because a start
-// on the hump's top, where f′ = 0, meets its twin quadratically in the
-// first step. None measured (last 0) where no two steps qualify.
+// What the distance does over the 72 steps, measured where λ applies, and
+// told only as λ's sign allows:
+// - Grows (λ at least the edge, 0.05): from step 1 (a start on the hump's
+//   top, where f′ = 0, meets its twin quadratically in the first step) to
+//   `last`, the last step before it first passes 0.1 or falls below 10⁻⁶,
+//   where single precision's rounding takes over: the geometric mean of its
+//   factors, `factor`, above 1.
+// - Shrinks (λ at most −0.05): the same over the whole periods of the cycle
+//   that end at the last step above 10⁻⁶, in the later half of the steps
+//   from step 1 to it, once the orbit has settled: `factor` below 1; and
+//   `below`, the first step at which the distance is under 10⁻⁸, if any.
+// - Falls (λ at most −0.05): no whole period to measure, but the distance
+//   is under 10⁻⁸ from step `below` on.
+// - PartsWhileSettling (λ at most −0.05): the twins part, by a factor
+//   above 1 a step, while the orbit settles: λ draws them together only
+//   once it has.
+// - Slow (λ within 0.05 of 0): neither grows nor shrinks plainly.
+// - None: nothing to measure.
 struct DistanceSummary {
+    enum class Says { None, Grows, Shrinks, Falls, PartsWhileSettling, Slow };
+    Says says = Says::None;
+    int first = 0;
     int last = 0;
+    int below = 0;
     double factor = 0.0;
 };
 
-// For the orbit from start `start` (thousandths) and its twin, at `rate`.
-[[nodiscard]] DistanceSummary MeasureDistance(float rate, int start, MapKind map = MapKind::Logistic);
+// For the orbit from start `start` (thousandths) and its twin, at `rate`,
+// whose λ is `lambda` and whose long run has period `period` (0 for chaos).
+[[nodiscard]] DistanceSummary MeasureDistance(float rate, int start, MapKind map, double lambda, int period);
 
 // Draws the distance view into the global screen's buffer, over what is
 // there: grey lines at each power of ten, the line that λ predicts in
 // orange from the distance at step 1 (none where λ = −∞ or the distance is
 // below the picture), and the measured distance as a white polyline.
-void DrawDistance(float rate, int start, MapKind map = MapKind::Logistic);
+void DrawDistance(float rate, int start, MapKind map);

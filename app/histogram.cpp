@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "diagram/long_run.h"
 #include "raster/raster.h"
 
 namespace {
@@ -33,13 +32,16 @@ int Fullest(const Histogram& histogram, int near) {
 
 }  // namespace
 
-Histogram CountHistogram(float rate, float start, MapKind map) {
-    return WithMap(map, [rate, start](auto kind) {
+Histogram CountHistogram(float rate, float start, MapKind map, const LongRun& run) {
+    const int warmUp = run.kind.kind == MapColumnKind::Kind::Chaos
+                           ? kHistogramWarmUp
+                           : std::max(kHistogramWarmUp, run.settledAfter);
+    return WithMap(map, [rate, start, warmUp](auto kind) {
         using Map = decltype(kind);
         const auto r = static_cast<double>(rate);
         Histogram histogram;
         auto x = static_cast<double>(start);
-        for (int k = 0; k < kHistogramWarmUp; ++k) {
+        for (int k = 0; k < warmUp; ++k) {
             x = Map::At(r, x).f;
         }
         double lowest = 1.0;
@@ -67,19 +69,30 @@ bool ShowsArcsine(float rate, MapKind map) {
     return map == MapKind::Logistic && std::lround(static_cast<double>(rate) * 1000.0) >= 3990;
 }
 
-HistogramSummary SummariseHistogram(float rate, float start, MapKind map) {
-    const Histogram histogram = CountHistogram(rate, start, map);
+HistogramSummary SummariseHistogram(float rate, float start, MapKind map, const LongRun& run) {
+    const Histogram histogram = CountHistogram(rate, start, map, run);
     HistogramSummary summary;
     summary.lowest = histogram.lowest;
     summary.highest = histogram.highest;
     summary.arcsine = ShowsArcsine(rate, map);
-    const int filled = static_cast<int>(
-        std::count_if(histogram.counts.begin(), histogram.counts.end(), [](int count) { return count > 0; }));
-    const LongRun run = LongRunAt(rate, map);
-    if (run.kind.kind != MapColumnKind::Kind::Chaos && filled == run.kind.period) {
+    if (run.kind.kind != MapColumnKind::Kind::Chaos) {
         summary.cycles = true;
-        summary.points = filled;
-        summary.value = histogram.highest;
+        summary.points = run.kind.period;
+        summary.value = static_cast<float>(run.cycle.front());
+        summary.columns = static_cast<int>(std::count_if(histogram.counts.begin(), histogram.counts.end(),
+                                                         [](int count) { return count > 0; }));
+        // A counted value more than a column from every point of the cycle:
+        // the orbit is still on its way there.
+        const auto offCycle = [&run](int column) {
+            return std::none_of(run.cycle.begin(), run.cycle.end(), [column](double v) {
+                return std::abs(static_cast<int>(v * kScale) - column) <= 1;
+            });
+        };
+        for (int c = 0; c < kHistogramColumns; ++c) {
+            if (histogram.counts[static_cast<std::size_t>(c)] > 0 && offCycle(c)) {
+                summary.creeps = true;
+            }
+        }
         return summary;
     }
     const int first = Fullest(histogram, -1);
@@ -93,7 +106,7 @@ HistogramSummary SummariseHistogram(float rate, float start, MapKind map) {
 }
 
 void DrawHistogram(float rate, float start, MapKind map) {
-    const Histogram histogram = CountHistogram(rate, start, map);
+    const Histogram histogram = CountHistogram(rate, start, map, LongRunAt(rate, map, start));
     const int one = HistogramRow(1.0);
     DrawLine(0, one, kScreenWidth - 1, one, kGuideColor);
     for (int c = 0; c < kHistogramColumns; ++c) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "diagram/long_run.h"
 #include "maps/orbit.h"
 
 // Where a long orbit spends its time: its values counted into the columns
@@ -24,8 +25,11 @@ struct Histogram {
     float highest = 0.0F;
 };
 
-// The counted values of the orbit from `start` at `rate`.
-[[nodiscard]] Histogram CountHistogram(float rate, float start, MapKind map = MapKind::Logistic);
+// The counted values of the orbit from `start` at `rate`, whose long run is
+// `run`: kHistogramCounted of them after kHistogramWarmUp steps, or after
+// the steps the orbit takes to reach its cycle, so that a cycle's values are
+// counted on the cycle.
+[[nodiscard]] Histogram CountHistogram(float rate, float start, MapKind map, const LongRun& run);
 
 // The density of a column that `count` values fall in: count / (100,000 ×
 // 1/719); and the row it reaches, 719 for 0 and 0 for kHistogramTop.
@@ -36,14 +40,18 @@ struct Histogram {
 // shown reads 3.990 or more.
 [[nodiscard]] bool ShowsArcsine(float rate, MapKind map);
 
-// What the histogram's sentence says: that every value falls on `points`
-// columns of the long run's cycle (`value` the one for a fixed point), or
-// else the least and greatest values and the places most visited, the
-// centres of the two fullest columns at least 0.1 apart, ascending (`peaks`
-// of them: 1 where no other column so far off holds any).
+// What the histogram's sentence says, from the long run that its orbit
+// follows: for a cycle of `points` values (`value` the one of a fixed point),
+// whether every counted value falls within a column of them (else the orbit
+// still `creeps` towards them, from `lowest` to `highest`) and in how many
+// `columns`; for chaos the least and greatest values and the places most
+// visited, the centres of the two fullest columns at least 0.1 apart,
+// ascending (`peaks` of them: 1 where no other column so far off holds any).
 struct HistogramSummary {
     bool cycles = false;
+    bool creeps = false;
     int points = 0;
+    int columns = 0;
     float value = 0.0F;
     float lowest = 0.0F;
     float highest = 0.0F;
@@ -52,10 +60,10 @@ struct HistogramSummary {
     bool arcsine = false;
 };
 
-[[nodiscard]] HistogramSummary SummariseHistogram(float rate, float start, MapKind map = MapKind::Logistic);
+[[nodiscard]] HistogramSummary SummariseHistogram(float rate, float start, MapKind map, const LongRun& run);
 
 // Draws the histogram into the global screen's buffer, over what is there:
 // a grey line at density 1; white bars from the bottom row, each cut at the
 // top with an orange pixel where it would reach past it; the arcsine
 // density in orange where ShowsArcsine.
-void DrawHistogram(float rate, float start, MapKind map = MapKind::Logistic);
+void DrawHistogram(float rate, float start, MapKind map);

@@ -64,10 +64,17 @@ void AppendLyapunov(std::string& out, double lambda) {
 
 }  // namespace
 
+std::string FloatText(float value) {
+    std::string out;
+    AppendFloat(out, value);
+    return out;
+}
+
 std::string OrbitCsv(float rate, int start, bool twin, MapKind map) {
     const OrbitValues x = Orbit(rate, StartValue(start), map);
     const OrbitValues y = Orbit(rate, StartValue(TwinStart(start)), map);
-    std::string out = twin ? "n,x,twin,distance" : "n,x";
+    const std::string rateText = FloatText(rate);
+    std::string out = twin ? "n,x,twin,distance,rate" : "n,x,rate";
     out += kRowEnd;
     for (std::size_t n = 0; n < x.size(); ++n) {
         out += std::to_string(n);
@@ -79,6 +86,8 @@ std::string OrbitCsv(float rate, int start, bool twin, MapKind map) {
             out += ',';
             AppendFloat(out, std::fabs(x[n] - y[n]));
         }
+        out += ',';
+        out += rateText;
         out += kRowEnd;
     }
     return out;

@@ -9,19 +9,23 @@
 // the decimal sign. Each single-precision value is written in the fewest
 // significant digits that read back, as a float, as exactly that value.
 
+// `value` in the fewest significant digits that read back as exactly it.
+[[nodiscard]] std::string FloatText(float value);
+
 // The orbit at `rate` from start `start` (thousandths, as FrameOptions has
-// it), one row for each n = 0 ... 72: "n,x"; with `twin`, also the twin's
-// value and how far apart the two lie, as SummariseTwin measures it:
-// "n,x,twin,distance".
-[[nodiscard]] std::string OrbitCsv(float rate, int start, bool twin, MapKind map = MapKind::Logistic);
+// it), one row for each n = 0 ... 72: "n,x,rate"; with `twin`, also the
+// twin's value and how far apart the two lie, as SummariseTwin measures it:
+// "n,x,twin,distance,rate". The rate is the one the orbit was stepped with,
+// the same in every row, so that a spreadsheet can step it again.
+[[nodiscard]] std::string OrbitCsv(float rate, int start, bool twin, MapKind map);
 
 // The diagram's numbers for `view` (a valid one), one row for each of its
 // kMapWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate
 // is the column's; λ is Lyapunov()'s to nine significant digits, or -inf;
 // the period is the long run's (1 to 64, only where λ < 0), empty for chaos;
-// the lowest and highest are those of the last kMapJudgedValues plotted
-// values: LongRunAt's account of the column's rate.
-[[nodiscard]] std::string MapCsv(const MapView& view, MapKind map = MapKind::Logistic);
+// the lowest and highest are its cycle's, or for chaos those of the last
+// kMapJudgedValues plotted values: LongRunAt's account of the column's rate.
+[[nodiscard]] std::string MapCsv(const MapView& view, MapKind map);
 
 // The period doublings of every map that doubles, as the universality table
 // compares them: "map,n,rate,delta", rows n = 0 ... 12 with R_n (and δ_n for

@@ -2,26 +2,32 @@
 
 #include <vector>
 
+#include "diagram/long_run.h"
 #include "maps/orbit.h"
 
 // What the sentence under the pictures says of the orbit drawn for a rate:
 // what its 72 steps shown do (SummariseOrbit), never contradicting what it
-// does in the long run (LongRunAt), which the diagram's table and numbers
-// give. Where the two differ, the long run is told, and that the steps shown
-// do not yet reveal it.
+// does in the long run (LongRunAt from the same start), which the diagram's
+// table, the histogram and the numbers give. Where the two differ, the long
+// run is told, and that the steps shown do not yet reveal it.
 struct OrbitAccount {
     enum class Says {
-        Settles,       // the steps shown settle where the long run does: `values` holds x72
+        Settles,       // the steps shown settle where the long run does: `values` holds its value
         Cycle,         // the steps shown cycle through the long run's `period` values, ascending in `values`
         Unsettled,     // chaos: `values` holds the least and greatest of x61 ... x72
         SettlesLater,  // the long run settles, on `values`[0], more slowly than the steps shown
         CycleLater,    // the long run cycles through `period` values, from `values`[0] to `values`[1]
         Lingers,       // chaos, though the steps shown come near a cycle of `period` values
+        DiesOut,       // x falls to 0: `values` holds x72
+        CreepsOut,     // x falls to 0 only slowly, near the border where it begins to survive
     };
     Says says = Says::Unsettled;
     int period = 0;
     std::vector<float> values;
 };
 
-[[nodiscard]] OrbitAccount TellOrbit(float rate, float start = kInitialOrbitValue,
-                                     MapKind map = MapKind::Logistic);
+// The account of the orbit from `start` at `rate`, whose long run is `run`.
+[[nodiscard]] OrbitAccount TellOrbit(float rate, float start, MapKind map, const LongRun& run);
+
+// The same with the long run found here.
+[[nodiscard]] OrbitAccount TellOrbit(float rate, float start, MapKind map);

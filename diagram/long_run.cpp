@@ -1,8 +1,10 @@
 #include "diagram/long_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "diagram/lyapunov.h"
 #include "maps/orbit.h"
@@ -19,6 +21,76 @@ bool RepeatsEvery(const MapValues& values, std::size_t p) {
         }
     }
     return true;
+}
+
+// The last values of an orbit, enough to compare the newest kLongest with
+// those one to kLongest steps before them.
+constexpr auto kLongest = static_cast<std::size_t>(kMapLongestCycle);
+constexpr std::size_t kKept = 2 * kLongest;
+constexpr int kLooksEvery = 512;
+
+struct Repeat {
+    int period = 0;
+    int steps = 0;
+    std::vector<double> cycle;
+};
+
+// The smallest p with each of the newest kLongest values (up to value `n`)
+// within kCycleTolerance of the value p steps before, or 0.
+int SmallestRepeat(const std::array<double, kKept>& kept, int n) {
+    const auto at = [&kept](int i) { return kept[static_cast<std::size_t>(i) % kKept]; };
+    for (int p = 1; p <= kMapLongestCycle; ++p) {
+        bool repeats = true;
+        for (int i = n - kMapLongestCycle + 1; i <= n && repeats; ++i) {
+            repeats = std::fabs(at(i) - at(i - p)) <= kCycleTolerance;
+        }
+        if (repeats) {
+            return p;
+        }
+    }
+    return 0;
+}
+
+// The orbit from `start` in double precision, until it repeats with the
+// same smallest period at two looks, the second after twice the steps of the
+// first: near a doubling, where the cycle's multiplier is near −1, the orbit
+// closes in on a cycle of p values so slowly that it first repeats every 2p
+// steps to within the tolerance. None by kSettleLimit steps.
+template <typename Map>
+std::optional<Repeat> RepeatOf(double rate, double start) {
+    std::array<double, kKept> kept{};
+    double x = start;
+    int candidate = 0;
+    int confirmAt = 0;
+    for (int n = 1; n <= kSettleLimit; ++n) {
+        const MapDerivatives next = Map::At(rate, x);
+        x = next.f;
+        kept[static_cast<std::size_t>(n) % kKept] = x;
+        if (n < kMapWarmUp || n % kLooksEvery != 0 || (candidate != 0 && n < confirmAt && n < kSettleLimit)) {
+            continue;
+        }
+        if (!std::isfinite(x)) {
+            break;
+        }
+        const int p = SmallestRepeat(kept, n);
+        if (p == 0) {
+            continue;
+        }
+        if (p != candidate) {
+            candidate = p;
+            confirmAt = 2 * n;
+            if (n < kSettleLimit) {
+                continue;
+            }
+        }
+        Repeat found{p, n, {}};
+        for (int i = n - p + 1; i <= n; ++i) {
+            found.cycle.push_back(kept[static_cast<std::size_t>(i) % kKept]);
+        }
+        std::sort(found.cycle.begin(), found.cycle.end());
+        return found;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -40,15 +112,42 @@ MapColumnKind ClassifyMapColumn(const MapValues& values, double lambda) {
     return {MapColumnKind::Kind::Chaos, 0};
 }
 
-LongRun LongRunAt(float rate, MapKind map) {
+LongRun LongRunAt(float rate, MapKind map, float start) {
     const MapValues values = MapColumnValues(rate, map);
     LongRun run;
     run.lambda = LyapunovOf(rate, values, map);
-    run.kind = ClassifyMapColumn(values, run.lambda);
+    run.last = values.back();
     const auto [lowest, highest] = std::minmax_element(values.end() - kMapJudgedValues, values.end());
     run.lowest = *lowest;
     run.highest = *highest;
-    run.last = values.back();
+    if (!(run.lambda < 0.0)) {
+        return run;
+    }
+    const std::optional<Repeat> repeat = WithMap(map, [rate, start](auto kind) {
+        return RepeatOf<decltype(kind)>(static_cast<double>(rate), static_cast<double>(start));
+    });
+    if (repeat) {
+        run.cycle = repeat->cycle;
+        run.settledAfter = repeat->steps;
+        run.slow = repeat->steps > kSlowSettling;
+        if (repeat->period > 1) {
+            run.kind = {MapColumnKind::Kind::Cycle, repeat->period};
+        } else {
+            run.kind = {run.cycle[0] < kRow ? MapColumnKind::Kind::DiesOut : MapColumnKind::Kind::Settles, 1};
+        }
+    } else {
+        run.kind = ClassifyMapColumn(values, run.lambda);
+        run.settledAfter = kSettleLimit;
+        run.slow = true;
+        if (run.kind.period > 0) {
+            run.cycle.assign(values.end() - run.kind.period, values.end());
+            std::sort(run.cycle.begin(), run.cycle.end());
+        }
+    }
+    if (!run.cycle.empty()) {
+        run.lowest = static_cast<float>(run.cycle.front());
+        run.highest = static_cast<float>(run.cycle.back());
+    }
     return run;
 }
 

@@ -3,15 +3,20 @@
 #include <vector>
 
 #include "diagram/rate_map.h"
+#include "maps/orbit.h"
 
-// What the orbit from 0.5 does in the long run at a rate: the one account of
-// that rate that the diagram's table, its saved numbers and the sentences
-// under the pictures all give. It is judged on the diagram's plotted values,
-// to one pixel row: the smallest p from 1 to 64 with |x_i − x_(i−p)| <= 1/719
-// for each of its last 256 values. In single precision every orbit comes
-// back on itself at last, and a chaotic one may fall onto a float cycle that
-// the map itself would leave: so a repeat counts only where λ < 0, where
-// nearby starts are drawn onto it.
+// What the orbit does in the long run at a rate: the one account of that
+// rate that the diagram's table, its saved numbers and the sentences under
+// the pictures all give. λ is the diagram's (its plotted values', as the
+// strip draws it). In single precision every orbit comes back on itself at
+// last, and a chaotic one may fall onto a float cycle that the map itself
+// would leave: so a cycle counts only where λ < 0, where nearby starts are
+// drawn onto it. Where λ < 0 the orbit is followed on in double precision
+// until it repeats with a period p from 1 to 64 to within kCycleTolerance,
+// far below a pixel row: near a bifurcation it takes many steps, and branches
+// closer than a row are told apart. An orbit that has not repeated so by
+// kSettleLimit steps is judged as the diagram plots it, to one pixel row
+// over its last 256 plotted values, and is told as slow.
 struct MapColumnKind {
     enum class Kind { DiesOut, Settles, Cycle, Chaos };
     Kind kind = Kind::Chaos;
@@ -23,22 +28,34 @@ struct MapColumnKind {
 
 constexpr int kMapLongestCycle = 64;
 constexpr int kMapJudgedValues = 256;
+constexpr double kCycleTolerance = 1e-9;
+constexpr int kSettleLimit = 1 << 20;
+// An orbit that needs more steps than this to repeat creeps onto its cycle:
+// near a bifurcation, where f′ on the cycle is near ±1 and it closes in only
+// like 1/n at first.
+constexpr int kSlowSettling = 20000;
 
-// The kind of the plotted `values`, whose Lyapunov exponent is `lambda`.
+// The kind of the plotted `values`, whose Lyapunov exponent is `lambda`, to
+// one pixel row.
 [[nodiscard]] MapColumnKind ClassifyMapColumn(const MapValues& values, double lambda);
 
-// The long run at `rate`: its kind, λ, the least and greatest of the last
-// kMapJudgedValues plotted values (for a cycle, its own least and greatest;
-// for one value, that value twice), and the last plotted value.
+// The long run at `rate` from `start`: its kind; λ; the cycle's values,
+// ascending (one for a fixed point, none for chaos); the least and greatest
+// of them, or for chaos of the last kMapJudgedValues plotted values; the last
+// plotted value; after how many steps the orbit is on its cycle; and whether
+// it creeps there.
 struct LongRun {
     MapColumnKind kind;
     double lambda = 0.0;
+    std::vector<double> cycle;
     float lowest = 0.0F;
     float highest = 0.0F;
     float last = 0.0F;
+    int settledAfter = 0;
+    bool slow = false;
 };
 
-[[nodiscard]] LongRun LongRunAt(float rate, MapKind map = MapKind::Logistic);
+[[nodiscard]] LongRun LongRunAt(float rate, MapKind map, float start = kInitialOrbitValue);
 
 // Consecutive sweep frames that share a kind: the whole diagram in words.
 // A run reaches from the rate of its first frame to that of its last;
@@ -53,4 +70,4 @@ struct MapRun {
     float lastValue = 0.0F;
 };
 
-[[nodiscard]] std::vector<MapRun> WholeMapRuns(MapKind map = MapKind::Logistic);
+[[nodiscard]] std::vector<MapRun> WholeMapRuns(MapKind map);

@@ -49,6 +49,14 @@ double MapSlope(MapKind map, float rate, float x) {
     });
 }
 
+double MapStepInDouble(MapKind map, double rate, double x) {
+    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::At(rate, x).f; });
+}
+
+double MapBorder(MapKind map) {
+    return WithMap(map, [](auto kind) { return decltype(kind)::kBorder; });
+}
+
 std::string_view MapId(MapKind map) {
     return WithMap(map, [](auto kind) { return decltype(kind)::kId; });
 }

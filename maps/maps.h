@@ -11,7 +11,9 @@
 // g(0) = g(1) = 0 and g(½) = 1, so that r is four times the height of the
 // hump and every map sweeps the same rates. Each map's step is written once,
 // over one value or a vector of lanes (maps/lanes.h), in single precision and
-// in a fixed order of operations: the same bits on every target.
+// in a fixed order of operations: the same bits on every target. Each map's
+// kBorder is the rate where f′(0) = 1: below it the population dies out (x
+// falls to 0), above it 0 repels.
 
 enum class MapKind { Logistic, Sine, Quartic, Tent };
 constexpr std::array<MapKind, 4> kMapKinds{MapKind::Logistic, MapKind::Sine, MapKind::Quartic, MapKind::Tent};
@@ -92,6 +94,7 @@ struct LogisticMap {
     static constexpr std::string_view kId = "logistic";
     static constexpr std::string_view kFormula = "r·x·(1 − x)";
     static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.2, 4.669, 2.502907875};
+    static constexpr double kBorder = 1.0;
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
         return (rate * x) * (1.0F - x);
@@ -111,6 +114,7 @@ struct SineMap {
     static constexpr std::string_view kId = "sine";
     static constexpr std::string_view kFormula = "(r/4)·sin(πx)";
     static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.1, 4.669, 2.502907875};
+    static constexpr double kBorder = 4.0 / map_parts::kPi;
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
         return (rate * 0.25F) * map_parts::SinPiHalf(Lesser(x, 1.0F - x));
@@ -129,6 +133,7 @@ struct QuarticMap {
     static constexpr std::string_view kId = "quartic";
     static constexpr std::string_view kFormula = "(r/4)·(1 − (2x − 1)⁴)";
     static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.6, 7.285, 1.6903};
+    static constexpr double kBorder = 0.5;
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
         const F d = 2.0F * x - 1.0F;
@@ -150,6 +155,7 @@ struct TentMap {
     static constexpr std::string_view kFormula = "(r/4)·(1 − |2x − 1|)";
     // A corner, not a hump: no period doubling at all.
     static constexpr std::optional<CascadeHints> kCascade = std::nullopt;
+    static constexpr double kBorder = 2.0;
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
         return (rate * 0.5F) * Lesser(x, 1.0F - x);
@@ -185,6 +191,13 @@ decltype(auto) WithMap(MapKind map, Use&& use) {
 
 // f′(x), from r and x widened to double: λ's factor.
 [[nodiscard]] double MapSlope(MapKind map, float rate, float x);
+
+// One step of map `map` in double precision, as At() gives f: the long run's
+// and the histogram's orbit.
+[[nodiscard]] double MapStepInDouble(MapKind map, double rate, double x);
+
+// The rate where f′(0) = 1 (kBorder): where the population begins to survive.
+[[nodiscard]] double MapBorder(MapKind map);
 
 // The map's name in the page's address and files: "logistic", "sine",
 // "quartic", "tent"; and the map of such a name, if any.

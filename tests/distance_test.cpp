@@ -5,10 +5,18 @@
 
 #include "app/distance.h"
 #include "app/frame.h"
+#include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
 #include "support/screen_buffer.h"
 
 namespace {
+
+// The distance's summary for the logistic map, with λ and the period that
+// the frame's account gives it.
+DistanceSummary Measure(float rate, int start) {
+    const LongRun run = LongRunAt(rate, MapKind::Logistic, StartValue(start));
+    return MeasureDistance(rate, start, MapKind::Logistic, run.lambda, run.kind.period);
+}
 
 TEST(Distance, RowsRunFromOneOnTopToOneHundredMillionthAtTheBottom) {
     EXPECT_EQ(DistanceRow(1.0), 0);
@@ -28,16 +36,16 @@ TEST(Distance, TheMeasuredFactorIsAboutTheOneThatLambdaPredicts) {
         int start;
     } cases[] = {{3.8F, 500}, {3.8F, 700}, {3.9F, 500}, {3.6F, 500}, {2.8F, 300}};
     for (const auto& c : cases) {
-        const DistanceSummary summary = MeasureDistance(c.rate, c.start);
+        const DistanceSummary summary = Measure(c.rate, c.start);
         ASSERT_GT(summary.last, 1) << "r = " << c.rate;
         const double predicted = std::exp(Lyapunov(c.rate));
         EXPECT_NEAR(summary.factor / predicted, 1.0, 0.2)
             << "r = " << c.rate << " from " << c.start << ", to step " << summary.last;
     }
     // At 3.8 the distance passes 0.1 within the steps shown.
-    EXPECT_LT(MeasureDistance(3.8F, 500).last, 30);
+    EXPECT_LT(Measure(3.8F, 500).last, 30);
     // Where the twin starts on the orbit's own values, nothing is measured.
-    EXPECT_EQ(MeasureDistance(0.0F, 500).last, 0);
+    EXPECT_EQ(Measure(0.0F, 500).last, 0);
 }
 
 TEST(Distance, DrawsTheDistanceOverLambdasLineAndTheDecades) {

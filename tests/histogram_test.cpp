@@ -14,6 +14,15 @@ namespace {
 
 const CColor kBlack(0, 0, 0, 255);
 
+// The histogram and its summary of the logistic map's orbit from `start`,
+// as the frame counts them.
+Histogram Count(float rate, float start) {
+    return CountHistogram(rate, start, MapKind::Logistic, LongRunAt(rate, MapKind::Logistic, start));
+}
+HistogramSummary Summary(float rate, float start) {
+    return SummariseHistogram(rate, start, MapKind::Logistic, LongRunAt(rate, MapKind::Logistic, start));
+}
+
 // The share of the arcsine density 1 / (π √(x(1 − x))) on [a, b].
 double ArcsineShare(double a, double b) {
     const auto cdf = [](double x) { return 2.0 / M_PI * std::asin(std::sqrt(x)); };
@@ -23,7 +32,7 @@ double ArcsineShare(double a, double b) {
 // Near r = 4 the logistic map's long orbit spreads as the arcsine density:
 // at 3.998 the hump's top still leaves spikes of its own, hence 20 %.
 TEST(Histogram, NearFourTheLogisticOrbitSpreadsAsTheArcsineDensity) {
-    const Histogram histogram = CountHistogram(SweepRate(1999), 0.5F);
+    const Histogram histogram = Count(SweepRate(1999), 0.5F);
     ASSERT_NEAR(static_cast<double>(SweepRate(1999)), 3.998, 5e-4);
     EXPECT_EQ(std::accumulate(histogram.counts.begin(), histogram.counts.end(), 0), kHistogramCounted);
     for (int tenth = 1; tenth < 9; ++tenth) {
@@ -47,20 +56,20 @@ TEST(Histogram, ACycleFallsOnItsOwnColumnsAndIsToldSo) {
         int points;
     } cases[] = {{0.5F, 1}, {2.8F, 1}, {3.2F, 2}, {3.5F, 4}};
     for (const auto& c : cases) {
-        const Histogram histogram = CountHistogram(c.rate, 0.3F);
+        const Histogram histogram = Count(c.rate, 0.3F);
         EXPECT_EQ(
             std::count_if(histogram.counts.begin(), histogram.counts.end(), [](int n) { return n > 0; }),
             c.points)
             << "r = " << c.rate;
-        const HistogramSummary summary = SummariseHistogram(c.rate, 0.3F);
+        const HistogramSummary summary = Summary(c.rate, 0.3F);
         EXPECT_TRUE(summary.cycles) << "r = " << c.rate;
         EXPECT_EQ(summary.points, c.points) << "r = " << c.rate;
     }
-    EXPECT_NEAR(SummariseHistogram(2.8F, 0.3F).value, 1.0 - 1.0 / 2.8, 1e-6);
+    EXPECT_NEAR(Summary(2.8F, 0.3F).value, 1.0 - 1.0 / 2.8, 1e-6);
 }
 
 TEST(Histogram, ChaosIsToldByItsRangeAndItsMostVisitedPlaces) {
-    const HistogramSummary summary = SummariseHistogram(SweepRate(1999), 0.5F);
+    const HistogramSummary summary = Summary(SweepRate(1999), 0.5F);
     EXPECT_FALSE(summary.cycles);
     EXPECT_LT(summary.lowest, 0.01F);
     EXPECT_GT(summary.highest, 0.99F);
@@ -70,7 +79,7 @@ TEST(Histogram, ChaosIsToldByItsRangeAndItsMostVisitedPlaces) {
     EXPECT_GT(summary.places[1], 0.95);
     EXPECT_TRUE(summary.arcsine);
     // A band of chaos: the two places at least 0.1 apart.
-    const HistogramSummary band = SummariseHistogram(3.6F, 0.5F);
+    const HistogramSummary band = Summary(3.6F, 0.5F);
     EXPECT_FALSE(band.cycles);
     EXPECT_GE(band.places[1] - band.places[0], 0.1);
     EXPECT_FALSE(band.arcsine);
@@ -80,7 +89,7 @@ TEST(Histogram, ChaosIsToldByItsRangeAndItsMostVisitedPlaces) {
 // cycle of a few hundred floats, and every column would hold a multiple of
 // its share: a handful of heights. The map's own density has many.
 TEST(Histogram, AChaoticOrbitIsNotCountedOntoACycleOfFloats) {
-    const Histogram histogram = CountHistogram(3.7F, 0.5F);
+    const Histogram histogram = Count(3.7F, 0.5F);
     const std::set<int> heights(histogram.counts.begin(), histogram.counts.end());
     EXPECT_GT(heights.size(), 100U);
 }
@@ -96,7 +105,7 @@ TEST(Histogram, BarsRiseToTheirDensityAndACutBarEndsInOrange) {
     FrameOptions options;
     options.view = FrameView::Histogram;
     DrawFrame(3.2F, options);
-    const Histogram histogram = CountHistogram(3.2F, 0.5F);
+    const Histogram histogram = Count(3.2F, 0.5F);
     int bars = 0;
     for (int c = 0; c < kHistogramColumns; ++c) {
         if (histogram.counts[static_cast<std::size_t>(c)] == 0) {
@@ -114,7 +123,7 @@ TEST(Histogram, BarsRiseToTheirDensityAndACutBarEndsInOrange) {
 
     // Chaos: a bar's top at its density, black above it.
     DrawFrame(3.7F, options);
-    const Histogram chaos = CountHistogram(3.7F, 0.5F);
+    const Histogram chaos = Count(3.7F, 0.5F);
     const int column = 400;
     const int top = HistogramRow(HistogramDensity(chaos.counts[column]));
     ASSERT_GT(top, 0);

@@ -28,7 +28,7 @@ TEST(LongRun, AKindIsTheShortestRepeatToOneRow) {
         {3.9F, {Kind::Chaos, 0}},
     };
     for (const auto& c : cases) {
-        const MapColumnKind kind = LongRunAt(c.rate).kind;
+        const MapColumnKind kind = LongRunAt(c.rate, MapKind::Logistic).kind;
         EXPECT_TRUE(kind == c.kind) << "r = " << c.rate << ": kind " << static_cast<int>(kind.kind)
                                     << ", period " << kind.period;
     }
@@ -48,7 +48,7 @@ TEST(LongRun, ARepeatCountsAsACycleOnlyWhereLambdaIsBelowZero) {
     EXPECT_TRUE(ClassifyMapColumn(threeCycle, -INFINITY) == (MapColumnKind{Kind::Cycle, 3}));
     // Rates whose float orbits repeat with λ > 0, once told as cycles of 45 and 29.
     for (const int frame : {1926, 1974}) {
-        const LongRun run = LongRunAt(SweepRate(frame));
+        const LongRun run = LongRunAt(SweepRate(frame), MapKind::Logistic);
         EXPECT_GT(run.lambda, 0.0) << frame;
         EXPECT_EQ(run.kind.kind, Kind::Chaos) << frame;
     }
@@ -57,7 +57,7 @@ TEST(LongRun, ARepeatCountsAsACycleOnlyWhereLambdaIsBelowZero) {
 // Where the runs of frames begin, against the mathematics' own bifurcation
 // points; each run is one kind, and together they cover the sweep.
 TEST(LongRun, TheRunsOfFramesFollowTheRoadToChaos) {
-    const std::vector<MapRun> runs = WholeMapRuns();
+    const std::vector<MapRun> runs = WholeMapRuns(MapKind::Logistic);
     ASSERT_GE(runs.size(), 10U);
     EXPECT_EQ(runs.front().firstFrame, 0);
     EXPECT_EQ(runs.back().lastFrame, kSweepLength - 1);
@@ -99,7 +99,7 @@ TEST(LongRun, TheRunsOfFramesFollowTheRoadToChaos) {
 
 // The period column of a diagram's CSV text, a row for each column.
 std::vector<std::string> CsvPeriods(const MapView& view) {
-    std::istringstream text(MapCsv(view));
+    std::istringstream text(MapCsv(view, MapKind::Logistic));
     std::vector<std::string> periods;
     std::string line;
     std::getline(text, line);  // the header
@@ -123,7 +123,7 @@ int SaidPeriod(const OrbitAccount& account) {
 // table's row that holds the frame's rate, the CSV's row of its column and
 // λ's sentence tell the same account of cycle or chaos, and of the period.
 TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
-    const std::vector<MapRun> runs = WholeMapRuns();
+    const std::vector<MapRun> runs = WholeMapRuns(MapKind::Logistic);
     const std::vector<std::string> csv = CsvPeriods(MapView{});
     ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
     std::size_t run = 0;
@@ -135,7 +135,8 @@ TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
         }
         const MapColumnKind table = runs[run].kind;
         for (const float start : {0.5F, 0.3F}) {
-            EXPECT_EQ(SaidPeriod(TellOrbit(rate, start)), table.period) << "from " << start;
+            EXPECT_EQ(SaidPeriod(TellOrbit(rate, start, MapKind::Logistic)), table.period)
+                << "from " << start;
         }
         if (frame % 2 == 0) {
             const std::string& period = csv[static_cast<std::size_t>(frame / 2)];
@@ -159,7 +160,7 @@ TEST(LongRun, AZoomedDiagramsColumnsAndSentencesAgree) {
     ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
     for (int column = 0; column < kMapWidth; ++column) {
         const float rate = MapColumnRate(view, column);
-        const int said = SaidPeriod(TellOrbit(rate));
+        const int said = SaidPeriod(TellOrbit(rate, kInitialOrbitValue, MapKind::Logistic));
         EXPECT_EQ(csv[static_cast<std::size_t>(column)], said == 0 ? "" : std::to_string(said))
             << "column " << column << ", r = " << rate;
     }
@@ -179,21 +180,31 @@ TEST(TellOrbit, TellsTheLongRunWhereTheStepsShownDoNotYetReachIt) {
         {1000, 0.5F, Says::Settles, 1},
         // 2.96: the fixed point, which the steps shown still circle as two values.
         {1480, 0.5F, Says::SettlesLater, 1},
-        // 3.912: a 16-cycle whose values the steps shown pair up as 8, and
-        // which from 0.3 they do not reach at all.
-        {1956, 0.5F, Says::CycleLater, 16},
-        {1956, 0.3F, Says::CycleLater, 16},
+        // 3.912: a 32-cycle whose values pair up within a pixel row, which
+        // the steps shown do not reach.
+        {1956, 0.5F, Says::CycleLater, 32},
+        {1956, 0.3F, Says::CycleLater, 32},
+        // 3.000: the orbit still closes in on the 2-cycle of 0.665 and 0.668
+        // long after the steps shown.
+        {1500, 0.5F, Says::CycleLater, 2},
+        // 0.952 and 1.000: x falls to 0, at 1.000 only slowly.
+        {476, 0.5F, Says::DiesOut, 1},
+        {500, 0.5F, Says::CreepsOut, 1},
     };
     for (const auto& c : cases) {
-        const OrbitAccount account = TellOrbit(SweepRate(c.frame), c.start);
+        const OrbitAccount account = TellOrbit(SweepRate(c.frame), c.start, MapKind::Logistic);
         EXPECT_EQ(account.says, c.says) << "frame " << c.frame << " from " << c.start;
         EXPECT_EQ(account.period, c.period) << "frame " << c.frame << " from " << c.start;
     }
-    const OrbitAccount later = TellOrbit(SweepRate(1480));
+    const OrbitAccount later = TellOrbit(SweepRate(1480), kInitialOrbitValue, MapKind::Logistic);
     EXPECT_NEAR(static_cast<double>(later.values.at(0)), 1.0 - 1.0 / 2.96, 0.002);
-    const OrbitAccount cycle = TellOrbit(SweepRate(1956));
+    const OrbitAccount cycle = TellOrbit(SweepRate(1956), kInitialOrbitValue, MapKind::Logistic);
     ASSERT_EQ(cycle.values.size(), 2U);
     EXPECT_LT(cycle.values[0], cycle.values[1]);
+    const OrbitAccount three = TellOrbit(SweepRate(1500), kInitialOrbitValue, MapKind::Logistic);
+    ASSERT_EQ(three.values.size(), 2U);
+    EXPECT_NEAR(static_cast<double>(three.values[0]), 0.665, 5e-4);
+    EXPECT_NEAR(static_cast<double>(three.values[1]), 0.668, 5e-4);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST(NumbersCsv, TheOrbitReadsBackAsTheProgramsValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "r = " << c.rate << ", start " << c.start);
-        const Rows rows = ReadCsv(OrbitCsv(c.rate, c.start, c.twin), c.twin ? "n,x,twin,distance" : "n,x");
+        const Rows rows = ReadCsv(OrbitCsv(c.rate, c.start, c.twin, MapKind::Logistic),
+                                  c.twin ? "n,x,twin,distance,rate" : "n,x,rate");
         ASSERT_EQ(rows.size(), kOrbitLength);
         const OrbitValues x = Orbit(c.rate, static_cast<float>(c.start / 1000.0));
         const OrbitValues y = Orbit(c.rate, c.twinStart);
@@ -79,6 +80,8 @@ TEST(NumbersCsv, TheOrbitReadsBackAsTheProgramsValues) {
             const std::vector<std::string>& row = rows[n];
             EXPECT_EQ(row[0], std::to_string(n));
             EXPECT_EQ(ReadFloat(row[1]), x[n]) << "n = " << n;
+            // The rate the orbit was stepped with, exactly, in every row.
+            EXPECT_EQ(ReadFloat(row.back()), c.rate) << "n = " << n;
             if (!c.twin) {
                 continue;
             }
@@ -98,7 +101,7 @@ TEST(NumbersCsv, TheOrbitReadsBackAsTheProgramsValues) {
 }
 
 TEST(NumbersCsv, FloatsAreWrittenInTheFewestDigitsThatReadBack) {
-    const Rows rows = ReadCsv(OrbitCsv(2.5F, 300, true), "n,x,twin,distance");
+    const Rows rows = ReadCsv(OrbitCsv(2.5F, 300, true, MapKind::Logistic), "n,x,twin,distance,rate");
     ASSERT_EQ(rows.size(), kOrbitLength);
     EXPECT_EQ(rows[0][1], "0.3");
     EXPECT_EQ(rows[0][2], "0.301");
@@ -122,7 +125,8 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Rows rows = ReadCsv(MapCsv(c.view), "column,rate,lyapunov,period,lowest,highest");
+        const Rows rows =
+            ReadCsv(MapCsv(c.view, MapKind::Logistic), "column,rate,lyapunov,period,lowest,highest");
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(kMapWidth));
         int chaos = 0;
         int cycles = 0;
@@ -142,26 +146,24 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
                 EXPECT_NEAR(written, lambda, 1e-8 * std::fabs(lambda)) << "column " << column;
             }
 
-            const MapValues values = MapColumnValues(rate);
-            const MapColumnKind kind = ClassifyMapColumn(values, lambda);
+            const LongRun run = LongRunAt(rate, MapKind::Logistic);
             // A period is written only where nearby starts are drawn onto it.
             EXPECT_TRUE(row[3].empty() || lambda < 0.0) << "column " << column << ": λ " << lambda;
-            if (kind.kind == Kind::Chaos) {
+            if (run.kind.kind == Kind::Chaos) {
                 EXPECT_EQ(row[3], "") << "column " << column;
                 ++chaos;
             } else {
-                EXPECT_EQ(row[3], std::to_string(kind.period)) << "column " << column;
-                cycles += kind.kind == Kind::Cycle ? 1 : 0;
+                EXPECT_EQ(row[3], std::to_string(run.kind.period)) << "column " << column;
+                cycles += run.kind.kind == Kind::Cycle ? 1 : 0;
+                // A cycle's own least and greatest values.
+                EXPECT_EQ(ReadFloat(row[4]), static_cast<float>(run.cycle.front())) << "column " << column;
+                EXPECT_EQ(ReadFloat(row[5]), static_cast<float>(run.cycle.back())) << "column " << column;
+                continue;
             }
-
-            float lowest = values.back();
-            float highest = values.back();
-            for (std::size_t i = values.size() - kMapJudgedValues; i < values.size(); ++i) {
-                lowest = std::min(lowest, values[i]);
-                highest = std::max(highest, values[i]);
-            }
-            EXPECT_EQ(ReadFloat(row[4]), lowest) << "column " << column;
-            EXPECT_EQ(ReadFloat(row[5]), highest) << "column " << column;
+            const MapValues values = MapColumnValues(rate, MapKind::Logistic);
+            const auto [lowest, highest] = std::minmax_element(values.end() - kMapJudgedValues, values.end());
+            EXPECT_EQ(ReadFloat(row[4]), *lowest) << "column " << column;
+            EXPECT_EQ(ReadFloat(row[5]), *highest) << "column " << column;
         }
         EXPECT_GT(chaos, 0);
         EXPECT_GT(cycles, 0);

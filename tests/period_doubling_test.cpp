@@ -103,7 +103,7 @@ TEST(PeriodDoubling, EachMapWithAHumpHasItsOwnCascadeAndTheTentNone) {
 TEST(PeriodDoubling, TheDiagramSeesACycleOfTwoToTheNAtEachRate) {
     const PeriodDoubling& cascade = PeriodDoublingCascade();
     for (std::size_t n = 1; (1 << n) <= kMapLongestCycle; ++n) {
-        const MapColumnKind kind = LongRunAt(static_cast<float>(cascade.rates[n])).kind;
+        const MapColumnKind kind = LongRunAt(static_cast<float>(cascade.rates[n]), MapKind::Logistic).kind;
         EXPECT_EQ(kind.kind, MapColumnKind::Kind::Cycle) << "R_" << n;
         EXPECT_EQ(kind.period, 1 << n) << "R_" << n;
     }

@@ -19,8 +19,7 @@
 #include "app/frame.h"
 #include "app/histogram.h"
 #include "app/numbers_csv.h"
-#include "app/orbit_account.h"
-#include "app/orbit_summary.h"
+#include "app/rate_account.h"
 #include "app/sweep.h"
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
@@ -113,15 +112,39 @@ extern "C" const char* VantreelMapFormula(int map) {
     return text.c_str();
 }
 
+// The account of sweep frame `frame` for the map and start chosen, from
+// which every answer below about that frame is read: made once for each
+// frame, map and start asked of.
+namespace {
+const RateAccount& FrameAccount(int frame) {
+    static std::optional<RateAccount> account;
+    const float rate = VantreelFrameRate(frame);
+    if (!account || account->map != frameOptions.map || account->rate != rate ||
+        account->start != frameOptions.start) {
+        account = AccountOf(frameOptions.map, rate, frameOptions.start);
+    }
+    return *account;
+}
+}  // namespace
+
+// The frame's rate in the fewest digits that read back as exactly it: the
+// rate the frame is stepped with, 3.6780598 for the frame called 3.678.
+// Valid until the next call.
+extern "C" const char* VantreelRateText(int frame) {
+    static std::string text;
+    text = FloatText(VantreelFrameRate(frame));
+    return text.c_str();
+}
+
 // What the sentence says of the orbit of sweep frame `frame`, from the start
 // chosen, as floats: what it says (0 settles, 1 cycles, 2 does not settle, 3
 // settles later than the steps shown, 4 cycles later than them, 5 lingers
-// near a cycle), the period, the number of values that follow, then the
-// values (TellOrbit's). Valid until the next call.
+// near a cycle, 6 dies out, 7 dies out only slowly), the period, the number
+// of values that follow, then the values (TellOrbit's). Valid until the
+// next call.
 extern "C" const float* VantreelOrbitSummary(int frame) {
-    static std::array<float, 3 + kMaxCyclePeriod> words{};
-    const OrbitAccount account =
-        TellOrbit(VantreelFrameRate(frame), StartValue(frameOptions.start), frameOptions.map);
+    static std::array<float, 3 + kMapLongestCycle> words{};
+    const OrbitAccount& account = FrameAccount(frame).orbit;
     words[0] = static_cast<float>(account.says);
     words[1] = static_cast<float>(account.period);
     words[2] = static_cast<float>(account.values.size());
@@ -136,7 +159,7 @@ extern "C" const float* VantreelOrbitSummary(int frame) {
 // far apart they start and end. Valid until the next call.
 extern "C" const float* VantreelTwinSummary(int frame) {
     static std::array<float, 6> words{};
-    const TwinSummary summary = SummariseTwin(VantreelFrameRate(frame), frameOptions.start, frameOptions.map);
+    const TwinSummary& summary = FrameAccount(frame).twin;
     words = {StartValue(TwinStart(frameOptions.start)),
              static_cast<float>(summary.partsAt),
              summary.largest,
@@ -147,14 +170,14 @@ extern "C" const float* VantreelTwinSummary(int frame) {
 }
 
 // What the histogram of sweep frame `frame` from the start chosen says, as
-// floats: 1 if every value falls on the long run's cycle (0 if not), its
-// points, the value of a fixed point, the least and greatest values, how
-// many places are most visited (1 or 2) and where, ascending, and 1 if the
-// arcsine density is drawn. Valid until the next call.
+// floats: 1 if its orbit is on a cycle (0 for chaos), the cycle's points, the
+// value of a fixed point, the least and greatest values, how many places are
+// most visited (1 or 2) and where, ascending, 1 if values still creep
+// towards the cycle, and how many columns the values fill. Valid until the
+// next call.
 extern "C" const float* VantreelHistogramSummary(int frame) {
-    static std::array<float, 8> words{};
-    const HistogramSummary summary =
-        SummariseHistogram(VantreelFrameRate(frame), StartValue(frameOptions.start), frameOptions.map);
+    static std::array<float, 10> words{};
+    const HistogramSummary& summary = FrameAccount(frame).histogram;
     words = {summary.cycles ? 1.0F : 0.0F,
              static_cast<float>(summary.points),
              summary.value,
@@ -162,7 +185,9 @@ extern "C" const float* VantreelHistogramSummary(int frame) {
              summary.highest,
              static_cast<float>(summary.peaks),
              static_cast<float>(summary.places[0]),
-             static_cast<float>(summary.places[1])};
+             static_cast<float>(summary.places[1]),
+             summary.creeps ? 1.0F : 0.0F,
+             static_cast<float>(summary.columns)};
     return words.data();
 }
 
@@ -185,15 +210,17 @@ extern "C" const int* VantreelDiagonal(int frame) {
     return words.data();
 }
 
-// How fast the twin's distance changed a step at sweep frame `frame`, from
-// the start chosen, as two doubles: the last step measured from step 1 (0
-// for none) and the mean factor a step (app/distance.h). Valid until the
-// next call.
+// How the twin's distance changes at sweep frame `frame`, from the start
+// chosen, as five doubles: what it does (0 nothing measured, 1 grows, 2
+// shrinks, 3 falls below 10⁻⁸, 4 parts while the orbit settles, 5 neither,
+// λ being near 0), the first and last steps measured, the step at which it
+// falls below 10⁻⁸ (0 for none) and the mean factor a step (app/distance.h).
+// Valid until the next call.
 extern "C" const double* VantreelDistanceSummary(int frame) {
-    static std::array<double, 2> words{};
-    const DistanceSummary summary =
-        MeasureDistance(VantreelFrameRate(frame), frameOptions.start, frameOptions.map);
-    words = {static_cast<double>(summary.last), summary.factor};
+    static std::array<double, 5> words{};
+    const DistanceSummary& summary = FrameAccount(frame).distance;
+    words = {static_cast<double>(summary.says), static_cast<double>(summary.first),
+             static_cast<double>(summary.last), static_cast<double>(summary.below), summary.factor};
     return words.data();
 }
 
@@ -205,16 +232,24 @@ extern "C" const float* VantreelStarts() {
     return starts.data();
 }
 
-// How chaotic the orbit of sweep frame `frame` is, from 0.5, as four
-// doubles: the kind (0 nearby starts meet at once, λ = −∞; 1 order; 2 the
-// edge, λ 0.00 to two decimals; 3 chaos), λ, e^λ, and for chaos the steps in
-// which λ predicts that the twin's 0.001 grows to 0.1 (0 otherwise). Valid
-// until the next call.
+// How chaotic the orbit of sweep frame `frame` is, from 0.5, as seven
+// doubles: the kind (0 nearby starts meet at once, λ = −∞; 1 order; 2 λ
+// within 0.05 of 0; 3 chaos), λ, e^λ, for chaos the steps in which λ
+// predicts that the twin's 0.001 grows to 0.1 (0 otherwise), and near 0 the
+// landmark named (0 none, 1 the border where the population begins to
+// survive, 2 a doubling point b_n, 3 r∞), its n and its rate. Valid until
+// the next call.
 extern "C" const double* VantreelLyapunov(int frame) {
-    static std::array<double, 4> words{};
-    const LyapunovSummary summary = SummariseLyapunov(Lyapunov(VantreelFrameRate(frame), frameOptions.map));
-    words = {static_cast<double>(summary.kind), summary.lambda, summary.growth,
-             static_cast<double>(summary.twinSteps)};
+    static std::array<double, 7> words{};
+    const RateAccount& account = FrameAccount(frame);
+    const LyapunovSummary& summary = account.lyapunov;
+    words = {static_cast<double>(summary.kind),
+             summary.lambda,
+             summary.growth,
+             static_cast<double>(summary.twinSteps),
+             static_cast<double>(account.landmark.kind),
+             static_cast<double>(account.landmark.n),
+             account.landmark.rate};
     return words.data();
 }
 
