@@ -63,8 +63,7 @@ std::optional<Repeat> RepeatOf(double rate, double start) {
     int candidate = 0;
     int confirmAt = 0;
     for (int n = 1; n <= kSettleLimit; ++n) {
-        const MapDerivatives next = Map::At(rate, x);
-        x = next.f;
+        x = Map::Value(rate, x);
         kept[static_cast<std::size_t>(n) % kKept] = x;
         if (n < kMapWarmUp || n % kLooksEvery != 0 || (candidate != 0 && n < confirmAt && n < kSettleLimit)) {
             continue;
@@ -91,6 +90,21 @@ std::optional<Repeat> RepeatOf(double rate, double start) {
         return found;
     }
     return std::nullopt;
+}
+
+// λ over the values where f′ is not 0: a chaotic float orbit may land
+// exactly on the hump's top by rounding, which would make λ −∞.
+double LyapunovOffTheTop(float rate, const MapValues& values, MapKind map) {
+    double sum = 0.0;
+    int counted = 0;
+    for (const float v : values) {
+        const double slope = std::fabs(MapSlope(map, rate, v));
+        if (slope > 0.0) {
+            sum += std::log(slope);
+            ++counted;
+        }
+    }
+    return counted > 0 ? sum / counted : -INFINITY;
 }
 
 }  // namespace
@@ -143,6 +157,9 @@ LongRun LongRunAt(float rate, MapKind map, float start) {
             run.cycle.assign(values.end() - run.kind.period, values.end());
             std::sort(run.cycle.begin(), run.cycle.end());
         }
+    }
+    if (run.kind.kind == MapColumnKind::Kind::Chaos && std::isinf(run.lambda)) {
+        run.lambda = LyapunovOffTheTop(rate, values, map);
     }
     if (!run.cycle.empty()) {
         run.lowest = static_cast<float>(run.cycle.front());

@@ -17,26 +17,35 @@ double CosPiOf(double x) { return SinPiOf(0.5 - x); }
 
 }  // namespace map_parts
 
+double SineMap::Value(double r, double x) { return r * 0.25 * map_parts::SinPiOf(x); }
+
 MapDerivatives SineMap::At(double r, double x) {
     using map_parts::CosPiOf;
     using map_parts::kPi;
     using map_parts::SinPiOf;
     const double sine = SinPiOf(x);
     const double cosine = CosPiOf(x);
-    return {r * 0.25 * sine, r * 0.25 * kPi * cosine, 0.25 * sine, -r * 0.25 * kPi * kPi * sine,
+    return {Value(r, x), r * 0.25 * kPi * cosine, 0.25 * sine, -r * 0.25 * kPi * kPi * sine,
             0.25 * kPi * cosine};
+}
+
+double QuarticMap::Value(double r, double x) {
+    const double d = 2.0 * x - 1.0;
+    return r * (x * (1.0 - x) * (1.0 + d * d));
 }
 
 MapDerivatives QuarticMap::At(double r, double x) {
     const double d = 2.0 * x - 1.0;
     const double g = x * (1.0 - x) * (1.0 + d * d);
-    return {r * g, -2.0 * r * d * d * d, g, -12.0 * r * d * d, -2.0 * d * d * d};
+    return {Value(r, x), -2.0 * r * d * d * d, g, -12.0 * r * d * d, -2.0 * d * d * d};
 }
+
+double TentMap::Value(double r, double x) { return r * 0.5 * (x < 0.5 ? x : 1.0 - x); }
 
 MapDerivatives TentMap::At(double r, double x) {
     const double side = x < 0.5 ? 0.5 : -0.5;
     const double nearer = x < 0.5 ? x : 1.0 - x;
-    return {r * 0.5 * nearer, r * side, 0.5 * nearer, 0.0, side};
+    return {Value(r, x), r * side, 0.5 * nearer, 0.0, side};
 }
 
 float MapStep(MapKind map, float rate, float x) {
@@ -50,7 +59,7 @@ double MapSlope(MapKind map, float rate, float x) {
 }
 
 double MapStepInDouble(MapKind map, double rate, double x) {
-    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::At(rate, x).f; });
+    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Value(rate, x); });
 }
 
 double MapBorder(MapKind map) {

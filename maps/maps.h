@@ -19,7 +19,8 @@ enum class MapKind { Logistic, Sine, Quartic, Tent };
 constexpr std::array<MapKind, 4> kMapKinds{MapKind::Logistic, MapKind::Sine, MapKind::Quartic, MapKind::Tent};
 
 // f and its derivatives at (r, x) in double precision: what Newton's method
-// on the doublings needs.
+// on the doublings needs. Each map's Value(r, x) is f alone, the same bits as
+// At's: the step of the long run's and the histogram's orbits.
 struct MapDerivatives {
     double f = 0.0;
     double fx = 0.0;   // ∂f/∂x
@@ -104,8 +105,9 @@ struct LogisticMap {
     [[nodiscard]] static D Slope(D rate, D x) {
         return rate * (1.0 - 2.0 * x);
     }
+    [[nodiscard]] static double Value(double r, double x) { return r * x * (1.0 - x); }
     [[nodiscard]] static MapDerivatives At(double r, double x) {
-        return {r * x * (1.0 - x), r * (1.0 - 2.0 * x), x * (1.0 - x), -2.0 * r, 1.0 - 2.0 * x};
+        return {Value(r, x), r * (1.0 - 2.0 * x), x * (1.0 - x), -2.0 * r, 1.0 - 2.0 * x};
     }
 };
 
@@ -124,6 +126,7 @@ struct SineMap {
     [[nodiscard]] static D Slope(D rate, D x) {
         return (rate * (0.25 * map_parts::kPi)) * map_parts::SinPi(0.5 - x);
     }
+    [[nodiscard]] static double Value(double r, double x);
     [[nodiscard]] static MapDerivatives At(double r, double x);
 };
 
@@ -145,6 +148,7 @@ struct QuarticMap {
         const D d = 2.0 * x - 1.0;
         return (-2.0 * rate) * (d * d * d);
     }
+    [[nodiscard]] static double Value(double r, double x);
     [[nodiscard]] static MapDerivatives At(double r, double x);
 };
 
@@ -165,6 +169,7 @@ struct TentMap {
     [[nodiscard]] static D Slope(D rate, D /*x*/) {
         return rate * 0.5;
     }
+    [[nodiscard]] static double Value(double r, double x);
     [[nodiscard]] static MapDerivatives At(double r, double x);
 };
 

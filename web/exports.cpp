@@ -173,11 +173,12 @@ extern "C" const float* VantreelTwinSummary(int frame) {
 // floats: 1 if its orbit is on a cycle (0 for chaos), the cycle's points, the
 // value of a fixed point, the least and greatest values, how many places are
 // most visited (1 or 2) and where, ascending, 1 if values still creep
-// towards the cycle, and how many columns the values fill. Valid until the
-// next call.
+// towards the cycle, how many columns the values fill, and 1 if the
+// population dies out. Valid until the next call.
 extern "C" const float* VantreelHistogramSummary(int frame) {
-    static std::array<float, 10> words{};
-    const HistogramSummary& summary = FrameAccount(frame).histogram;
+    static std::array<float, 11> words{};
+    const RateAccount& account = FrameAccount(frame);
+    const HistogramSummary& summary = account.histogram;
     words = {summary.cycles ? 1.0F : 0.0F,
              static_cast<float>(summary.points),
              summary.value,
@@ -187,7 +188,8 @@ extern "C" const float* VantreelHistogramSummary(int frame) {
              static_cast<float>(summary.places[0]),
              static_cast<float>(summary.places[1]),
              summary.creeps ? 1.0F : 0.0F,
-             static_cast<float>(summary.columns)};
+             static_cast<float>(summary.columns),
+             account.run.kind.kind == MapColumnKind::Kind::DiesOut ? 1.0F : 0.0F};
     return words.data();
 }
 

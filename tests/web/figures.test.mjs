@@ -83,7 +83,17 @@ describe('the course\'s figures', () => {
     ['#r=3.800&twin=1&view=distance',
       /^From step 1 to step \d\d the distance grows about 1\.\d\d times a step, as λ = 0\.44 predicts \(1\.55\)\. At r = 3\.800 /],
     ['#r=2.800&x0=0.300&twin=1&view=distance',
-      /^From step 1 to step \d\d the distance shrinks about 0\.\d\d times a step, as λ = −0\.22 predicts \(0\.80\)\. /],
+      /^Once the orbit has settled, from step \d\d? to step \d\d, the distance shrinks about 0\.\d\d times a step, as λ = −0\.22 predicts \(0\.80\)\. /],
+    // Where λ < 0 the distance never grows as λ predicts: at 3.200 the twin
+    // meets the orbit; at 3.794 it parts while the orbit settles.
+    ['#r=3.200&twin=1&view=distance', /^The distance shrinks, as λ = −0\.92 says, and falls below 10⁻⁸, off the scale, at step \d\d?\. /],
+    ['#r=3.794&twin=1&view=distance', /moves more than 0\.1 away at step \d\d while the orbit settles; once it has settled, the two draw together/],
+    // The histogram counts the long run the orbit's sentence tells: at
+    // 3.000 the 2-cycle of 0.665 and 0.668, at 3.912 a cycle of 32 values
+    // whose points pair up within a column.
+    ['#r=3.000&view=histogram', /^All 100,000 values fall on 2 points: the cycle of 2 values\. At r = 3\.000 the orbit settles into a cycle of 2 values between 0\.665 and 0\.668 in the long run/],
+    ['#r=3.912&view=histogram', /^All 100,000 values fall on the 32 points of the cycle, which fill \d\d? columns: points closer than a column share one\. At r = 3\.912 the orbit settles into a cycle of 32 values/],
+    ['#r=0.952&view=histogram', /^All 100,000 values fall on x = 0\.000: the population has died out\. At r = 0\.952 the population dies out: x falls to 0/],
     // The cobweb of f itself says nothing more than the orbit does.
     ['#r=3.830&view=cobweb', /^At r = 3\.830 the orbit settles/],
   ];

@@ -345,7 +345,8 @@ describe('the map in words', () => {
 
   // λ after the orbit's sentence, and with the twin its prediction, against
   // the tests' own account of λ, in the language's digits and true minus:
-  // nearby starts meeting (r = 0), order, the edge, and chaos.
+  // nearby starts meeting (r = 0), order, λ near 0 at a doubling point, and
+  // chaos.
   for (const code of ['en', 'ar']) {
     test(`says how chaotic the orbit is, and what λ predicts for the twin, in ${code}`, async (t) => {
       const language = words(code);
@@ -361,7 +362,11 @@ describe('the map in words', () => {
         let expected;
         if (lambda === -Infinity) expected = language['lyapunov-meets'];
         else if (Math.abs(lambda) < 0.05) {
-          expected = fill(language['lyapunov-edge'], { lambda: two(Math.abs(lambda) < 0.005 ? 0 : lambda) });
+          // r = 3.000, by the first doubling point, b₁ = 3, where λ is 0.
+          assert.equal(frame, 1500);
+          const four = new Intl.NumberFormat(locale, { minimumFractionDigits: 4, maximumFractionDigits: 4 });
+          expected = fill(language['lyapunov-doubling-fixed'],
+            { lambda: two(Math.abs(lambda) < 0.005 ? 0 : lambda), n: 'b₁', b: four.format(3) });
         }
         else if (lambda < 0) expected = fill(language['lyapunov-order'], { lambda: two(lambda) });
         else {

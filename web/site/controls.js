@@ -144,12 +144,15 @@ self.VantreelControls = (() => {
     return {
       labelToggle,
       // The readout and the slider's spoken value for the frame shown at
-      // `rate`; the slider follows the frames unless it is held or a frame
-      // asked for is still to come.
-      show(frame, rateShown, settled) {
+      // `rate`, and the rate it is stepped with, `exact`, as its title and
+      // the slider's description; the slider follows the frames unless it
+      // is held or a frame asked for is still to come.
+      show(frame, rateShown, settled, exact) {
         const readout = words.readout(rateShown);
         rate.textContent = readout;
         slider.setAttribute('aria-valuetext', readout);
+        const about = words.text('readout-exact', { exact });
+        if (rate.title !== about) rate.title = $('rate-exact').textContent = about;
         if (!held && settled) slider.value = String(frame);
       },
       setWords(loaded) {

@@ -20,7 +20,8 @@
   const rateOf = (frame) => program.module._VantreelFrameRate(frame);
   // The readout and the slider for frame `frame`; the slider stays while a
   // frame asked for is still to come.
-  const showRate = (frame) => controls.show(frame, rateOf(frame), program.wanted === null);
+  const showRate = (frame) => controls.show(frame, rateOf(frame), program.wanted === null,
+    VantreelPixels.text(program.module.HEAPU8, program.module._VantreelRateText(frame)));
 
   // Shown in place of the canvas: a page that cannot go on is never left blank.
   function showLine(key, values = {}, programLine = '') {

@@ -33,11 +33,11 @@ self.VantreelSentences = (() => {
     function figureOf(module, frame, rate, lambda, growth, loaded) {
       const view = page.view();
       if (view === 'histogram') {
-        return loaded.histogram(new Float32Array(module.HEAPF32.buffer, module._VantreelHistogramSummary(frame), 8));
+        return loaded.histogram(Array.from(new Float32Array(module.HEAPF32.buffer, module._VantreelHistogramSummary(frame), 11)));
       }
       if (view === 'distance') {
-        const [last, factor] = new Float64Array(module.HEAPF64.buffer, module._VantreelDistanceSummary(frame), 2);
-        return loaded.distance(last, factor, lambda, growth);
+        const summary = Array.from(new Float64Array(module.HEAPF64.buffer, module._VantreelDistanceSummary(frame), 5));
+        return loaded.distance(summary, lambda, growth);
       }
       if (view === 'cobweb' && page.iterate() > 1) {
         const heap = module.HEAP32.buffer;
@@ -56,14 +56,14 @@ self.VantreelSentences = (() => {
       let sentence = loaded.text('orbit-playing');
       if (page.paused() && frame >= 0) {
         const heap32 = module.HEAPF32.buffer;
-        const numbers = new Float32Array(heap32, module._VantreelOrbitSummary(frame), 3 + 12);
+        const numbers = new Float32Array(heap32, module._VantreelOrbitSummary(frame), 3 + 64);
         const rate = module._VantreelFrameRate(frame);
         sentence = loaded.orbit(rate, numbers[0], numbers[1], Array.from(numbers.subarray(3, 3 + numbers[2])));
-        const [kind, lambda, growth, predicted] = new Float64Array(module.HEAPF64.buffer,
-          module._VantreelLyapunov(frame), 4);
-        sentence += ' ' + loaded.lyapunov(kind, lambda, growth);
+        const [kind, lambda, growth, predicted, landmark, n, at] = new Float64Array(module.HEAPF64.buffer,
+          module._VantreelLyapunov(frame), 7);
+        sentence += ' ' + loaded.lyapunov(kind, lambda, growth, landmark, n, at);
         if (page.twin()) {
-          sentence += ' ' + loaded.twin(new Float32Array(heap32, module._VantreelTwinSummary(frame), 6), predicted);
+          sentence += ' ' + loaded.twin(new Float32Array(heap32, module._VantreelTwinSummary(frame), 6), predicted, lambda);
         }
         const figure = figureOf(module, frame, rate, lambda, growth, loaded);
         if (figure) sentence = `${figure} ${sentence}`;

@@ -54,6 +54,8 @@ self.VantreelWords = (() => {
 
   // fⁿ as the texts write it: f, f², ... f⁸.
   const iterateOf = (n) => (n === 1 ? 'f' : 'f' + '⁰¹²³⁴⁵⁶⁷⁸⁹'[n]);
+  // bₙ as the texts write it: b₁, b₂, ... b₁₂.
+  const doublingOf = (n) => 'b' + String(n).replace(/\d/g, (d) => '₀₁₂₃₄₅₆₇₈₉'[d]);
 
   // The map that every text speaks of, where it names the map ({map}, in
   // each language's words) or writes its formula ({formula}, as the program
@@ -69,6 +71,7 @@ self.VantreelWords = (() => {
       const locale = table['@@locale'] ?? code;
       this.decimals = new Intl.NumberFormat(locale, { minimumFractionDigits: 3, maximumFractionDigits: 3 });
       this.hundredths = new Intl.NumberFormat(locale, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+      this.fourths = new Intl.NumberFormat(locale, { minimumFractionDigits: 4, maximumFractionDigits: 4 });
       this.whole = new Intl.NumberFormat(locale, { maximumFractionDigits: 0 });
       this.plural = new Intl.PluralRules(locale);
       this.list = new Intl.ListFormat(locale, { type: 'conjunction' });
@@ -114,8 +117,8 @@ self.VantreelWords = (() => {
 
     // What the orbit does at `rate`, from the program's account: `says` 0
     // settles, 1 cycles, 2 does not settle, 3 settles later than the steps
-    // shown, 4 cycles later than them, 5 lingers near a cycle; `period` and
-    // `values` as it gives them.
+    // shown, 4 cycles later than them, 5 lingers near a cycle, 6 dies out, 7
+    // dies out only slowly; `period` and `values` as it gives them.
     orbit(rate, says, period, values) {
       const r = this.decimal(rate);
       const steps = 72;
@@ -126,19 +129,23 @@ self.VantreelWords = (() => {
         case 1: return this.text('orbit-cycle', { r, count: period, values: this.list.format(values.map((v) => this.decimal(v))) });
         case 3: return this.text('orbit-settles-later', { r, value: low, steps });
         case 4: return this.text('orbit-cycle-later', { r, count: period, low, high, steps });
-        case 5: return this.text('orbit-lingers', { r, count: period, steps });
+        case 5: return period === 1 ? this.text('orbit-lingers-fixed', { r, steps })
+          : this.text('orbit-lingers', { r, count: period, steps });
+        case 6: return this.text('orbit-dies-out', { r, value: low, steps });
+        case 7: return this.text('orbit-creeps-out', { r, value: low, steps });
         default: return this.text('orbit-unsettled', { r, steps, last: 12, low, high });
       }
     }
 
     // How the twin from `start` goes beside the orbit, from the program's
-    // summary: the step at which it moves away; or, if they end nearer than
-    // they start, how far apart they start and end; or else how near it
-    // stays. Then, where λ predicts it, in about how many steps it should part.
-    twin([start, partsAt, largest, closer, first, last], predicted) {
+    // summary: the step at which it moves away (where λ < 0, while the orbit
+    // settles); or, if they end nearer than they start, how far apart they
+    // start and end; or else how near it stays. Then, where λ predicts it, in
+    // about how many steps it should part.
+    twin([start, partsAt, largest, closer, first, last], predicted, lambda) {
       const from = this.decimal(start);
       let text;
-      if (partsAt > 0) text = this.text('twin-parts', { start: from, step: partsAt });
+      if (partsAt > 0) text = this.text(lambda <= -0.05 ? 'twin-parts-settling' : 'twin-parts', { start: from, step: partsAt });
       else if (closer) {
         text = this.text('twin-closer', { start: from, first: this.decimal(first), last: this.decimal(last), steps: 72 });
       } else text = this.text('twin-within', { start: from, largest: this.decimal(largest), steps: 72 });
@@ -146,13 +153,23 @@ self.VantreelWords = (() => {
     }
 
     // What the histogram shows, from the program's summary: every value on
-    // the long run's cycle, or the values' range and most visited places.
-    histogram([cycles, points, value, low, high, peaks, first, second]) {
+    // the long run's cycle (or on 0, where the population dies out), the
+    // orbit still closing in on it, or the values' range and most visited
+    // places.
+    histogram([cycles, points, value, low, high, peaks, first, second, creeps, columns, diesOut]) {
+      const range = { low: this.decimal(low), high: this.decimal(high) };
       if (cycles) {
-        return points === 1 ? this.text('histogram-settled', { value: this.decimal(value) })
+        if (creeps) {
+          if (diesOut) return this.text('histogram-creeps-out', range);
+          return points === 1 ? this.text('histogram-creeps-fixed', range)
+            : this.text('histogram-creeps', { ...range, count: points });
+        }
+        if (diesOut) return this.text('histogram-dies-out', { value: this.decimal(value) });
+        if (points === 1) return this.text('histogram-settled', { value: this.decimal(value) });
+        return columns < points ? this.text('histogram-cycle-columns', { count: points, columns })
           : this.text('histogram-cycle', { count: points });
       }
-      const places = { low: this.decimal(low), high: this.decimal(high), first: this.hundredth(first) };
+      const places = { ...range, first: this.hundredth(first) };
       return peaks > 1 ? this.text('histogram-spread', { ...places, second: this.hundredth(second) })
         : this.text('histogram-spread-one', places);
     }
@@ -171,12 +188,24 @@ self.VantreelWords = (() => {
       });
     }
 
-    // How fast the twin's distance changed a step from step 1 to step `last`
-    // (0: none measured), against e^λ.
-    distance(last, factor, lambda, growth) {
-      if (!last) return this.text('distance-none');
-      const values = { last, factor: this.hundredth(factor), lambda: this.exponent(lambda), growth: this.hundredth(growth) };
-      return this.text(factor >= 1 ? 'distance-grows' : 'distance-shrinks', values);
+    // How the twin's distance changes, from the program's summary: `says` 0
+    // nothing to measure, 1 grows, 2 shrinks once the orbit has settled, 3
+    // falls below 10⁻⁸ at once, 4 grows while the orbit settles, 5 neither
+    // (λ near 0); the steps measured, the step at which it falls below 10⁻⁸
+    // and the factor a step; against λ and e^λ.
+    distance([says, first, last, below, factor], lambda, growth) {
+      const values = { first, last, factor: this.hundredth(factor), lambda: this.exponent(lambda), growth: this.hundredth(growth) };
+      switch (says) {
+        case 1: return this.text('distance-grows', values);
+        case 2: {
+          const text = this.text('distance-shrinks-settled', values);
+          return below > 0 ? `${text} ${this.text('distance-below', { step: below })}` : text;
+        }
+        case 3: return this.text('distance-falls', { ...values, step: below });
+        case 4: return this.text('distance-settling', values);
+        case 5: return this.text('distance-slow', values);
+        default: return this.text('distance-none');
+      }
     }
 
     // λ with two decimals as the sentences write it: 0.00 for a tiny value
@@ -187,11 +216,23 @@ self.VantreelWords = (() => {
     }
 
     // How chaotic the orbit is, from the program's account of λ: `kind` 0
-    // nearby starts meet at once (λ = −∞), 1 order, 2 the edge (λ within
-    // 0.05 of 0), 3 chaos; `growth` is e^λ.
-    lyapunov(kind, lambda, growth) {
-      const keys = ['lyapunov-meets', 'lyapunov-order', 'lyapunov-edge', 'lyapunov-chaos'];
-      return this.text(keys[kind], { lambda: this.exponent(lambda), growth: this.hundredth(growth) });
+    // nearby starts meet at once (λ = −∞), 1 order, 2 λ within 0.05 of 0,
+    // 3 chaos; `growth` is e^λ. Near 0 the account names the landmark that
+    // r is near (`landmark` 1 the border where the population begins to
+    // survive, 2 the doubling point bₙ, 3 r∞), with its n and rate.
+    lyapunov(kind, lambda, growth, landmark = 0, n = 0, at = 0) {
+      const values = { lambda: this.exponent(lambda), growth: this.hundredth(growth), b: this.fourths.format(at) };
+      if (kind === 2) {
+        switch (landmark) {
+          case 1: return this.text(about.map === 'tent' ? 'lyapunov-border-tent' : 'lyapunov-border', values);
+          case 2: return n === 1 ? this.text('lyapunov-doubling-fixed', { ...values, n: doublingOf(n) })
+            : this.text('lyapunov-doubling', { ...values, n: doublingOf(n), count: 2 ** (n - 1), twice: 2 ** n });
+          case 3: return this.text('lyapunov-end', values);
+          default: return this.text('lyapunov-slow', values);
+        }
+      }
+      const keys = ['lyapunov-meets', 'lyapunov-order', 'lyapunov-order', 'lyapunov-chaos'];
+      return this.text(keys[kind], values);
     }
   }
 

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/numbers_csv.h"
+#include "app/rate_account.h"
+#include "diagram/long_run.h"
+#include "maps/orbit.h"
+
+namespace {
+
+using Kind = MapColumnKind::Kind;
+using Says = OrbitAccount::Says;
+using Distance = DistanceSummary::Says;
+
+// One pixel column of the histogram, in x.
+constexpr double kColumn = 1.0 / 719.0;
+
+// The period column of the whole diagram's CSV text, a field for each column.
+std::vector<std::string> CsvPeriods(MapKind map) {
+    std::istringstream text(MapCsv(MapView{}, map));
+    std::vector<std::string> periods;
+    std::string line;
+    std::getline(text, line);  // the header
+    while (std::getline(text, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i <= 3; ++i) {
+            std::getline(fields, field, ',');
+        }
+        periods.push_back(field);
+    }
+    return periods;
+}
+
+// What the orbit's sentence says of the long run, as the table's kind.
+MapColumnKind Said(const OrbitAccount& orbit) {
+    switch (orbit.says) {
+        case Says::Unsettled:
+        case Says::Lingers:
+            return {Kind::Chaos, 0};
+        case Says::DiesOut:
+        case Says::CreepsOut:
+            return {Kind::DiesOut, 1};
+        case Says::Settles:
+        case Says::SettlesLater:
+            return {Kind::Settles, 1};
+        case Says::Cycle:
+        case Says::CycleLater:
+            break;
+    }
+    return {Kind::Cycle, orbit.period};
+}
+
+// Every part of one account against the others: the orbit's sentence and
+// the histogram tell the long run's kind, period and values; the distance
+// goes the way λ's sign says; a landmark is named only where λ is near 0.
+void ExpectOneAccount(const RateAccount& a) {
+    const LongRun& run = a.run;
+    EXPECT_TRUE(Said(a.orbit) == run.kind) << "the sentence says " << static_cast<int>(a.orbit.says) << "/"
+                                           << a.orbit.period << ", the long run " << static_cast<int>(run.kind.kind)
+                                           << "/" << run.kind.period;
+    const HistogramSummary& h = a.histogram;
+    EXPECT_EQ(h.cycles, run.kind.kind != Kind::Chaos);
+    if (h.cycles) {
+        EXPECT_EQ(h.points, run.kind.period);
+        // Its range holds the cycle's values, to a column.
+        EXPECT_LE(static_cast<double>(h.lowest), run.cycle.front() + kColumn);
+        EXPECT_GE(static_cast<double>(h.highest), run.cycle.back() - kColumn);
+        if (!h.creeps) {
+            EXPECT_LE(h.columns, h.points);
+        }
+        if (a.orbit.says == Says::Cycle || a.orbit.says == Says::Settles) {
+            ASSERT_EQ(a.orbit.values.size(), run.cycle.size());
+        }
+    }
+    const double lambda = run.lambda;
+    const DistanceSummary& d = a.distance;
+    switch (d.says) {
+        case Distance::Grows:
+            EXPECT_GE(lambda, kLyapunovEdge);
+            EXPECT_GT(d.factor, 1.0);
+            break;
+        case Distance::Shrinks:
+            EXPECT_LE(lambda, -kLyapunovEdge);
+            EXPECT_LT(d.factor, 1.0);
+            EXPECT_GE(d.first, 1);
+            EXPECT_GT(d.last, d.first);
+            break;
+        case Distance::Falls:
+        case Distance::PartsWhileSettling:
+            EXPECT_LE(lambda, -kLyapunovEdge);
+            break;
+        case Distance::Slow:
+            EXPECT_LT(std::fabs(lambda), kLyapunovEdge);
+            break;
+        case Distance::None:
+            break;
+    }
+    if (a.landmark.kind != Landmark::Kind::None) {
+        EXPECT_EQ(a.lyapunov.kind, LyapunovSummary::Kind::Edge);
+        EXPECT_LE(std::fabs(a.landmark.rate - static_cast<double>(a.rate)), kLandmarkReach);
+    }
+    // λ's sign fits the kind: chaos never with λ < −0.05, a cycle never with λ ≥ 0.05.
+    if (run.kind.kind == Kind::Chaos) {
+        EXPECT_GT(lambda, -kLyapunovEdge);
+    } else {
+        EXPECT_LT(lambda, kLyapunovEdge);
+    }
+}
+
+// Every frame of the sweep of every map, from 0.5 and 0.3: each account
+// holds together, and tells the same kind as the diagram's table and its
+// CSV row.
+class EveryFrame : public testing::TestWithParam<MapKind> {};
+
+TEST_P(EveryFrame, TellsOneAccountInEverySentenceTableAndNumber) {
+    const MapKind map = GetParam();
+    const std::vector<MapRun> runs = WholeMapRuns(map);
+    const std::vector<std::string> csv = CsvPeriods(map);
+    ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
+    std::size_t run = 0;
+    for (int frame = 0; frame < kSweepLength; ++frame) {
+        SCOPED_TRACE(std::string(MapId(map)) + " frame " + std::to_string(frame));
+        while (runs[run].lastFrame < frame) {
+            ++run;
+        }
+        const float rate = SweepRate(frame);
+        for (const int start : {kDefaultStart, 300}) {
+            SCOPED_TRACE("from " + std::to_string(start));
+            const RateAccount account = AccountOf(map, rate, start);
+            ExpectOneAccount(account);
+            // The diagram's table and numbers follow the orbit from 0.5;
+            // these maps have one attractor, so any start tells the same.
+            EXPECT_TRUE(account.run.kind == runs[run].kind)
+                << "the table says " << static_cast<int>(runs[run].kind.kind) << "/" << runs[run].kind.period;
+        }
+        if (frame % 2 == 0) {
+            const MapColumnKind table = runs[run].kind;
+            EXPECT_EQ(csv[static_cast<std::size_t>(frame / 2)],
+                      table.kind == Kind::Chaos ? "" : std::to_string(table.period));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, EveryFrame, testing::ValuesIn(kMapKinds),
+                         [](const testing::TestParamInfo<MapKind>& info) { return std::string(MapId(info.param)); });
+
+// The frames where the sentences once said two things about one rate.
+TEST(RateAccount, TellsEachOnceContradictoryFrameOnce) {
+    const struct {
+        const char* name;
+        MapKind map;
+        int frame;
+        int start;
+        Says says;
+        int period;
+        Landmark::Kind landmark;
+        int n;
+    } cases[] = {
+        // The twin meets the orbit: its distance shrinks, never grows.
+        {"3.200", MapKind::Logistic, 1600, 500, Says::Cycle, 2, Landmark::Kind::None, 0},
+        // Both the frames and the histogram once told transients; the long
+        // run is the 2-cycle of 0.665 and 0.668, at the first doubling point.
+        {"3.000", MapKind::Logistic, 1500, 500, Says::CycleLater, 2, Landmark::Kind::Doubling, 1},
+        // A 32-cycle whose points pair up within a row, once told as 16.
+        {"3.912", MapKind::Logistic, 1956, 500, Says::CycleLater, 32, Landmark::Kind::None, 0},
+        {"3.912 from 0.3", MapKind::Logistic, 1956, 300, Says::CycleLater, 32, Landmark::Kind::None, 0},
+        // The population dies out, and at the border only slowly.
+        {"0.952", MapKind::Logistic, 476, 500, Says::DiesOut, 1, Landmark::Kind::None, 0},
+        {"1.000", MapKind::Logistic, 500, 500, Says::CreepsOut, 1, Landmark::Kind::Border, 0},
+        {"tent 1.820", MapKind::Tent, 910, 500, Says::DiesOut, 1, Landmark::Kind::None, 0},
+        // Just below b₂ = 1 + √6: the 2-cycle about to double, closed in on
+        // only slowly.
+        {"3.448", MapKind::Logistic, 1724, 500, Says::CycleLater, 2, Landmark::Kind::Doubling, 2},
+        // The tent's chaos begins at its border, r = 2.
+        {"tent 2.002", MapKind::Tent, 1001, 500, Says::Lingers, 1, Landmark::Kind::Border, 0},
+        // A 10-cycle whose long transient parts the twins first.
+        {"3.794", MapKind::Logistic, 1897, 500, Says::Cycle, 10, Landmark::Kind::None, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RateAccount a = AccountOf(c.map, SweepRate(c.frame), c.start);
+        ExpectOneAccount(a);
+        EXPECT_EQ(a.orbit.says, c.says);
+        EXPECT_EQ(a.orbit.period, c.period);
+        EXPECT_EQ(a.landmark.kind, c.landmark);
+        EXPECT_EQ(a.landmark.n, c.n);
+    }
+    const RateAccount twin = AccountOf(MapKind::Logistic, SweepRate(1600), 500);
+    EXPECT_TRUE(twin.distance.says == Distance::Shrinks || twin.distance.says == Distance::Falls);
+    if (twin.distance.says == Distance::Shrinks) {
+        EXPECT_NEAR(twin.distance.factor, std::exp(twin.run.lambda), 0.1);
+    }
+    const RateAccount three = AccountOf(MapKind::Logistic, SweepRate(1500), 500);
+    ASSERT_EQ(three.run.cycle.size(), 2U);
+    EXPECT_NEAR(three.run.cycle[0], 0.665, 5e-4);
+    EXPECT_NEAR(three.run.cycle[1], 0.668, 5e-4);
+    EXPECT_FALSE(three.histogram.creeps);
+    EXPECT_EQ(three.histogram.points, 2);
+    const RateAccount settling = AccountOf(MapKind::Logistic, SweepRate(1897), 500);
+    EXPECT_GT(settling.twin.partsAt, 0);
+    EXPECT_NE(settling.distance.says, Distance::Grows);
+    EXPECT_NEAR(AccountOf(MapKind::Logistic, SweepRate(1724), 500).landmark.rate, 1.0 + std::sqrt(6.0), 1e-9);
+}
+
+}  // namespace
