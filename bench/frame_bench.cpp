@@ -18,6 +18,8 @@
 
 #include "app/frame.h"
 #include "app/histogram.h"
+#include "app/rate_account.h"
+#include "diagram/long_run.h"
 #include "diagram/map_columns.h"
 #include "maps/iterate.h"
 #include "maps/orbit.h"
@@ -185,6 +187,21 @@ void HistogramSteps(benchmark::State& state) {
     }
 }
 
+// The account of one frame (its long run, words, twin, distance and
+// histogram), and the diagram's table of the whole sweep, which finds the
+// long run of each of its 2,000 frames.
+void Account(benchmark::State& state, MapKind map, int frame) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AccountOf(map, SweepRate(frame), kDefaultStart).histogram.points);
+    }
+}
+
+void WholeTable(benchmark::State& state, MapKind map) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WholeMapRuns(map).size());
+    }
+}
+
 void Diagonal(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(MeetDiagonal(3.83F, kLongestIterate).points);
@@ -232,6 +249,15 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
         benchmark::RegisterBenchmark("figure/cobweb_f8", DrawFigure, cobweb, 3.83F)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("figure/diagonal_f8", Diagonal)->Unit(benchmark::kMillisecond);
+        // r = 3.800 (chaos), 3.000 (a 2-cycle reached after some 160,000 steps).
+        for (const int frame : {1900, 1500}) {
+            benchmark::RegisterBenchmark(("account/frame_" + std::to_string(frame)).c_str(), Account, MapKind::Logistic, frame)
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const MapKind map : kMapKinds) {
+            benchmark::RegisterBenchmark(("account/whole_table_" + std::string(MapId(map))).c_str(), WholeTable, map)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     Register("update_texture" + suffix, UpdateTexture);
     Register("present" + suffix, Present);

@@ -353,7 +353,7 @@ describe('the words', () => {
     await assertShows(page, 0);
     await assertWords(page, 0, 'reduced motion');
     assert.equal(await text(page, 'words'),
-      'At r = 0.000 the orbit settles at 0.000. λ = −∞: nearby starts meet at once.');
+      'At r = 0.000 the population dies out: x falls to 0, and is 0.000 after 72 steps. λ = −∞: nearby starts meet at once.');
   });
 });
 

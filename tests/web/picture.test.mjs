@@ -324,8 +324,8 @@ describe('the saved picture of the view shown', () => {
     await assertShows(page, 1785);
     const rates = await sweepRates();
     for (const [frame, choice, name, header] of [
-      [1785, {}, 'vantreel-r3.570.csv', 'n,x'],
-      [1915, { start: 300, twin: true, view: 'cobweb' }, 'vantreel-r3.830-x0.300-twin-cobweb.csv', 'n,x,twin,distance'],
+      [1785, {}, 'vantreel-r3.570.csv', 'n,x,rate'],
+      [1915, { start: 300, twin: true, view: 'cobweb' }, 'vantreel-r3.830-x0.300-twin-cobweb.csv', 'n,x,twin,distance,rate'],
     ]) {
       const c = { ...defaults, ...choice };
       await page.evaluate((f) => { location.hash = f; }, fragmentOf(rates[frame].toFixed(3), c));
@@ -343,6 +343,8 @@ describe('the saved picture of the view shown', () => {
         const fields = line.split(',').map(Number);
         assert.equal(fields[0], n);
         assert.equal(Math.fround(fields[1]), x[n], `${name} x${n}`);
+        // The rate the orbit is stepped with, exactly, so that a spreadsheet can step it again.
+        assert.equal(Math.fround(fields.at(-1)), rates[frame], `${name} rate ${n}`);
         if (c.twin) {
           assert.equal(Math.fround(fields[2]), y[n], `${name} twin ${n}`);
           assert.equal(Math.fround(fields[3]), Math.fround(Math.abs(x[n] - y[n])), `${name} distance ${n}`);
