@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { captureCanvas, firstDifference, mapPixels, programFrame, programMap, untilPicture } from './browser.mjs';
+import { captureCanvas, firstDifference, mapPixels, programFrame, programMap, sweepRates, untilPicture } from './browser.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
 import {
   assertClean, assertShows, desktop, openerOf, openPage, savedFile, sharedSiteAndBrowser, until,
@@ -203,5 +203,59 @@ describe('the course\'s figures', () => {
       await assertClean(page, seen);
       await context.close();
     }
+  });
+  // The page's twin of the program's walk of every frame: as the page words
+  // them, the orbit's, the histogram's and the distance's sentences of one
+  // frame tell one account of it, for every map. Every 25th frame and the
+  // ones that once said two things.
+  test('tells one account of each frame in the orbit\'s, the histogram\'s and the distance\'s words', async (t) => {
+    const { page, seen } = await open(t, '#r=1.000');
+    await assertShows(page, 500, '', { exact: false });
+    const rates = await sweepRates();
+    const frames = [...Array.from({ length: 80 }, (_, i) => 25 * i + 12), 476, 500, 910, 1001, 1500, 1600, 1724, 1897, 1956];
+    // What the orbit's sentence says of the long run: 'chaos', 'dies', a
+    // period (1 for a fixed point).
+    const orbitSays = (text) => {
+      if (/the population dies out/.test(text)) return 'dies';
+      if (/does not settle|lingers near/.test(text)) return 'chaos';
+      const cycle = /settles into a cycle of (\d+) values/.exec(text);
+      if (cycle) return Number(cycle[1]);
+      assert.match(text, /the orbit settles at/);
+      return 1;
+    };
+    const histogramSays = (text) => {
+      if (/died out|creeping towards 0/.test(text)) return 'dies';
+      if (/visits x from/.test(text) && !/closing in/.test(text)) return 'chaos';
+      if (/one point|its fixed point/.test(text)) return 1;
+      const points = /fall on (?:the )?(\d+) points|closing in on its cycle of (\d+) values/.exec(text);
+      assert.ok(points, text);
+      return Number(points[1] ?? points[2]);
+    };
+    for (const map of ['logistic', 'sine', 'quartic', 'tent']) {
+      for (const frame of frames) {
+        const r = rates[frame].toFixed(3);
+        const told = {};
+        for (const view of ['histogram', 'distance']) {
+          const fragment = `#r=${r}${map === 'logistic' ? '' : `&f=${map}`}${view === 'distance' ? '&twin=1' : ''}&view=${view}`;
+          await page.evaluate((f) => { location.hash = f; }, fragment);
+          await until(page, ([v, at]) => {
+            const text = document.getElementById('words').textContent;
+            return text.includes(`At r = ${at} `) && (v === 'distance') === text.includes('The orbit from');
+          }, [view, r], { what: fragment });
+          told[view] = await words(page);
+        }
+        const what = `${map} at r = ${r}: ${told.histogram}`;
+        const [histogram, orbit] = [told.histogram.split(' At r = ')[0], told.histogram.slice(told.histogram.indexOf('At r = '))];
+        assert.equal(histogramSays(histogram), orbitSays(orbit), what);
+        const lambda = Number(/λ = (−?[\d.]+|−∞)/.exec(orbit)[1].replace('−∞', '-Infinity').replace('−', '-'));
+        const distance = told.distance.split(' At r = ')[0];
+        if (/the distance grows about/.test(distance)) assert.ok(lambda >= 0.05, `${map} at ${r}: ${told.distance}`);
+        if (/shrinks about|, and falls below|While the orbit settles/.test(distance)) {
+          assert.ok(lambda <= -0.05, `${map} at ${r}: ${told.distance}`);
+        }
+        assert.doesNotMatch(told.distance, /grows about 0\.|shrinks about 1\./, `${map} at ${r}: ${told.distance}`);
+      }
+    }
+    await assertClean(page, seen);
   });
 });
