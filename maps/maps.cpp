@@ -17,7 +17,13 @@ double CosPiOf(double x) { return SinPiOf(0.5 - x); }
 
 }  // namespace map_parts
 
-double SineMap::Value(double r, double x) { return r * 0.25 * map_parts::SinPiOf(x); }
+// On [0, 1], where every orbit of r up to 4 stays, SinPiOf(x) is exactly
+// SinPi of the nearer end's distance (SinPi is odd), without its rounding
+// to the nearest whole number and its remainder.
+double SineMap::Value(double r, double x) {
+    const double sine = x >= 0.0 && x <= 1.0 ? map_parts::SinPi(std::min(x, 1.0 - x)) : map_parts::SinPiOf(x);
+    return r * 0.25 * sine;
+}
 
 MapDerivatives SineMap::At(double r, double x) {
     using map_parts::CosPiOf;
