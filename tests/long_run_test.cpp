@@ -12,6 +12,7 @@
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
 #include "maps/orbit.h"
+#include "support/diagram_csv.h"
 
 namespace {
 
@@ -97,23 +98,6 @@ TEST(LongRun, TheRunsOfFramesFollowTheRoadToChaos) {
     EXPECT_NEAR(static_cast<double>(settles->lastValue), 1.0 - 1.0 / 3.0, 0.02);
 }
 
-// The period column of a diagram's CSV text, a row for each column.
-std::vector<std::string> CsvPeriods(const MapView& view) {
-    std::istringstream text(MapCsv(view, MapKind::Logistic));
-    std::vector<std::string> periods;
-    std::string line;
-    std::getline(text, line);  // the header
-    while (std::getline(text, line)) {
-        std::istringstream fields(line);
-        std::string field;
-        for (int i = 0; i <= 3; ++i) {
-            std::getline(fields, field, ',');
-        }
-        periods.push_back(field);
-    }
-    return periods;
-}
-
 // The period that the sentence under the pictures names: 0 for chaos.
 int SaidPeriod(const OrbitAccount& account) {
     return account.says == Says::Unsettled || account.says == Says::Lingers ? 0 : account.period;
@@ -124,7 +108,7 @@ int SaidPeriod(const OrbitAccount& account) {
 // λ's sentence tell the same account of cycle or chaos, and of the period.
 TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
     const std::vector<MapRun> runs = WholeMapRuns(MapKind::Logistic);
-    const std::vector<std::string> csv = CsvPeriods(MapView{});
+    const std::vector<std::string> csv = CsvPeriods(MapView{}, MapKind::Logistic);
     ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
     std::size_t run = 0;
     for (int frame = 0; frame < kSweepLength; ++frame) {
@@ -156,7 +140,7 @@ TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
 // period is the one its rate's sentence names.
 TEST(LongRun, AZoomedDiagramsColumnsAndSentencesAgree) {
     const MapView view{3.75, 4.0, 0.0, 1.0};
-    const std::vector<std::string> csv = CsvPeriods(view);
+    const std::vector<std::string> csv = CsvPeriods(view, MapKind::Logistic);
     ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
     for (int column = 0; column < kMapWidth; ++column) {
         const float rate = MapColumnRate(view, column);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "app/rate_account.h"
 #include "diagram/long_run.h"
 #include "maps/orbit.h"
+#include "support/diagram_csv.h"
 
 namespace {
 
@@ -19,23 +19,6 @@ using Distance = DistanceSummary::Says;
 
 // One pixel column of the histogram, in x.
 constexpr double kColumn = 1.0 / 719.0;
-
-// The period column of the whole diagram's CSV text, a field for each column.
-std::vector<std::string> CsvPeriods(MapKind map) {
-    std::istringstream text(MapCsv(MapView{}, map));
-    std::vector<std::string> periods;
-    std::string line;
-    std::getline(text, line);  // the header
-    while (std::getline(text, line)) {
-        std::istringstream fields(line);
-        std::string field;
-        for (int i = 0; i <= 3; ++i) {
-            std::getline(fields, field, ',');
-        }
-        periods.push_back(field);
-    }
-    return periods;
-}
 
 // What the orbit's sentence says of the long run, as the table's kind.
 MapColumnKind Said(const OrbitAccount& orbit) {
@@ -61,9 +44,9 @@ MapColumnKind Said(const OrbitAccount& orbit) {
 // goes the way λ's sign says; a landmark is named only where λ is near 0.
 void ExpectOneAccount(const RateAccount& a) {
     const LongRun& run = a.run;
-    EXPECT_TRUE(Said(a.orbit) == run.kind) << "the sentence says " << static_cast<int>(a.orbit.says) << "/"
-                                           << a.orbit.period << ", the long run " << static_cast<int>(run.kind.kind)
-                                           << "/" << run.kind.period;
+    EXPECT_TRUE(Said(a.orbit) == run.kind)
+        << "the sentence says " << static_cast<int>(a.orbit.says) << "/" << a.orbit.period
+        << ", the long run " << static_cast<int>(run.kind.kind) << "/" << run.kind.period;
     const HistogramSummary& h = a.histogram;
     EXPECT_EQ(h.cycles, run.kind.kind != Kind::Chaos);
     if (h.cycles) {
@@ -121,7 +104,7 @@ class EveryFrame : public testing::TestWithParam<MapKind> {};
 TEST_P(EveryFrame, TellsOneAccountInEverySentenceTableAndNumber) {
     const MapKind map = GetParam();
     const std::vector<MapRun> runs = WholeMapRuns(map);
-    const std::vector<std::string> csv = CsvPeriods(map);
+    const std::vector<std::string> csv = CsvPeriods(MapView{}, map);
     ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
     std::size_t run = 0;
     for (int frame = 0; frame < kSweepLength; ++frame) {
@@ -148,7 +131,9 @@ TEST_P(EveryFrame, TellsOneAccountInEverySentenceTableAndNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, EveryFrame, testing::ValuesIn(kMapKinds),
-                         [](const testing::TestParamInfo<MapKind>& info) { return std::string(MapId(info.param)); });
+                         [](const testing::TestParamInfo<MapKind>& info) {
+                             return std::string(MapId(info.param));
+                         });
 
 // The frames where the sentences once said two things about one rate.
 TEST(RateAccount, TellsEachOnceContradictoryFrameOnce) {
