@@ -22,8 +22,8 @@ TEST(ViewRuns, AZoomedViewsRunsAreItsOwnColumns) {
     ASSERT_EQ(whole.size(), sweep.size());
     EXPECT_EQ(whole.back().lastFrame, kSweepLength - 1);
 
-    for (const MapView view : {MapView{3.82, 3.87, 0.0, 1.0}, MapView{3.5, 3.6, 0.3, 0.9},
-                               MapView{0.0, 4.0, 0.25, 0.75}}) {
+    for (const MapView view :
+         {MapView{3.82, 3.87, 0.0, 1.0}, MapView{3.5, 3.6, 0.3, 0.9}, MapView{0.0, 4.0, 0.25, 0.75}}) {
         SCOPED_TRACE(std::to_string(view.r1) + " to " + std::to_string(view.r2));
         const std::vector<MapRun> runs = ViewMapRuns(view);
         ASSERT_FALSE(runs.empty());
@@ -36,9 +36,10 @@ TEST(ViewRuns, AZoomedViewsRunsAreItsOwnColumns) {
                 EXPECT_EQ(runs[i].firstFrame, runs[i - 1].lastFrame + 1);
                 EXPECT_FALSE(runs[i].kind == runs[i - 1].kind);
             }
-            for (const int column : {runs[i].firstFrame, (runs[i].firstFrame + runs[i].lastFrame) / 2,
-                                     runs[i].lastFrame}) {
-                EXPECT_TRUE(LongRunAt(MapColumnRate(view, column)).kind == runs[i].kind) << "column " << column;
+            for (const int column :
+                 {runs[i].firstFrame, (runs[i].firstFrame + runs[i].lastFrame) / 2, runs[i].lastFrame}) {
+                EXPECT_TRUE(LongRunAt(MapColumnRate(view, column)).kind == runs[i].kind)
+                    << "column " << column;
             }
         }
     }
@@ -67,8 +68,9 @@ TEST(ViewRuns, AViewsRunsSayWhatItShows) {
         }
         ASSERT_LT(i + 1, runs.size()) << c.view.r1 << ": no run of period " << c.kind.period;
         EXPECT_NEAR(static_cast<double>(runs[i].fromRate), c.startsAt, 1e-3) << c.view.r1;
-        EXPECT_TRUE(runs[i + 1].kind == c.next) << c.view.r1 << ": then " << static_cast<int>(runs[i + 1].kind.kind)
-                                                << "/" << runs[i + 1].kind.period;
+        EXPECT_TRUE(runs[i + 1].kind == c.next)
+            << c.view.r1 << ": then " << static_cast<int>(runs[i + 1].kind.kind) << "/"
+            << runs[i + 1].kind.period;
     }
 }
 
@@ -93,7 +95,8 @@ TEST(ViewRuns, TheFrameNearestARateInsideAView) {
         {{3.5691, 3.5695, 0.0, 1.0}, 3.5692, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(NearestFrameInView(c.view, c.rate), c.frame) << c.view.r1 << " to " << c.view.r2 << ", " << c.rate;
+        EXPECT_EQ(NearestFrameInView(c.view, c.rate), c.frame)
+            << c.view.r1 << " to " << c.view.r2 << ", " << c.rate;
         if (c.frame >= 0) {
             EXPECT_GE(rateOf(c.frame), c.view.r1);
             EXPECT_LE(rateOf(c.frame), c.view.r2);
