@@ -3,9 +3,11 @@
 // pictures and their numbers for the view shown, with its edges when asked
 // for, and the page shows them,
 // marks the column of the frame shown through both (and Rₙ of a doubling
-// shown from its table), goes to a column's frame on a click or a drag,
-// zooms and pans, saves them as one picture and as CSV, and writes the
-// diagram out as a table of its runs (map_table.js). Its labels are
+// shown from its table, paused on the frame inside its view nearest Rₙ),
+// goes to a column's frame on a click or a drag, zooms (its keys and buttons
+// around the frame's r and the nearest branch of its long run, down to the
+// deepest view) and pans, saves them as one picture and as CSV, and writes
+// the view out as a table of its runs (map_table.js). Its labels are
 // map_labels.js's, its gestures map_gestures.js's.
 'use strict';
 self.VantreelMap = (() => {
@@ -181,8 +183,8 @@ self.VantreelMap = (() => {
       const pointer = program._VantreelOrbitSummary(frame);
       const [says, , count] = new Float32Array(program.HEAPF32.buffer, pointer, 3);
       const values = Array.from(new Float32Array(program.HEAPF32.buffer, pointer + 12, count));
-      const chaos = says === 2 || says === 5;
-      if (chaos) return (values[0] + values.at(-1)) / 2;
+      if (!values.length) return middle;
+      if (says === 2 || says === 5) return (values[0] + values.at(-1)) / 2; // (does not settle; lingers)
       return values.reduce((best, v) => (Math.abs(v - middle) < Math.abs(best - middle) ? v : best));
     }
     // Zooms around the frame's rate and the branch of its long run nearest
