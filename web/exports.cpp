@@ -26,6 +26,7 @@
 #include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
+#include "diagram/view_runs.h"
 #include "maps/iterate.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
@@ -350,4 +351,32 @@ extern "C" const char* VantreelDoublingCsv() {
     static std::string text;
     text = DoublingCsv();
     return text.c_str();
+}
+
+// The runs of the view [r1, r2] × [x1, x2] in words, as VantreelMapRuns
+// gives them: on the whole map the sweep's frames (VantreelMapRuns' own), on
+// a zoomed one its columns, each at its own rate. Valid until the next call;
+// null for a view the map cannot show.
+extern "C" const float* VantreelViewRuns(double r1, double r2, double x1, double x2) {
+    static std::vector<float> words;
+    const MapView view{r1, r2, x1, x2};
+    if (!IsValidMapView(view)) {
+        return nullptr;
+    }
+    if (IsWholeMap(view)) {
+        return VantreelMapRuns();
+    }
+    const std::vector<MapRun> runs = ViewMapRuns(view, frameOptions.map);
+    words = {static_cast<float>(runs.size())};
+    for (const MapRun& run : runs) {
+        words.insert(words.end(), {static_cast<float>(run.kind.kind), static_cast<float>(run.kind.period),
+                                   run.fromRate, run.toRate, run.firstValue, run.lastValue});
+    }
+    return words.data();
+}
+
+// The sweep frame whose rate lies inside [r1, r2] nearest `rate`, the lower
+// of two as near; -1 when no frame lies inside.
+extern "C" int VantreelViewFrame(double r1, double r2, double rate) {
+    return NearestFrameInView(MapView{r1, r2, 0.0, 1.0}, rate);
 }

@@ -236,9 +236,10 @@ export async function untilPicture(read, expected, width, what, timeoutMs = 1000
   }
 }
 
-// The whole map's runs as the C++ code finds them.
-export async function programRuns(map = 'logistic') {
-  return programLines(program._Runs(maps.indexOf(map))).map((line) => {
+// The whole map's runs as the C++ code finds them; for `view`, that view's.
+export async function programRuns(map = 'logistic', view = null) {
+  const lines = programLines(view ? program._ViewRuns(...view, maps.indexOf(map)) : program._Runs(maps.indexOf(map)));
+  return lines.map((line) => {
     const [kind, period, from, to, first, last] = line.split(' ').map(Number);
     return { kind, period, from: Math.fround(from), to: Math.fround(to), first: Math.fround(first), last: Math.fround(last) };
   });

@@ -11,6 +11,8 @@
 // Runs(MAP): the whole map's runs, a line each: the kind (0 dies out, 1 settles,
 //   2 cycles, 3 chaos), the period, the rates from and to, and the last
 //   values of the first and last columns.
+// ViewRuns(R1, R2, X1, X2, MAP): the same for that view: the whole map's for
+//   0 4 0 1, else the runs of its columns.
 // Doubling(MAP): R_0 ... R_12, δ_1 ... δ_11, r∞ and b_1 ... b_12, a line each,
 //   to 17 significant digits.
 // OrbitCsvText(FRAME, START, TWIN, MAP) and MapCsvText(R1, R2, X1, X2, MAP): the
@@ -37,6 +39,7 @@
 #include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
+#include "diagram/view_runs.h"
 #include "maps/maps.h"
 #include "support/screen_buffer.h"
 #include "support/sweep_frames.h"
@@ -63,6 +66,19 @@ const unsigned char* Keep(const std::vector<CColor>& pixels) {
     return picture.data();
 }
 
+// `runs`, a line each.
+const char* RunLines(const std::vector<MapRun>& runs) {
+    text.clear();
+    for (const MapRun& run : runs) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%d %d %.9g %.9g %.9g %.9g\n", static_cast<int>(run.kind.kind),
+                      run.kind.period, static_cast<double>(run.fromRate), static_cast<double>(run.toRate),
+                      static_cast<double>(run.firstValue), static_cast<double>(run.lastValue));
+        text += line;
+    }
+    return text.c_str();
+}
+
 }  // namespace
 
 extern "C" {
@@ -83,16 +99,10 @@ EMSCRIPTEN_KEEPALIVE const char* Rates() {
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* Runs(int map) {
-    text.clear();
-    for (const MapRun& run : WholeMapRuns(MapOf(map))) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%d %d %.9g %.9g %.9g %.9g\n", static_cast<int>(run.kind.kind),
-                      run.kind.period, static_cast<double>(run.fromRate), static_cast<double>(run.toRate),
-                      static_cast<double>(run.firstValue), static_cast<double>(run.lastValue));
-        text += line;
-    }
-    return text.c_str();
+EMSCRIPTEN_KEEPALIVE const char* Runs(int map) { return RunLines(WholeMapRuns(MapOf(map))); }
+
+EMSCRIPTEN_KEEPALIVE const char* ViewRuns(double r1, double r2, double x1, double x2, int map) {
+    return RunLines(ViewMapRuns(MapView{r1, r2, x1, x2}, MapOf(map)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* Doubling(int map) {

@@ -73,6 +73,16 @@ async function plainDiagram([r1, r2, x1, x2]) {
   return rgba;
 }
 
+// The long run's values at `rate` in single precision from ½, as the
+// diagram draws them: of a cycle, the value nearest `middle`.
+function branchOf(rate, middle) {
+  let x = Math.fround(0.5);
+  const step = () => { x = Math.fround(Math.fround(rate * x) * Math.fround(1 - x)); return x; };
+  for (let k = 0; k < 2000; k += 1) step();
+  const values = Array.from({ length: 64 }, step);
+  return values.reduce((best, v) => (Math.abs(v - middle) < Math.abs(best - middle) ? v : best));
+}
+
 // FNV-1a, 64 bits, over RGBA bytes, as the desktop build's tests hash its pictures.
 function pictureHash(rgba) {
   let hash = 0xcbf29ce484222325n;
@@ -208,18 +218,21 @@ describe('the map beside the orbit', () => {
     await until(page, () => !location.hash.includes('map='));
     await assertMap(page, null, 'zoomed out again');
 
-    // Zoom in around the marker's r (3.830) and the middle of the values.
+    // Zoom in around the marker's r (3.830) and the branch of its cycle of 3
+    // nearest the middle of the values shown.
+    const branch = branchOf((await sweepRates())[1915], 0.5);
     await page.locator('#zoom-in').click();
     await page.locator('#zoom-in').click();
     const buttons = await addressedView(page);
-    assert.ok(near(buttons, [3.830 - 3.830 / 4, 3.830 + 0.170 / 4, 0.375, 0.625]), `buttons: ${buttons}`);
+    assert.ok(near(buttons, [3.830 - 3.830 / 4, 3.830 + 0.170 / 4, branch - branch / 4, branch + (1 - branch) / 4]),
+      `buttons: ${buttons}`);
     assert.equal(await page.evaluate(() => location.hash.split('&')[0]), '#r=3.830');
     await assertMap(page, buttons, 'after two zooms in');
 
     await page.locator('#map').focus();
     await page.keyboard.press('-');
     const out = await addressedView(page);
-    assert.ok(near(out, [3.830 - 3.830 / 2, 3.830 + 0.170 / 2, 0.25, 0.75]), `-: ${out}`);
+    assert.ok(near(out, [3.830 - 3.830 / 2, 3.830 + 0.170 / 2, branch - branch / 2, branch + (1 - branch) / 2]), `-: ${out}`);
     await page.keyboard.press('=');
     await page.keyboard.press('+');
     assert.ok((await addressedView(page))[1] - (await addressedView(page))[0] < 1);
@@ -486,7 +499,8 @@ describe('the diagram moved and measured', () => {
 
   // The table of doublings against the program's own b_n and R_n, in the
   // language's digits; each row's button closes it and shows R_(n−1) to
-  // R_(n+1) around x = ½, |α| times narrower a row, with R_n marked.
+  // R_(n+1) around x = ½, |α| times narrower a row, with R_n marked, paused
+  // on the frame nearest R_n.
   for (const code of ['en', 'de']) {
     test(`measures the period doublings in a table, in ${code}`, async (t) => {
       const language = words(code);
@@ -525,7 +539,8 @@ describe('the diagram moved and measured', () => {
       const half = 0.5 / 2.502907875 ** 2;
       const view = [twelve(rates[2]), twelve(rates[4]), twelve(0.5 - half), twelve(0.5 + half)];
       await page.locator('#doubling-table tbody tr').nth(3).locator('button').click();
-      await until(page, (v) => location.hash === `#r=3.570&map=${v}`, view.join(','), { what: `the view ${view}` });
+      const atRate = await readoutDigits(await nearestFrame(rates[3]));
+      await until(page, (v) => location.hash === v, `#r=${atRate}&map=${view.join(',')}`, { what: `the view ${view}` });
       await assertMap(page, view, 'the doubling to period 8');
       assert.equal(await page.locator('#doubling').evaluate((d) => d.open), false, 'the table closed');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'map');
@@ -662,6 +677,184 @@ describe('the map on a small screen', () => {
     await page.locator('#map-show').click();
     assert.ok(await page.locator('#map').isHidden());
     await assertShows(page, 800, 'the orbit again', { exact: false });
+    await assertClean(page, seen);
+  });
+});
+
+describe('the diagram follows its view', () => {
+  const deepest = english['map-deepest'];
+  const narrowest = (v) => Math.abs(((v[1] - v[0]) * 65536) / 4 - 1) < 1e-3 && Math.abs((v[3] - v[2]) * 65536 - 1) < 1e-3;
+  // Zoom in's state: off or not, and its description.
+  const zoomIn = (page) => page.locator('#zoom-in').evaluate((button) => ({
+    off: button.getAttribute('aria-disabled') === 'true',
+    description: document.getElementById(button.getAttribute('aria-describedby'))?.textContent ?? '',
+  }));
+  // The page point of rate `r` and value `x` on the whole diagram.
+  const pointOf = async (page, r, x) => {
+    const b = await box(page, 'map');
+    return [b.x + (r / 4) * b.width, b.y + (1 - x) * b.height];
+  };
+
+  // However the deepest view is reached, Zoom in is off there and says why;
+  // one more zoom in changes nothing and is told; Zoom out turns it on again.
+  const ways = [
+    ['the wheel at (3.5699, ½)', '#r=3.570', async (page) => {
+      await page.mouse.move(...await pointOf(page, 3.5699, 0.5));
+      return () => page.mouse.wheel(0, -100);
+    }],
+    ['+', '#r=3.832', async (page) => {
+      await page.locator('#map').focus();
+      return () => page.keyboard.press('+');
+    }],
+    // (forced: once off, the button is pressed as a user may press it still)
+    ['Zoom in', '#r=3.200', async (page) => () => page.locator('#zoom-in').click({ force: true })],
+  ];
+  for (const [way, fragment, start] of ways) {
+    test(`stops at the deepest view by ${way}, and says why`, async (t) => {
+      const { page, seen } = await open(t, fragment);
+      await assertShows(page, await nearestFrame(Number(fragment.slice(3))));
+      const zoom = await start(page);
+      assert.deepEqual(await zoomIn(page), { off: false, description: '' });
+      for (let i = 0; i < 16; i += 1) await zoom();
+      await until(page, () => /map=/.test(location.hash));
+      const view = await addressedView(page);
+      assert.ok(narrowest(view), `${way}: ${view}`);
+      assert.deepEqual(await zoomIn(page), { off: true, description: deepest }, way);
+      assert.equal(await page.locator('#zoom-in').getAttribute('title'), deepest);
+      const hash = await page.evaluate(() => location.hash);
+      await zoom();
+      await until(page, (text) => document.getElementById('map-status').textContent === text, deepest,
+        { what: 'told why' });
+      assert.equal(await page.evaluate(() => location.hash), hash, `${way} once more`);
+      await assertMap(page, view, `${way}: the deepest view`);
+      await page.locator('#zoom-out').click();
+      await until(page, (h) => location.hash !== h, hash);
+      assert.deepEqual(await zoomIn(page), { off: false, description: '' }, 'zoomed out');
+      await assertClean(page, seen);
+    });
+  }
+
+  // + and Zoom in keep the branch of the frame's cycle nearest the middle of
+  // the values shown in the view, down to the deepest one, which still shows it.
+  for (const [fragment, period] of [['#r=3.832', 3], ['#r=3.200', 2], ['#r=3.500', 4]]) {
+    test(`zooms in around r and the nearest branch of its cycle of ${period} at ${fragment}`, async (t) => {
+      const { page, seen } = await open(t, fragment);
+      const rate = (await sweepRates())[await nearestFrame(Number(fragment.slice(3)))];
+      await assertShows(page, await nearestFrame(rate));
+      const branch = branchOf(rate, 0.5);
+      await page.locator('#map').focus();
+      for (let i = 0; i < 8; i += 1) await page.keyboard.press('+');
+      for (let i = 0; i < 8; i += 1) await page.locator('#zoom-in').click();
+      await until(page, () => /map=/.test(location.hash));
+      const view = await addressedView(page);
+      assert.ok(narrowest(view), `${view}`);
+      assert.ok(rate >= view[0] && rate <= view[1], `r = ${rate} in ${view}`);
+      assert.ok(branch >= view[2] && branch <= view[3], `x = ${branch} in ${view}`);
+      await assertMap(page, view, 'the deepest view');
+      const lit = (await programMap(view)).subarray(0, 1000 * 720 * 4).some((byte, i) => i % 4 === 0 && byte > 0);
+      assert.ok(lit, `the diagram of ${view} shows its branch`);
+      await assertClean(page, seen);
+    });
+  }
+
+  // Show on each row pauses on the frame inside the row's view nearest Rₙ,
+  // marked there; rows 6 and 7 fall between two frames: r stays, and a line
+  // over the view says that the frame shown lies outside it.
+  test('shows each doubling at the frame inside its view nearest Rₙ', async (t) => {
+    const { rates } = await programDoubling();
+    const sweep = await sweepRates();
+    const { page, seen } = await open(t, '#r=2.000');
+    await assertShows(page, 1000);
+    let shown = 1000;
+    for (let n = 1; n <= 7; n += 1) {
+      await page.locator('#doubling summary').click();
+      await until(page, () => document.querySelectorAll('#doubling-table tbody button').length === 7);
+      await page.locator('#doubling-table tbody tr').nth(n).locator('button').click();
+      await until(page, () => /map=/.test(location.hash));
+      const view = await addressedView(page);
+      const inside = sweep.map((r, k) => [r, k]).filter(([r]) => r >= view[0] && r <= view[1]);
+      const what = `row ${n}, view ${view}`;
+      if (n <= 5) {
+        assert.ok(inside.length > 0, what);
+        shown = inside.reduce((best, [r, k]) => (Math.abs(r - rates[n]) < Math.abs(sweep[best] - rates[n]) ? k : best),
+          inside[0][1]);
+      } else {
+        assert.equal(inside.length, 0, what);
+      }
+      await assertShows(page, shown, what);
+      await until(page, (r) => location.hash.startsWith(`#r=${r}&`), sweep[shown].toFixed(3), { what });
+      assert.equal(await page.locator('#toggle').innerText(), 'Play', `${what}: paused`);
+      assert.equal(await page.locator('#marker').isVisible(), n <= 5, `${what}: the marker`);
+      assert.equal(await page.locator('#map-outside').isVisible(), n > 5, `${what}: the line outside`);
+      if (n > 5) assert.equal(await page.locator('#map-outside').innerText(), english['map-outside']);
+    }
+    await page.locator('#zoom-whole').click();
+    assert.ok(await page.locator('#map-outside').isHidden(), 'the whole diagram');
+    await assertClean(page, seen);
+  });
+
+  // The table of runs says what the view shows, at its own columns, with
+  // the decimals of a column's width (3 to 7), under its rates; the whole
+  // diagram's again once it shows; the strip's name gives the view's rates,
+  // as the diagram's does.
+  test('writes the runs of the view shown in words, and names the strip for it', async (t) => {
+    const { page, seen } = await open(t, '#r=3.834&map=3.82,3.87,0,1');
+    await assertShows(page, 1917);
+    const digits = (n) => new Intl.NumberFormat('en-GB', { minimumFractionDigits: n, maximumFractionDigits: n });
+    const columnDigits = ([r1, r2]) => Math.min(7, Math.max(3, Math.ceil(-Math.log10((r2 - r1) / 1000) - 1e-9)));
+    const nameDigits = ([r1, r2]) => Math.max(3, Math.ceil(-Math.log10(r2 - r1)) + 2);
+    const three = digits(3);
+    const expected = (runs, rate) => runs.map((run) => [
+      fill(english['map-range'], { from: rate.format(run.from), to: rate.format(run.to) }),
+      [english['map-dies'], fill(english['map-settles'], { from: three.format(run.first), to: three.format(run.last) }),
+        fill(english['map-cycle'].other, { count: String(run.period) }), english['map-chaos']][run.kind],
+    ]);
+    // The table's rows as the page shows them, in the page's own script.
+    const rows = () => JSON.stringify(Array.from(document.querySelectorAll('#map-table tbody tr'),
+      (tr) => Array.from(tr.cells, (cell) => cell.textContent)));
+    const cases = [
+      ['the linked view', null],
+      ['one zoom out', async () => {
+        await page.locator('#map').focus();
+        await page.keyboard.press('-');
+      }],
+      ['the doubling to period 4', async () => {
+        await page.locator('#doubling summary').click();
+        await page.locator('#doubling-table tbody tr').nth(2).locator('button').click();
+      }],
+      // (by its key: a press outside the open table closes it and does nothing else)
+      ['the whole diagram', async () => {
+        await page.locator('#map').focus();
+        await page.keyboard.press('0');
+      }],
+    ];
+    for (const [what, act] of cases) {
+      const before = await page.evaluate(() => location.hash);
+      if (act) {
+        await act();
+        await until(page, (h) => location.hash !== h, before, { what });
+      }
+      if (!await page.locator('#map-words').evaluate((d) => d.open)) await page.locator('#map-words summary').click();
+      const view = (await addressedView(page)) ?? [0, 4, 0, 1];
+      const whole = view.join(',') === '0,4,0,1';
+      const rate = digits(whole ? 3 : columnDigits(view));
+      const wanted = expected(whole ? await programRuns() : await programRuns('logistic', view), rate);
+      assert.ok(wanted.length >= 2, `${what}: ${wanted.length} runs`);
+      // (written once the view rests: a failure says how the rows differ)
+      await until(page, (w) => JSON.stringify(Array.from(document.querySelectorAll('#map-table tbody tr'),
+        (tr) => Array.from(tr.cells, (cell) => cell.textContent))) === w, JSON.stringify(wanted), { what }).catch(() => {});
+      assert.deepEqual(JSON.parse(await page.evaluate(rows)), wanted, what);
+      const caption = page.locator('#map-table-caption');
+      if (whole) assert.ok(await caption.isHidden(), what);
+      else {
+        assert.equal(await caption.innerText(), fill(english['map-words-view'],
+          { from: rate.format(view[0]), to: rate.format(view[1]) }), what);
+      }
+      const map = english['map-logistic'];
+      const name = digits(nameDigits(view));
+      assert.equal(await page.locator('#strip').getAttribute('aria-label'), whole ? fill(english['strip-label'], { map })
+        : fill(english['strip-label-zoomed'], { map, from: name.format(view[0]), to: name.format(view[1]) }), what);
+    }
     await assertClean(page, seen);
   });
 });

@@ -3,9 +3,11 @@
 // pictures and their numbers for the view shown, with its edges when asked
 // for, and the page shows them,
 // marks the column of the frame shown through both (and Rₙ of a doubling
-// shown from its table), goes to a column's frame on a click or a drag,
-// zooms and pans, saves them as one picture and as CSV, and writes the
-// diagram out as a table of its runs (map_table.js). Its labels are
+// shown from its table, paused on the frame inside its view nearest Rₙ),
+// goes to a column's frame on a click or a drag, zooms (its keys and buttons
+// around the frame's r and the nearest branch of its long run, down to the
+// deepest view) and pans, saves them as one picture and as CSV, and writes
+// the view out as a table of its runs (map_table.js). Its labels are
 // map_labels.js's, its gestures map_gestures.js's.
 'use strict';
 self.VantreelMap = (() => {
@@ -14,8 +16,12 @@ self.VantreelMap = (() => {
   const height = 720; // the diagram's rows, then the strip's
   const stripHeight = 200;
   const whole = [0, 4, 0, 1];
-  // No view is narrower than this share of the whole, in either direction.
+  // No view is narrower than this share of the whole, in either direction
+  // (a view written out in decimals may come a millionth of it narrower).
   const narrowest = 1 / 65536;
+  const leeway = 1 + 1e-6;
+  // The view no zoom can narrow further: as deep as the diagram goes.
+  const isDeepest = ([r1, r2, x1, x2]) => r2 - r1 <= 4 * narrowest * leeway && x2 - x1 <= narrowest * leeway;
   // The decimals of a view in the address, and so of every view shown.
   const viewDecimals = 12;
   // How long the touch hint for a zoomed diagram stands.
@@ -34,6 +40,8 @@ self.VantreelMap = (() => {
     const doublingMarker = $('doubling-marker');
     const labels = VantreelMapLabels.create();
     const show = $('map-show');
+    const zoomIn = $('zoom-in');
+    const outside = $('map-outside');
     let program = null;
     let words = null;
     let view = whole;
@@ -86,9 +94,31 @@ self.VantreelMap = (() => {
       doubling = shows;
       relabel(announce);
       mark(shown);
+      enableZoom();
+      tellOutside();
+      runs.viewChanged();
       page.viewChanged();
       hintTouch();
       return true;
+    }
+
+    // Zoom in, off with its reason at the deepest view; it keeps the focus,
+    // and with it its description.
+    function enableZoom() {
+      const deepest = isDeepest(view);
+      zoomIn.setAttribute('aria-disabled', String(deepest));
+      if (deepest) zoomIn.setAttribute('aria-describedby', 'zoom-deepest');
+      else zoomIn.removeAttribute('aria-describedby');
+      zoomIn.title = deepest && words ? words.text('map-deepest') : '';
+    }
+
+    // The sweep frame inside `v`'s rates nearest `rate`, or -1 where the
+    // view falls between two frames.
+    const frameInside = (v, rate) => program._VantreelViewFrame(v[0], v[1], rate);
+    // A zoomed view between two frames says that the frame shown, whichever
+    // it is, lies outside it.
+    function tellOutside() {
+      outside.hidden = !(program && !isWhole(view) && frameInside(view, (view[0] + view[1]) / 2) < 0);
     }
 
     // The marker over the column of frame `frame`: on the whole map, the
@@ -106,8 +136,13 @@ self.VantreelMap = (() => {
     }
 
     // Zooms by `factor` (½ in, 2 out) around rate `r` and value `x`, within
-    // the whole map and no narrower than its narrowest.
+    // the whole map and no narrower than its narrowest; at the deepest view
+    // zooming in does nothing, and screen readers are told why.
     function zoom(factor, r, x) {
+      if (factor < 1 && isDeepest(pending ?? view)) {
+        if (words) labels.tell(words.text('map-deepest'));
+        return;
+      }
       const span = (low, high, at, min, max) => {
         const size = Math.min(Math.max((high - low) * factor, (max - min) * narrowest), max - min);
         if (size === max - min) return [min, max];
@@ -141,8 +176,33 @@ self.VantreelMap = (() => {
       const [r1, r2, x1, x2] = pending ?? view;
       pan((-dx / width) * (r2 - r1), (dy / height) * (x2 - x1));
     }
-    // Around the marker's rate and the middle of the values shown.
-    const zoomAtMarker = (factor) => zoom(factor, page.rateOf(page.frame()), (view[2] + view[3]) / 2);
+    // The value of the frame's long run nearest `middle`, from the program's
+    // account of its orbit: of a cycle's values (or a fixed point), the
+    // nearest; in chaos, the middle of the values it visits.
+    function branchOf(frame, middle) {
+      const pointer = program._VantreelOrbitSummary(frame);
+      const [says, , count] = new Float32Array(program.HEAPF32.buffer, pointer, 3);
+      const values = Array.from(new Float32Array(program.HEAPF32.buffer, pointer + 12, count));
+      if (!values.length) return middle;
+      if (says === 2 || says === 5) return (values[0] + values.at(-1)) / 2; // (does not settle; lingers)
+      return values.reduce((best, v) => (Math.abs(v - middle) < Math.abs(best - middle) ? v : best));
+    }
+    // Zooms around the frame's rate and the branch of its long run nearest
+    // the middle of the values shown (x = ½ on the whole diagram), each where
+    // it lies inside the view; else around the view's middle.
+    function zoomAtMarker(factor) {
+      const [r1, r2, x1, x2] = pending ?? view;
+      const frame = page.frame();
+      const within = (value, low, high) => value >= low && value <= high;
+      let [r, x] = [(r1 + r2) / 2, (x1 + x2) / 2];
+      if (frame >= 0) {
+        const rate = page.rateOf(frame);
+        if (within(rate, r1, r2)) r = rate;
+        const branch = branchOf(frame, x);
+        if (within(branch, x1, x2)) x = branch;
+      }
+      zoom(factor, r, x);
+    }
 
     VantreelMapGestures.attach(canvas, box, {
       running: () => program !== null,
@@ -158,7 +218,7 @@ self.VantreelMap = (() => {
       held: page.held,
       restore: page.restore,
     });
-    $('zoom-in').addEventListener('click', () => zoomAtMarker(0.5));
+    zoomIn.addEventListener('click', () => zoomAtMarker(0.5));
     $('zoom-out').addEventListener('click', () => zoomAtMarker(2));
     $('zoom-whole').addEventListener('click', () => setView(whole));
 
@@ -202,7 +262,7 @@ self.VantreelMap = (() => {
       if (show) hintTimer = setTimeout(() => { touchHint.hidden = true; }, hintMs);
     }
 
-    const runs = VantreelMapTable.create();
+    const runs = VantreelMapTable.create({ view: () => view, isWhole });
 
     return {
       // Starts on the program of a new run, on view `linked` when it can
@@ -215,6 +275,7 @@ self.VantreelMap = (() => {
       setWords(loaded) {
         words = loaded;
         relabel(false);
+        enableZoom();
         runs.setWords(loaded);
       },
       follow: mark,
@@ -238,9 +299,12 @@ self.VantreelMap = (() => {
       // A linked view, not told to screen readers.
       setView: (wanted) => setView(wanted, { announce: false }),
       // The view of a doubling from the table, with its Rₙ = `rate` marked,
-      // shown where the map stands in place of the orbit, and focused.
+      // shown where the map stands in place of the orbit, and focused; paused
+      // on the frame inside it nearest Rₙ, if one lies inside.
       showDoubling(wanted, rate, period) {
         if (!setView(wanted, { shows: { rate, period } })) return;
+        const frame = frameInside(view, rate);
+        if (frame >= 0) page.choose(frame);
         if (!box.getClientRects().length) show.click();
         canvas.focus();
       },

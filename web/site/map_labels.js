@@ -2,7 +2,8 @@
 // values (0, 1, 2, 3, 4 on the whole diagram; steps of 1, 2 or 5 times a
 // power of ten when zoomed), as many as fit without touching; x beside its
 // top and bottom rows; and its accessible name, which says the view and the
-// doubling shown, told once to screen readers when the view settles.
+// doubling shown, told once to screen readers when the view settles, and the
+// strip's, which says the view's rates.
 'use strict';
 self.VantreelMapLabels = (() => {
   const $ = (id) => document.getElementById(id);
@@ -43,6 +44,7 @@ self.VantreelMapLabels = (() => {
   function create() {
     const axis = $('map-ticks');
     const canvas = $('map');
+    const strip = $('strip');
     const status = $('map-status');
     let shown = { view: whole, words: null, doubling: null };
     let timer = 0;
@@ -78,19 +80,21 @@ self.VantreelMapLabels = (() => {
     }
     new ResizeObserver(placeTicks).observe(axis);
 
-    // The diagram's name for the view shown: the plain one on the whole
-    // diagram, else its rates and values, and the doubling it shows.
-    function name() {
+    // The diagram's and the strip's names for the view shown: the plain
+    // ones on the whole diagram, else its rates (and the diagram's values),
+    // and the doubling it shows.
+    function names() {
       const { view, words, doubling } = shown;
-      if (isWhole(view) && !doubling) return words.text('map-label');
+      if (isWhole(view) && !doubling) return [words.text('map-label'), words.text('strip-label')];
       const [r1, r2, x1, x2] = view;
       // One decimal more than the labels: the name tells the ends apart.
       const [rd, xd] = [digitsFor(view, r2 - r1, 2), digitsFor(view, x2 - x1, 2)];
       const format = (value, digits) => new Intl.NumberFormat(words.table['@@locale'] ?? words.code,
         { minimumFractionDigits: digits, maximumFractionDigits: digits }).format(value);
       const values = { from: format(r1, rd), to: format(r2, rd), low: format(x1, xd), high: format(x2, xd) };
-      if (doubling) return words.text('map-label-doubling', { ...values, period: doubling.period });
-      return words.text('map-label-zoomed', values);
+      const map = doubling ? words.text('map-label-doubling', { ...values, period: doubling.period })
+        : words.text('map-label-zoomed', values);
+      return [map, isWhole(view) ? words.text('strip-label') : words.text('strip-label-zoomed', values)];
     }
 
     // Shows the labels of `view` in language `words`, with the doubling
@@ -105,8 +109,9 @@ self.VantreelMapLabels = (() => {
       const longest = Math.max(...['map-top', 'map-bottom', 'strip-bottom'].map((id) => $(id).textContent.length));
       $('stage').style.setProperty('--chars', String(longest));
       placeTicks();
-      const label = name();
+      const [label, stripLabel] = names();
       canvas.setAttribute('aria-label', label);
+      strip.setAttribute('aria-label', stripLabel);
       clearTimeout(timer);
       if (announce) {
         timer = setTimeout(() => {
@@ -115,7 +120,13 @@ self.VantreelMapLabels = (() => {
       }
     }
 
-    return { show };
+    // Tells screen readers `text` at once, in place of a name still to come.
+    function tell(text) {
+      clearTimeout(timer);
+      status.textContent = text;
+    }
+
+    return { show, tell };
   }
 
   return { create };

@@ -1,29 +1,52 @@
-// "The diagram in words": the sweep's runs, a row each, "r = A to B" and
-// what the orbit does there. They are the program's longest account (the
-// long run of every frame), so the table is first written as it first
-// opens, not as the page starts; then again in each new language and for
-// each other map.
+// "The diagram in words": the runs of the view shown, a row each, "r = A to
+// B" and what the orbit does there: on the whole diagram the sweep's frames',
+// on a zoomed one its own columns', under a caption that gives its rates.
+// They are the program's longest account (the long run of every frame or
+// column), so the table is first written as it first opens, not as the page
+// starts; then again in each new language, for each other map, and for each
+// view once it has rested while the table is open.
 'use strict';
 self.VantreelMapTable = (() => {
   const kinds = ['map-dies', 'map-settles', 'map-cycle', 'map-chaos'];
+  // A view moved while the table is open is written once it rests this long.
+  const settleMs = 250;
+  // The decimals of a rate: three, or enough to tell a zoomed view's columns
+  // apart, up to the seven that a single-precision rate holds.
+  const rateDigits = (view, whole) => (whole ? 3
+    : Math.min(7, Math.max(3, Math.ceil(-Math.log10((view[1] - view[0]) / 1000) - 1e-9))));
 
-  function create() {
+  // `map` is what the table asks of the diagram: the view() shown and
+  // isWhole(view).
+  function create(map) {
     const box = document.getElementById('map-words');
-    const table = document.getElementById('map-table').tBodies[0];
+    const table = document.getElementById('map-table');
+    const caption = document.getElementById('map-table-caption');
     let program = null;
     let words = null;
-    let written = null; // the words the table is written in
+    let written = null; // the words and the view the table is written in
+    let timer = 0;
 
     function write() {
-      if (!program || !words || written === words) return;
-      written = words;
-      const runs = new Float32Array(program.HEAPF32.buffer, program._VantreelMapRuns());
+      clearTimeout(timer);
+      const view = map.view();
+      if (!program || !words || (written?.words === words && written.view === view)) return;
+      written = { words, view };
+      const whole = map.isWhole(view);
+      const pointer = program._VantreelViewRuns(...view);
+      if (!pointer) return;
+      const digits = rateDigits(view, whole);
+      const rate = new Intl.NumberFormat(words.table['@@locale'] ?? words.code,
+        { minimumFractionDigits: digits, maximumFractionDigits: digits });
+      caption.hidden = whole;
+      caption.textContent = whole ? '' : words.text('map-words-view', { from: rate.format(view[0]), to: rate.format(view[1]) });
+      const count = program.HEAPF32[pointer / 4];
+      const runs = new Float32Array(program.HEAPF32.buffer, pointer, 1 + 6 * count);
       const rows = [];
-      for (let i = 0; i < runs[0]; i += 1) {
+      for (let i = 0; i < count; i += 1) {
         const [kind, period, from, to, first, last] = runs.subarray(1 + 6 * i, 7 + 6 * i);
         const row = document.createElement('tr');
         for (const text of [
-          words.text('map-range', { from: words.decimals.format(from), to: words.decimals.format(to) }),
+          words.text('map-range', { from: rate.format(from), to: rate.format(to) }),
           words.text(kinds[kind], { count: period, from: words.decimals.format(first), to: words.decimals.format(last) }),
         ]) {
           const cell = document.createElement('td');
@@ -32,7 +55,7 @@ self.VantreelMapTable = (() => {
         }
         rows.push(row);
       }
-      table.replaceChildren(...rows);
+      table.tBodies[0].replaceChildren(...rows);
     }
     box.querySelector('summary').addEventListener('click', () => write(), true);
     box.addEventListener('toggle', () => { if (box.open) write(); });
@@ -52,6 +75,11 @@ self.VantreelMapTable = (() => {
       mapChanged() {
         written = null;
         if (box.open) write();
+      },
+      // Another view: its runs, once it rests, if the table is open.
+      viewChanged() {
+        clearTimeout(timer);
+        if (box.open) timer = setTimeout(write, settleMs);
       },
     };
   }

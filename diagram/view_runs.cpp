@@ -1,0 +1,51 @@
+#include "diagram/view_runs.h"
+
+#include <cmath>
+
+#include "maps/orbit.h"
+
+std::vector<MapRun> ViewMapRuns(const MapView& view, MapKind map) {
+    if (IsWholeMap(view)) {
+        return WholeMapRuns(map);
+    }
+    std::vector<MapRun> runs;
+    for (int column = 0; column < kMapWidth; ++column) {
+        const float rate = MapColumnRate(view, column);
+        const LongRun run = LongRunAt(rate, map);
+        if (runs.empty() || !(runs.back().kind == run.kind)) {
+            runs.push_back({run.kind, column, column, rate, rate, run.last, run.last});
+        } else {
+            runs.back().lastFrame = column;
+            runs.back().toRate = rate;
+            runs.back().lastValue = run.last;
+        }
+    }
+    return runs;
+}
+
+int NearestFrameInView(const MapView& view, double rate) {
+    const auto inside = [&view](int frame) {
+        const auto r = static_cast<double>(SweepRate(frame));
+        return r >= view.r1 && r <= view.r2;
+    };
+    // The nearest frame inside is one of the two frames around `rate`, or,
+    // for a rate outside the view, around the view's nearer end: both lie
+    // within one frame of the frame nearest that point.
+    int best = -1;
+    const auto consider = [&](int frame) {
+        if (frame < 0 || frame >= kSweepLength || !inside(frame)) {
+            return;
+        }
+        const double distance = std::fabs(static_cast<double>(SweepRate(frame)) - rate);
+        if (best < 0 || distance < std::fabs(static_cast<double>(SweepRate(best)) - rate) ||
+            (distance == std::fabs(static_cast<double>(SweepRate(best)) - rate) && frame < best)) {
+            best = frame;
+        }
+    };
+    const double clamped = std::fmin(std::fmax(rate, view.r1), view.r2);
+    const int near = NearestSweepFrame(clamped);
+    for (int frame = near - 1; frame <= near + 1; ++frame) {
+        consider(frame);
+    }
+    return best;
+}
