@@ -57,6 +57,141 @@ function assertApart(labels, what) {
   }
 }
 
+// What keeps a control from being reached, in the page: each control seen in
+// `within` (a selector) that is not whole in the window must stand in a room
+// (a box that scrolls) that says it holds more at its foot, by its class
+// "more" (headless Chromium, like a phone, draws no scroll bar until one
+// moves); scrolled into view as focus scrolls it, it is then whole in the
+// window and in its room, above the room's fade, and nothing covers its
+// middle. A room says "more" exactly while it is not scrolled to its end.
+// Resolves to what is wrong, and to the number of controls seen.
+const reachFaults = (page, within) => page.evaluate(async (within) => {
+  const settled = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const seen = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+  const name = (e) => e.id || `${e.tagName.toLowerCase()} in ${e.closest('[id]').id}`;
+  // The room a control scrolls in: the nearest box around it whose content
+  // overflows it (beyond a box fixed to the window, only the window).
+  const roomOf = (e) => {
+    for (let box = e.parentElement; box; box = box.parentElement) {
+      if (getComputedStyle(box).overflowY !== 'visible' && box.scrollHeight > box.clientHeight + 1) return box;
+      if (getComputedStyle(box).position === 'fixed') return null;
+    }
+    return null;
+  };
+  const inside = (b, area) => b.left >= area.left - 0.5 && b.top >= area.top - 0.5 && b.right <= area.right + 0.5
+    && b.bottom <= area.bottom + 0.5;
+  const windowArea = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+  const areaOf = (room) => {
+    const b = room.getBoundingClientRect();
+    const [left, top] = [b.left + room.clientLeft, b.top + room.clientTop];
+    return { left, top, right: left + room.clientWidth, bottom: top + room.clientHeight };
+  };
+  const faults = [];
+  const rooms = new Set();
+  // Every room seen says "more" while, and only while, it holds more below.
+  const checkCues = (when) => {
+    for (const room of rooms) {
+      const below = room.scrollTop + room.clientHeight < room.scrollHeight - 1;
+      if (room.classList.contains('more') !== below) {
+        faults.push(`${name(room)} ${below ? 'holds more but does not say so' : 'says "more" at its end'} ${when}`);
+      }
+    }
+  };
+  const area = document.querySelector(within);
+  const controls = [...area.querySelectorAll('button, select, input, summary')].filter(seen);
+  for (const control of controls) {
+    const room = roomOf(control);
+    if (room) rooms.add(room);
+  }
+  // (and the rooms of words alone, such as the sentences or the keys)
+  for (const box of [area, ...area.querySelectorAll('*')]) {
+    if (seen(box) && /auto|scroll/.test(getComputedStyle(box).overflowY) && box.scrollHeight > box.clientHeight + 1) {
+      rooms.add(box);
+    }
+  }
+  for (const room of rooms) room.scrollTop = 0;
+  await settled();
+  checkCues('at its top');
+  for (const control of controls) {
+    const room = roomOf(control);
+    for (const box of rooms) box.scrollTop = 0;
+    await settled();
+    const b = control.getBoundingClientRect();
+    if (inside(b, windowArea) && (!room || inside(b, areaOf(room)))) continue;
+    if (!room) {
+      faults.push(`${name(control)} is cut off by the window, in no room that scrolls: ${JSON.stringify(b)}`);
+      continue;
+    }
+    if (b.bottom > areaOf(room).bottom + 0.5 && !room.classList.contains('more')) {
+      faults.push(`${name(control)} is below the foot of ${name(room)}, which does not say that it holds more`);
+    }
+    control.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    await settled();
+    checkCues(`once ${name(control)} is scrolled into view`);
+    const a = control.getBoundingClientRect();
+    const clear = areaOf(room);
+    if (room.classList.contains('more')) clear.bottom -= parseFloat(getComputedStyle(room, '::after').height);
+    const [x, y] = [(a.left + a.right) / 2, (a.top + a.bottom) / 2];
+    const hit = document.elementFromPoint(x, y);
+    if (!inside(a, windowArea) || !inside(a, clear)) {
+      faults.push(`${name(control)} scrolled into view is not whole in the window and above the fade of ${name(room)}: `
+        + `${JSON.stringify(a)} in ${JSON.stringify(clear)}`);
+    } else if (!seen(control) || !(hit === control || control.contains(hit))) {
+      faults.push(`${name(control)} scrolled into view is covered by ${hit && name(hit)}`);
+    }
+  }
+  for (const room of rooms) room.scrollTop = room.scrollHeight;
+  await settled();
+  checkCues('at its end');
+  for (const room of rooms) room.scrollTop = 0;
+  await settled();
+  return { faults, count: controls.length };
+}, within);
+
+// Every control of the page can be reached, and every control in each of
+// its pop-ups, opened in turn from its summary scrolled into view.
+async function assertReachable(page, what) {
+  const { faults, count } = await reachFaults(page, '#main');
+  assert.ok(count >= 15, `${what}: ${count} controls seen`);
+  assert.deepEqual(faults, [], what);
+  for (const id of await page.evaluate(() => [...document.querySelectorAll('details.popup')]
+    .filter((d) => d.getClientRects().length).map((d) => d.id))) {
+    const summary = page.locator(`#${id} summary`);
+    await summary.scrollIntoViewIfNeeded();
+    await summary.click();
+    await until(page, (i) => document.querySelector(`#${i} .panel`).classList.contains('placed'), id);
+    const panel = await reachFaults(page, `#${id} .panel`);
+    assert.deepEqual(panel.faults, [], `${what}, ${id} open`);
+    await page.keyboard.press('Escape');
+    await until(page, (i) => !document.getElementById(i).open, id);
+  }
+}
+
+// The words of each table heading seen in the pop-up `id` that a line
+// break cuts in two (each word's pieces on more than one line), as
+// "heading: word"; and how many headings were seen.
+const brokenHeadings = (page, id) => page.evaluate((id) => {
+  const words = new Intl.Segmenter(document.documentElement.lang, { granularity: 'word' });
+  const broken = [];
+  let count = 0;
+  for (const cell of document.querySelectorAll(`#${id} th`)) {
+    if (!cell.getClientRects().length) continue;
+    count += 1;
+    const texts = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    for (let text = texts.nextNode(); text; text = texts.nextNode()) {
+      for (const { segment, index, isWordLike } of words.segment(text.data)) {
+        if (!isWordLike) continue;
+        const range = document.createRange();
+        range.setStart(text, index);
+        range.setEnd(text, index + segment.length);
+        const lines = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+        if (lines.size > 1) broken.push(`${cell.textContent}: ${segment}`);
+      }
+    }
+  }
+  return { broken, count };
+}, id);
+
 describe('the page as a class uses it', () => {
   // Nothing moves under a finger: switching to the cobweb, the histogram,
   // the twin, its distance, the edges and the diagram (where it shows in
@@ -128,15 +263,9 @@ describe('the page as a class uses it', () => {
         const { violations } = await new AxeBuilder({ page }).analyze();
         assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'zoomed, with the diagram');
       }
-      // Every control can be reached: inside the window, or in the controls'
-      // own scrolling column.
-      for (const id of ['toggle', 'map-show', 'zoom-in', 'doubling']) {
-        const locator = page.locator('#' + id);
-        if (!await locator.isVisible()) continue;
-        await locator.scrollIntoViewIfNeeded();
-        const b = await locator.boundingBox();
-        assert.ok(b.y >= 0 && b.y + b.height <= height, `${id} cannot be reached: ${JSON.stringify(b)}`);
-      }
+      // Every control can be reached: inside the window, or in a room that
+      // shows that it scrolls (the controls' own column, a pop-up).
+      await assertReachable(page, `${width} × ${height}`);
       await assertClean(page, seen);
     });
   }
@@ -160,6 +289,32 @@ describe('the page as a class uses it', () => {
         await assertClean(page, seen);
       });
     }
+  }
+
+  // On a phone held upright, the tables' headings (the diagram in words,
+  // the doublings, the maps side by side) break only between words, in
+  // English and in German's long words, and the tables keep to their panels.
+  for (const code of ['en', 'de']) {
+    test(`breaks no table heading inside a word in ${code} at 390 × 844`, async (t) => {
+      const { page, seen } = await open(t, '#r=3.500', { viewport: { width: 390, height: 844 }, locale: code });
+      await until(page, (c) => document.documentElement.lang === c && document.querySelector('#doubling-table tbody tr'), code);
+      await page.locator('#map-show').click();
+      for (const [id, headings] of [['map-words', 2], ['doubling', 5 + 4 + 4]]) {
+        await page.locator(`#${id} summary`).click();
+        await until(page, (i) => document.querySelector(`#${i} .panel`).classList.contains('placed')
+          && [...document.querySelectorAll(`#${i} tbody`)].every((body) => body.rows.length), id);
+        const { broken, count } = await brokenHeadings(page, id);
+        assert.equal(count, headings, `${id}: the headings seen`);
+        assert.deepEqual(broken, [], `${id}: headings broken inside a word`);
+        const [inner, whole] = await page.evaluate((i) => {
+          const panel = document.querySelector(`#${i} .panel`);
+          return [panel.clientWidth, panel.scrollWidth];
+        }, id);
+        assert.ok(whole <= inner, `${id}: the tables take ${whole} px of a panel ${inner} px wide`);
+        await page.keyboard.press('Escape');
+      }
+      await assertClean(page, seen);
+    });
   }
 
   // r along the diagram's bottom edge at round values, under their columns:

@@ -21,6 +21,7 @@ self.VantreelLanguage = (() => {
       for (const element of document.querySelectorAll('[data-label]')) {
         element.setAttribute('aria-label', loaded.text(element.dataset.label));
       }
+      for (const element of document.querySelectorAll('[data-title]')) element.title = loaded.text(element.dataset.title);
       menu.value = loaded.code;
       changed(loaded);
     }

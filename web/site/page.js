@@ -245,6 +245,8 @@
   window.addEventListener('hashchange', followLink);
 
   VantreelPopups.create();
+  // Beside a picture zoomed large, the controls' column scrolls, and shows it.
+  VantreelRooms.watch(document.getElementById('controls'));
   setPaused(state.paused);
   hint.hidden = !state.paused;
   program.start();

@@ -10,6 +10,8 @@ self.VantreelPopups = (() => {
   function create() {
     const popups = Array.from(document.querySelectorAll('details.popup'));
     const panelOf = (details) => details.querySelector('.panel');
+    // A panel cut short by the window shows that it scrolls.
+    for (const details of popups) VantreelRooms.watch(panelOf(details));
 
     // Beside the summary's start edge as far as the window allows, under it
     // if it fits there or has the more room, else over it.

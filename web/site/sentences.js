@@ -20,13 +20,7 @@ self.VantreelSentences = (() => {
 
     // Words that overflow their room can be scrolled from the keyboard too,
     // and fade out at its foot until they are read to their end.
-    const reach = () => {
-      const over = room.scrollHeight > room.clientHeight + 1;
-      room.tabIndex = over ? 0 : -1;
-      room.classList.toggle('more', over && room.scrollTop + room.clientHeight < room.scrollHeight - 1);
-    };
-    new ResizeObserver(reach).observe(room);
-    room.addEventListener('scroll', reach, { passive: true });
+    const reach = VantreelRooms.watch(room, { focus: true });
 
     // The sentence of the view's own figure, or null for the orbit and the
     // cobweb of f itself.
