@@ -311,10 +311,13 @@ describe('the map beside the orbit', () => {
 });
 
 describe('the address kept', () => {
-  // Each link typed in over the page's state: the state it opens from and
-  // the link, which the page writes back as it stands.
+  // Each link typed in over the page's state: the state it opens from, the
+  // link, which the page writes back as it stands, and a control pressed
+  // before the link's event, whose own writing of the address must not
+  // name the state before the link.
   const typed = [
     ['#r=3.000', '#r=3.500&map=3.4,3.6,0.3,0.9'],
+    ['#r=3.000', '#r=3.500&map=3.4,3.6,0.3,0.9', '#zoom-in'],
     ['#r=3.000&map=3.82,3.87,0,1', '#r=3.500'],
     ['#r=3.000&x0=0.300&view=cobweb', '#r=3.500&view=histogram'],
     ['', '#r=3.500&map=3.4,3.6,0.3,0.9'],
@@ -330,11 +333,12 @@ describe('the address kept', () => {
     assert.equal(await page.locator('#view-kind').inputValue(), view ?? 'orbit', what);
   }
 
-  // Every fragment the address holds once `link` is typed in: read at once,
-  // after each of the page's writes, at the link's event, and at each task
-  // and animation frame until the readout says `readout`, and twenty frames on.
-  function heldAfter(page, link, readout) {
-    return page.evaluate(async ({ link, readout }) => {
+  // Every fragment the address holds once `link` is typed in (and control
+  // `pressed` clicked at once, when given): read at once, after each of the
+  // page's writes, at the link's event, and at each task and animation frame
+  // until the readout says `readout`, and twenty frames on.
+  function heldAfter(page, link, pressed, readout) {
+    return page.evaluate(async ({ link, pressed, readout }) => {
       const held = [];
       const look = () => held.push(location.hash);
       const { replaceState } = history;
@@ -344,6 +348,8 @@ describe('the address kept', () => {
       };
       addEventListener('hashchange', look);
       location.hash = link;
+      look();
+      if (pressed) document.querySelector(pressed).click();
       look();
       const task = () => new Promise((resolve) => { setTimeout(resolve); });
       const frame = () => new Promise((resolve) => { requestAnimationFrame(resolve); });
@@ -360,16 +366,17 @@ describe('the address kept', () => {
       }
       history.replaceState = replaceState;
       return held;
-    }, { link, readout });
+    }, { link, pressed, readout });
   }
 
-  for (const [from, link] of typed) {
-    test(`holds ${link} from the moment it is typed over ${from || 'the playing sweep'}`, async (t) => {
+  for (const [from, link, pressed] of typed) {
+    const over = (from || 'the playing sweep') + (pressed ? `, ${pressed} pressed before its event` : '');
+    test(`holds ${link} from the moment it is typed over ${over}`, async (t) => {
       const { page, seen } = await open(t, from);
       if (from) await assertAt(page, from, await nearestFrame(3), from);
       else await waitForFrame(page);
       const frame = await nearestFrame(3.5);
-      const held = await heldAfter(page, link, `r = ${await readoutDigits(frame)}`);
+      const held = await heldAfter(page, link, pressed, `r = ${await readoutDigits(frame)}`);
       assert.deepEqual([...new Set(held)], [link], 'the address held another fragment than the link');
       await assertAt(page, link, frame, link);
       await assertMap(page, viewOf(link), link);
@@ -388,7 +395,7 @@ describe('the address kept', () => {
         await page.reload();
       },
     };
-    for (const [when, reload] of Object.entries(reloads)) {
+    for (const [when, reload] of pressed ? [] : Object.entries(reloads)) {
       test(`opens ${link}, typed over ${from || 'the playing sweep'}, on a reload ${when}`, async (t) => {
         const { page, seen } = await open(t, from);
         if (from) await assertAt(page, from, await nearestFrame(3), from);
