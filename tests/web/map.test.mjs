@@ -1,7 +1,7 @@
 // The map of every r beside the orbit, in Chromium: its pixels against the
 // C++ map's, the marker over the frame shown, clicks, drags and zooms that go
-// to exact frames and views, the view in the address, the saved map, and the
-// map's runs in words.
+// to exact frames and views, the view in the address (which keeps the newest
+// link typed in), the saved map, and the map's runs in words.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
