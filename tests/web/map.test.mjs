@@ -1,7 +1,7 @@
 // The map of every r beside the orbit, in Chromium: its pixels against the
 // C++ map's, the marker over the frame shown, clicks, drags and zooms that go
-// to exact frames and views, the view in the address, the saved map, and the
-// map's runs in words.
+// to exact frames and views, the view in the address (which keeps the newest
+// link typed in), the saved map, and the map's runs in words.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -321,6 +321,140 @@ describe('the map beside the orbit', () => {
     }
     await assertClean(page, seen);
   });
+});
+
+describe('the address kept', () => {
+  // Each link typed in over the page's state: the state it opens from, the
+  // link, which the page writes back as it stands, and a control pressed
+  // before the link's event, whose own writing of the address must not
+  // name the state before the link.
+  const typed = [
+    ['#r=3.000', '#r=3.500&map=3.4,3.6,0.3,0.9'],
+    ['#r=3.000', '#r=3.500&map=3.4,3.6,0.3,0.9', '#zoom-in'],
+    ['#r=3.000&map=3.82,3.87,0,1', '#r=3.500'],
+    ['#r=3.000&x0=0.300&view=cobweb', '#r=3.500&view=histogram'],
+    ['', '#r=3.500&map=3.4,3.6,0.3,0.9'],
+  ];
+  const viewOf = (fragment) => /(?:^#|&)map=([^&]*)/.exec(fragment)?.[1].split(',').map(Number) ?? null;
+  // Waits until the page shows frame `frame` (any, for null) in the picture
+  // that `fragment` names: the orbit's frame exactly, another picture by its
+  // readout and menu.
+  async function assertAt(page, fragment, frame, what) {
+    const view = /(?:^#|&)view=([^&]*)/.exec(fragment)?.[1];
+    const exact = !/(?:^#|&)(?:f|x0|twin|view|n)=/.test(fragment);
+    if (frame !== null) await assertShows(page, frame, what, { exact });
+    assert.equal(await page.locator('#view-kind').inputValue(), view ?? 'orbit', what);
+  }
+
+  // Every fragment the address holds once `link` is typed in (and control
+  // `pressed` clicked at once, when given): read at once, after each of the
+  // page's writes, at the link's event, and at each task and animation frame
+  // until the readout says `readout`, and twenty frames on.
+  function heldAfter(page, link, pressed, readout) {
+    return page.evaluate(async ({ link, pressed, readout }) => {
+      const held = [];
+      const look = () => held.push(location.hash);
+      const { replaceState } = history;
+      history.replaceState = function (...args) {
+        replaceState.apply(this, args);
+        look();
+      };
+      addEventListener('hashchange', look);
+      location.hash = link;
+      look();
+      if (pressed) document.querySelector(pressed).click();
+      look();
+      const task = () => new Promise((resolve) => { setTimeout(resolve); });
+      const frame = () => new Promise((resolve) => { requestAnimationFrame(resolve); });
+      const deadline = performance.now() + 20000;
+      while (document.getElementById('rate').textContent !== readout && performance.now() < deadline) {
+        await task();
+        look();
+      }
+      for (let i = 0; i < 20; i += 1) {
+        await frame();
+        look();
+        await task();
+        look();
+      }
+      history.replaceState = replaceState;
+      return held;
+    }, { link, pressed, readout });
+  }
+
+  for (const [from, link, pressed] of typed) {
+    const over = (from || 'the playing sweep') + (pressed ? `, ${pressed} pressed before its event` : '');
+    test(`holds ${link} from the moment it is typed over ${over}`, async (t) => {
+      const { page, seen } = await open(t, from);
+      if (from) await assertAt(page, from, await nearestFrame(3), from);
+      else await waitForFrame(page);
+      const frame = await nearestFrame(3.5);
+      const held = await heldAfter(page, link, pressed, `r = ${await readoutDigits(frame)}`);
+      assert.deepEqual([...new Set(held)], [link], 'the address held another fragment than the link');
+      await assertAt(page, link, frame, link);
+      await assertMap(page, viewOf(link), link);
+      await assertClean(page, seen);
+    });
+
+    // Reloaded as soon as the page has heard of the link, and 50 ms on.
+    const reloads = {
+      'at its event': (page) => Promise.all([page.waitForEvent('load'), page.evaluate((f) => {
+        addEventListener('hashchange', () => location.reload(), { once: true });
+        location.hash = f;
+      }, link)]),
+      '50 ms later': async (page) => {
+        await page.evaluate((f) => { location.hash = f; }, link);
+        await page.waitForTimeout(50);
+        await page.reload();
+      },
+    };
+    for (const [when, reload] of pressed ? [] : Object.entries(reloads)) {
+      test(`opens ${link}, typed over ${from || 'the playing sweep'}, on a reload ${when}`, async (t) => {
+        const { page, seen } = await open(t, from);
+        if (from) await assertAt(page, from, await nearestFrame(3), from);
+        else await waitForFrame(page);
+        await reload(page);
+        await assertAt(page, link, await nearestFrame(3.5), `${link} reloaded`);
+        assert.equal(await page.evaluate(() => location.hash), link);
+        assert.equal(await page.locator('#toggle').innerText(), 'Play');
+        await assertMap(page, viewOf(link), `${link} reloaded`);
+        // (a reload cuts short what the browser was fetching, such as the
+        // icon it asks for again on a new fragment: those are left out)
+        await assertClean(page, { ...seen, badResponses: seen.badResponses.filter((r) => !r.endsWith(' failed')) });
+      });
+    }
+  }
+
+  // Each link with a value the page ignores, and the address that names what
+  // the page then shows: the frame it was on (paused at r = 2 or playing),
+  // and of the link only what it can take.
+  const ignored = [
+    ['#r=2.000', '#r=-1', '#r=2.000'],
+    ['#r=2.000', '#r=abc', '#r=2.000'],
+    ['#r=2.000', '#r=2.0', '#r=2.000'],
+    ['#r=2.000', '#map=9,1,0,1', '#r=2.000'],
+    ['#r=2.000', '#r=2.000&map=3.82,3.87,0', '#r=2.000'],
+    ['#r=2.000', '#r=-1&map=3.82,3.87,0,1', '#r=2.000&map=3.82,3.87,0,1'],
+    ['#r=2.000', '#r=2.000&x0=abc&view=Cobweb&twin=2&n=9&f=cubic&edges=2', '#r=2.000'],
+    ['#r=2.000', '#zoom=2&x0=0.3', '#r=2.000&x0=0.300'],
+    ['', '#r=abc', ''],
+    ['', '#map=9,1,0,1&view=cobweb', '#view=cobweb'],
+  ];
+  for (const from of ['#r=2.000', '']) {
+    test(`rewrites a link's ignored values to what the page shows, ${from ? 'paused' : 'playing'}`, async (t) => {
+      const { page, seen } = await open(t, from);
+      if (from) await assertShows(page, 1000);
+      else await waitForFrame(page);
+      for (const [, link, written] of ignored.filter(([start]) => start === from)) {
+        await page.evaluate((f) => { location.hash = f; }, link);
+        await until(page, (w) => location.hash === w, written, { what: `${link} written as ${written}` });
+        await assertAt(page, written, from ? 1000 : null, link);
+        assert.equal(await page.locator('#toggle').innerText(), from ? 'Play' : 'Pause', link);
+        await assertMap(page, viewOf(written), link);
+      }
+      await assertClean(page, seen);
+    });
+  }
 });
 
 describe('the map in words', () => {

@@ -48,17 +48,34 @@
   new ResizeObserver(chooseScaling).observe(canvas);
   window.addEventListener('resize', chooseScaling); // the pixel ratio may change alone (zoom, another screen)
 
-  // The address names the paused frame as r=3.570, then what the picture
-  // shows when it is not the default (f=sine&x0=0.300&twin=1&view=cobweb)
-  // and a zoomed map's view as map=r1,r2,x1,x2, paused or playing.
-  function showAddress() {
-    if (program.frame < 0) return;
+  // The address names the paused frame as r=3.570 (the frame asked for, once
+  // asked), then what the picture shows when it is not the default
+  // (f=sine&x0=0.300&twin=1&view=cobweb) and a zoomed map's view as
+  // map=r1,r2,x1,x2, paused or playing. A link in the address that the page
+  // has not taken yet is taken first, so that no frame, view or choice made
+  // before it writes the state before it over it.
+  const address = {
+    taken: location.hash, // the fragment the page last took or wrote
+    taking: false, // a link is being taken: nothing writes until it is whole
+    early: null, // a link taken before its event came
+  };
+  function writeAddress() {
     VantreelAddress.replace(VantreelAddress.write([
-      ['r', state.paused ? rateOf(program.frame).toFixed(3) : null],
+      ['r', state.paused ? rateOf(program.current()).toFixed(3) : null],
       ...picture.address(),
       ['map', map.address()],
       ['edges', map.edgesAddress()],
     ]));
+    address.taken = location.hash; // (unchanged where the page may not change its address)
+  }
+  function showAddress() {
+    if (program.frame < 0 || address.taking) return;
+    if (location.hash === address.taken) {
+      writeAddress();
+    } else {
+      address.early = location.hash;
+      takeLink(location.hash);
+    }
   }
 
   const sentences = VantreelSentences.create({
@@ -91,12 +108,15 @@
     paused: () => state.paused,
     // A link to a frame starts paused there.
     started(module) {
+      const { hash } = location;
+      address.taken = hash;
+      picture.follow(VantreelAddress.read(hash));
       picture.apply(module);
       language.refresh(); // (now with the map's formula, from the program)
-      map.setEdges(linkedEdges(location.hash));
-      map.attach(module, linkedView(location.hash));
+      map.setEdges(linkedEdges(hash));
+      map.attach(module, linkedView(hash));
       doubling.attach(module);
-      const linked = linkedFrame(location.hash);
+      const linked = linkedFrame(hash);
       if (linked !== null) {
         setPaused(true);
         hint.hidden = true;
@@ -112,10 +132,10 @@
       showRate(frame);
       picture.shown(program.module, frame);
       map.follow(frame);
-      if (state.paused) {
-        showAddress();
-        sentences.schedule();
-      }
+      // (a run's first frame writes the address playing too: a link's values
+      // that the page ignored leave it)
+      if (state.paused || first) showAddress();
+      if (state.paused) sentences.schedule();
     },
     fail: (...line) => language.ready.then(() => showLine(...line)),
     lost: () => showLine('context-lost'),
@@ -229,20 +249,41 @@
   const linkedView = (hash) => VantreelAddress.numbers(VantreelAddress.read(hash).get('map'), 4);
   // edges=1 draws the diagram's edges.
   const linkedEdges = (hash) => VantreelAddress.read(hash).get('edges') === '1';
-  function followLink(event) {
-    if (program.frame < 0) return;
-    // (the link's own address: a frame shown since may have written over it)
-    const { hash } = new URL(event.newURL);
-    picture.follow(VantreelAddress.read(hash));
-    map.setEdges(linkedEdges(hash));
-    const view = linkedView(hash);
-    if (!(view && map.setView(view))) map.whole();
-    const frame = linkedFrame(hash);
-    if (frame === null || frame === program.frame) return;
-    setPaused(true);
-    program.goTo(frame);
+  // Takes the link `hash` whole, then writes the address once, as the page
+  // now stands: the values it ignored leave it, and nothing taken on the way
+  // writes the state before the link.
+  function takeLink(hash) {
+    address.taken = hash;
+    address.taking = true;
+    try {
+      picture.follow(VantreelAddress.read(hash));
+      map.setEdges(linkedEdges(hash));
+      const view = linkedView(hash);
+      if (!(view && map.setView(view))) map.whole();
+      const frame = linkedFrame(hash);
+      // (a playing sweep may be drawing the next frame already: sent back)
+      if (frame !== null && (!state.paused || frame !== program.current())) {
+        setPaused(true);
+        program.goTo(frame);
+      }
+    } finally {
+      address.taking = false;
+    }
+    writeAddress();
   }
-  window.addEventListener('hashchange', followLink);
+  // A link in the address that the page has not taken is taken at its event
+  // (or before, by the first frame, view or choice that would write the
+  // address). Where something other than the page wrote over the link
+  // before its event, the event's own address is the link; an event whose
+  // link came before one taken already is passed over.
+  window.addEventListener('hashchange', (event) => {
+    if (program.frame < 0) return; // (a run's start takes the address as it is)
+    const linked = new URL(event.newURL).hash;
+    const early = address.early;
+    if (linked === early) address.early = null;
+    if (location.hash !== address.taken) takeLink(location.hash);
+    else if (early === null) takeLink(linked);
+  });
 
   VantreelPopups.create();
   // Beside a picture zoomed large, the controls' column scrolls, and shows it.
