@@ -102,7 +102,10 @@ void PlotBlock(const MapView& view, const Floats* rate, const Floats* x, std::ui
     }
 
     for (int k = 0; k < kMapPlotted; k += kRenormaliseEvery) {
-#pragma GCC unroll 8
+        // Four steps to an iteration, which keeps each value's half of the
+        // product (j % 2) known to the compiler: about as fast as all eight,
+        // and 3 KB less of the page's module, gzipped.
+#pragma GCC unroll 4
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
