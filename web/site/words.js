@@ -166,6 +166,7 @@ self.VantreelWords = (() => {
         }
         if (diesOut) return this.text('histogram-dies-out', { value: this.decimal(value) });
         if (points === 1) return this.text('histogram-settled', { value: this.decimal(value) });
+        if (columns === 1) return this.text('histogram-cycle-one-column', { count: points });
         return columns < points ? this.text('histogram-cycle-columns', { count: points, columns })
           : this.text('histogram-cycle', { count: points });
       }
