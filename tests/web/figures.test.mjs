@@ -254,6 +254,8 @@ describe('the course\'s figures', () => {
           assert.ok(lambda <= -0.05, `${map} at ${r}: ${told.distance}`);
         }
         assert.doesNotMatch(told.distance, /grows about 0\.|shrinks about 1\./, `${map} at ${r}: ${told.distance}`);
+        // One value is a fixed point, never "a cycle of 1 values"; no "2th step".
+        for (const text of Object.values(told)) assert.doesNotMatch(text, /\b1 values|\b\d+th step|edge between order and chaos/, text);
       }
     }
     await assertClean(page, seen);
