@@ -231,6 +231,11 @@ describe('the page as a class uses it', () => {
       await assertShows(page, 1995, '', { exact: false });
       if (await page.locator('#map-show').isVisible()) await page.locator('#map-show').click();
       await until(page, () => document.getElementById('words').textContent.includes('step'));
+      // The cue follows the words once they are laid out: wait for it to agree.
+      await until(page, () => {
+        const room = document.getElementById('sentences');
+        return room.classList.contains('more') === room.scrollHeight > room.clientHeight + 1;
+      }, undefined, { what: 'the words say whether there is more' });
       const l = await page.evaluate(() => {
         const root = document.scrollingElement;
         const room = document.getElementById('sentences');
