@@ -49,7 +49,3 @@ OrbitAccount TellOrbit(float rate, float start, MapKind map, const LongRun& run)
     }
     return {};
 }
-
-OrbitAccount TellOrbit(float rate, float start, MapKind map) {
-    return TellOrbit(rate, start, map, LongRunAt(rate, map, start));
-}

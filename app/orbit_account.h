@@ -28,6 +28,3 @@ struct OrbitAccount {
 
 // The account of the orbit from `start` at `rate`, whose long run is `run`.
 [[nodiscard]] OrbitAccount TellOrbit(float rate, float start, MapKind map, const LongRun& run);
-
-// The same with the long run found here.
-[[nodiscard]] OrbitAccount TellOrbit(float rate, float start, MapKind map);

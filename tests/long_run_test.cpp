@@ -19,6 +19,11 @@ namespace {
 using Kind = MapColumnKind::Kind;
 using Says = OrbitAccount::Says;
 
+// What the logistic map's sentence tells of the orbit from `start` at `rate`.
+OrbitAccount Tell(float rate, float start) {
+    return TellOrbit(rate, start, MapKind::Logistic, LongRunAt(rate, MapKind::Logistic, start));
+}
+
 TEST(LongRun, AKindIsTheShortestRepeatToOneRow) {
     const struct {
         float rate;
@@ -119,8 +124,7 @@ TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
         }
         const MapColumnKind table = runs[run].kind;
         for (const float start : {0.5F, 0.3F}) {
-            EXPECT_EQ(SaidPeriod(TellOrbit(rate, start, MapKind::Logistic)), table.period)
-                << "from " << start;
+            EXPECT_EQ(SaidPeriod(Tell(rate, start)), table.period) << "from " << start;
         }
         if (frame % 2 == 0) {
             const std::string& period = csv[static_cast<std::size_t>(frame / 2)];
@@ -144,7 +148,7 @@ TEST(LongRun, AZoomedDiagramsColumnsAndSentencesAgree) {
     ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
     for (int column = 0; column < kMapWidth; ++column) {
         const float rate = MapColumnRate(view, column);
-        const int said = SaidPeriod(TellOrbit(rate, kInitialOrbitValue, MapKind::Logistic));
+        const int said = SaidPeriod(Tell(rate, kInitialOrbitValue));
         EXPECT_EQ(csv[static_cast<std::size_t>(column)], said == 0 ? "" : std::to_string(said))
             << "column " << column << ", r = " << rate;
     }
@@ -176,16 +180,16 @@ TEST(TellOrbit, TellsTheLongRunWhereTheStepsShownDoNotYetReachIt) {
         {500, 0.5F, Says::CreepsOut, 1},
     };
     for (const auto& c : cases) {
-        const OrbitAccount account = TellOrbit(SweepRate(c.frame), c.start, MapKind::Logistic);
+        const OrbitAccount account = Tell(SweepRate(c.frame), c.start);
         EXPECT_EQ(account.says, c.says) << "frame " << c.frame << " from " << c.start;
         EXPECT_EQ(account.period, c.period) << "frame " << c.frame << " from " << c.start;
     }
-    const OrbitAccount later = TellOrbit(SweepRate(1480), kInitialOrbitValue, MapKind::Logistic);
+    const OrbitAccount later = Tell(SweepRate(1480), kInitialOrbitValue);
     EXPECT_NEAR(static_cast<double>(later.values.at(0)), 1.0 - 1.0 / 2.96, 0.002);
-    const OrbitAccount cycle = TellOrbit(SweepRate(1956), kInitialOrbitValue, MapKind::Logistic);
+    const OrbitAccount cycle = Tell(SweepRate(1956), kInitialOrbitValue);
     ASSERT_EQ(cycle.values.size(), 2U);
     EXPECT_LT(cycle.values[0], cycle.values[1]);
-    const OrbitAccount three = TellOrbit(SweepRate(1500), kInitialOrbitValue, MapKind::Logistic);
+    const OrbitAccount three = Tell(SweepRate(1500), kInitialOrbitValue);
     ASSERT_EQ(three.values.size(), 2U);
     EXPECT_NEAR(static_cast<double>(three.values[0]), 0.665, 5e-4);
     EXPECT_NEAR(static_cast<double>(three.values[1]), 0.668, 5e-4);
