@@ -251,11 +251,13 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
         benchmark::RegisterBenchmark("figure/diagonal_f8", Diagonal)->Unit(benchmark::kMillisecond);
         // r = 3.800 (chaos), 3.000 (a 2-cycle reached after some 160,000 steps).
         for (const int frame : {1900, 1500}) {
-            benchmark::RegisterBenchmark(("account/frame_" + std::to_string(frame)).c_str(), Account, MapKind::Logistic, frame)
+            benchmark::RegisterBenchmark(("account/frame_" + std::to_string(frame)).c_str(), Account,
+                                         MapKind::Logistic, frame)
                 ->Unit(benchmark::kMillisecond);
         }
         for (const MapKind map : kMapKinds) {
-            benchmark::RegisterBenchmark(("account/whole_table_" + std::string(MapId(map))).c_str(), WholeTable, map)
+            benchmark::RegisterBenchmark(("account/whole_table_" + std::string(MapId(map))).c_str(),
+                                         WholeTable, map)
                 ->Unit(benchmark::kMillisecond);
         }
     }
