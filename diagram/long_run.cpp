@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 
 #include "diagram/lyapunov.h"
@@ -63,7 +64,8 @@ std::optional<Repeat> RepeatOf(double rate, double start) {
     int candidate = 0;
     int confirmAt = 0;
     for (int n = 1; n <= kSettleLimit; ++n) {
-        x = Map::Value(rate, x);
+        const double next = Map::Value(rate, x);
+        x = next;
         kept[static_cast<std::size_t>(n) % kKept] = x;
         if (n < kMapWarmUp || n % kLooksEvery != 0 || (candidate != 0 && n < confirmAt && n < kSettleLimit)) {
             continue;
@@ -104,7 +106,7 @@ double LyapunovOffTheTop(float rate, const MapValues& values, MapKind map) {
             ++counted;
         }
     }
-    return counted > 0 ? sum / counted : -INFINITY;
+    return counted > 0 ? sum / counted : -std::numeric_limits<double>::infinity();
 }
 
 }  // namespace
