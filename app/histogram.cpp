@@ -42,12 +42,12 @@ Histogram CountHistogram(float rate, float start, MapKind map, const LongRun& ru
         Histogram histogram;
         auto x = static_cast<double>(start);
         for (int k = 0; k < warmUp; ++k) {
-            x = Map::Value(r, x);
+            x = Map::Step(r, x);
         }
         double lowest = 1.0;
         double highest = 0.0;
         for (int k = 0; k < kHistogramCounted; ++k) {
-            x = Map::Value(r, x);
+            x = Map::Step(r, x);
             const auto column = static_cast<int>(x * kScale);
             ++histogram.counts[static_cast<std::size_t>(std::clamp(column, 0, kHistogramColumns - 1))];
             lowest = std::min(lowest, x);

@@ -64,7 +64,7 @@ std::optional<Repeat> RepeatOf(double rate, double start) {
     int candidate = 0;
     int confirmAt = 0;
     for (int n = 1; n <= kSettleLimit; ++n) {
-        const double next = Map::Value(rate, x);
+        const double next = Map::Step(rate, x);
         x = next;
         kept[static_cast<std::size_t>(n) % kKept] = x;
         if (n < kMapWarmUp || n % kLooksEvery != 0 || (candidate != 0 && n < confirmAt && n < kSettleLimit)) {

@@ -58,4 +58,5 @@ template <typename To, typename From>
 // The lesser of `a` and `b`, for one value and for each lane, so that a map's
 // step is written once for both.
 [[nodiscard]] inline float Lesser(float a, float b) { return a <= b ? a : b; }
+[[nodiscard]] inline double Lesser(double a, double b) { return a <= b ? a : b; }
 [[nodiscard]] inline Floats Lesser(Floats a, Floats b) { return Select(BitsOf<Ints>(a <= b), a, b); }

@@ -17,41 +17,26 @@ double CosPiOf(double x) { return SinPiOf(0.5 - x); }
 
 }  // namespace map_parts
 
-// On [0, 1], where every orbit of r up to 4 stays, SinPiOf(x) is exactly
-// SinPi of the nearer end's distance (SinPi is odd), without its rounding
-// to the nearest whole number and its remainder.
-double SineMap::Value(double r, double x) {
-    const double sine = x >= 0.0 && x <= 1.0 ? map_parts::SinPi(std::min(x, 1.0 - x)) : map_parts::SinPiOf(x);
-    return r * 0.25 * sine;
-}
-
 MapDerivatives SineMap::At(double r, double x) {
     using map_parts::CosPiOf;
     using map_parts::kPi;
     using map_parts::SinPiOf;
     const double sine = SinPiOf(x);
     const double cosine = CosPiOf(x);
-    return {Value(r, x), r * 0.25 * kPi * cosine, 0.25 * sine, -r * 0.25 * kPi * kPi * sine,
+    return {Step(r, x), r * 0.25 * kPi * cosine, 0.25 * sine, -r * 0.25 * kPi * kPi * sine,
             0.25 * kPi * cosine};
-}
-
-double QuarticMap::Value(double r, double x) {
-    const double d = 2.0 * x - 1.0;
-    return r * (x * (1.0 - x) * (1.0 + d * d));
 }
 
 MapDerivatives QuarticMap::At(double r, double x) {
     const double d = 2.0 * x - 1.0;
     const double g = x * (1.0 - x) * (1.0 + d * d);
-    return {Value(r, x), -2.0 * r * d * d * d, g, -12.0 * r * d * d, -2.0 * d * d * d};
+    return {Step(r, x), -2.0 * r * d * d * d, g, -12.0 * r * d * d, -2.0 * d * d * d};
 }
-
-double TentMap::Value(double r, double x) { return r * 0.5 * (x < 0.5 ? x : 1.0 - x); }
 
 MapDerivatives TentMap::At(double r, double x) {
     const double side = x < 0.5 ? 0.5 : -0.5;
     const double nearer = x < 0.5 ? x : 1.0 - x;
-    return {Value(r, x), r * side, 0.5 * nearer, 0.0, side};
+    return {Step(r, x), r * side, 0.5 * nearer, 0.0, side};
 }
 
 float MapStep(MapKind map, float rate, float x) {
@@ -65,7 +50,7 @@ double MapSlope(MapKind map, float rate, float x) {
 }
 
 double MapStepInDouble(MapKind map, double rate, double x) {
-    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Value(rate, x); });
+    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Step(rate, x); });
 }
 
 double MapBorder(MapKind map) {

@@ -4,14 +4,15 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "maps/lanes.h"
 
 // The one-humped maps the page offers. Each is f(x) = (r / 4) · g(x) with
 // g(0) = g(1) = 0 and g(½) = 1, so that r is four times the height of the
 // hump and every map sweeps the same rates. Each map's step is written once,
-// over one value or a vector of lanes (maps/lanes.h), in single precision and
-// in a fixed order of operations: the same bits on every target. Each map's
+// over one value or a vector of lanes (maps/lanes.h), in single or double
+// precision, in a fixed order of operations: the same bits on every target. Each map's
 // kBorder is the rate where f′(0) = 1: below it the population dies out (x
 // falls to 0), above it 0 repels.
 
@@ -19,8 +20,8 @@ enum class MapKind { Logistic, Sine, Quartic, Tent };
 constexpr std::array<MapKind, 4> kMapKinds{MapKind::Logistic, MapKind::Sine, MapKind::Quartic, MapKind::Tent};
 
 // f and its derivatives at (r, x) in double precision: what Newton's method
-// on the doublings needs. Each map's Value(r, x) is f alone, the same bits as
-// At's: the step of the long run's and the histogram's orbits.
+// on the doublings needs. Each map's f there is its Step in double precision,
+// the step of the long run's and the histogram's orbits.
 struct MapDerivatives {
     double f = 0.0;
     double fx = 0.0;   // ∂f/∂x
@@ -89,8 +90,8 @@ template <typename D>
 
 }  // namespace map_parts
 
-// x <- r·x·(1 − x), in single precision in this order, as the frames have
-// always stepped it.
+// x <- r·x·(1 − x), in this order, as the frames have always stepped it in
+// single precision.
 struct LogisticMap {
     static constexpr std::string_view kId = "logistic";
     static constexpr std::string_view kFormula = "r·x·(1 − x)";
@@ -105,9 +106,8 @@ struct LogisticMap {
     [[nodiscard]] static D Slope(D rate, D x) {
         return rate * (1.0 - 2.0 * x);
     }
-    [[nodiscard]] static double Value(double r, double x) { return r * x * (1.0 - x); }
     [[nodiscard]] static MapDerivatives At(double r, double x) {
-        return {Value(r, x), r * (1.0 - 2.0 * x), x * (1.0 - x), -2.0 * r, 1.0 - 2.0 * x};
+        return {Step(r, x), r * (1.0 - 2.0 * x), x * (1.0 - x), -2.0 * r, 1.0 - 2.0 * x};
     }
 };
 
@@ -117,16 +117,24 @@ struct SineMap {
     static constexpr std::string_view kFormula = "(r/4)·sin(πx)";
     static constexpr std::optional<CascadeHints> kCascade = CascadeHints{3.1, 4.669, 2.502907875};
     static constexpr double kBorder = 4.0 / map_parts::kPi;
+    // In double precision with the polynomial of degree 21; on [0, 1], where
+    // every orbit of r up to 4 stays, SinPiOf(x) is exactly SinPi of the
+    // nearer end's distance (SinPi is odd).
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
-        return (rate * 0.25F) * map_parts::SinPiHalf(Lesser(x, 1.0F - x));
+        if constexpr (std::is_same_v<F, double>) {
+            const double sine =
+                x >= 0.0 && x <= 1.0 ? map_parts::SinPi(Lesser(x, 1.0 - x)) : map_parts::SinPiOf(x);
+            return (rate * 0.25) * sine;
+        } else {
+            return (rate * 0.25F) * map_parts::SinPiHalf(Lesser(x, 1.0F - x));
+        }
     }
     // f′(x) = (r / 4)·π·cos(πx) = (r / 4)·π·sin(π(½ − x)).
     template <typename D>
     [[nodiscard]] static D Slope(D rate, D x) {
         return (rate * (0.25 * map_parts::kPi)) * map_parts::SinPi(0.5 - x);
     }
-    [[nodiscard]] static double Value(double r, double x);
     [[nodiscard]] static MapDerivatives At(double r, double x);
 };
 
@@ -148,7 +156,6 @@ struct QuarticMap {
         const D d = 2.0 * x - 1.0;
         return (-2.0 * rate) * (d * d * d);
     }
-    [[nodiscard]] static double Value(double r, double x);
     [[nodiscard]] static MapDerivatives At(double r, double x);
 };
 
@@ -169,7 +176,6 @@ struct TentMap {
     [[nodiscard]] static D Slope(D rate, D /*x*/) {
         return rate * 0.5;
     }
-    [[nodiscard]] static double Value(double r, double x);
     [[nodiscard]] static MapDerivatives At(double r, double x);
 };
 

@@ -46,13 +46,12 @@ TEST(Maps, TheSineIsWithinTwoUlpsOfTheExactOneOverTheHump) {
         EXPECT_NEAR(map_parts::SinPiOf(t + 3.0), -std::sin(kPi * t), 4e-16) << t;
         EXPECT_NEAR(map_parts::CosPiOf(t), std::cos(kPi * t), 4e-16) << t;
     }
-    // The double step's shortcut on [0, 1] gives SinPiOf's own bits, and
-    // At's f is that step.
+    // The double step's shortcut on [0, 1] gives SinPiOf's own bits.
     for (double x = 0.0; x <= 1.0; x += 1.0 / 8191) {
-        EXPECT_EQ(SineMap::Value(3.7, x), 3.7 * 0.25 * map_parts::SinPiOf(x)) << x;
-        EXPECT_EQ(SineMap::At(3.7, x).f, SineMap::Value(3.7, x)) << x;
+        EXPECT_EQ(SineMap::Step(3.7, x), 3.7 * 0.25 * map_parts::SinPiOf(x)) << x;
     }
-    EXPECT_EQ(SineMap::Value(3.7, 0.5), 3.7 * 0.25);
+    EXPECT_EQ(SineMap::Step(3.7, 0.5), 3.7 * 0.25);
+    EXPECT_EQ(SineMap::Step(3.7, 1.25), 3.7 * 0.25 * map_parts::SinPiOf(1.25));
 }
 
 TEST(Maps, EachLaneStepsAsOneValueDoes) {
