@@ -163,12 +163,9 @@ self.VantreelMapGestures = (() => {
       else if (event.pointerId === dragging) choose(event);
     });
     // The middle button's press would start the browser's own scrolling,
-    // and a Ctrl (⌘) press a selection; the latter still focuses the diagram.
-    box.addEventListener('mousedown', (event) => {
-      const selects = event.button === 0 && (event.ctrlKey || event.metaKey);
-      if (event.button === 1 || selects) event.preventDefault();
-      if (selects && event.target === canvas) canvas.focus({ preventScroll: true });
-    });
+    // and a box drawn would select the labels it passes.
+    box.addEventListener('mousedown', (event) => { if (event.button === 1) event.preventDefault(); });
+    box.addEventListener('selectstart', (event) => { if (boxing) event.preventDefault(); });
     const release = (event) => {
       if (boxing?.id === event.pointerId) {
         boxing.to = event;
