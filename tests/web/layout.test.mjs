@@ -276,14 +276,18 @@ describe('the page as a class uses it', () => {
   }
 
   // No label runs into another, in English, German's long words and
-  // Arabic, on a projector and a phone with the diagram shown, zoomed too.
+  // Arabic, on a projector and a phone with the diagram shown, zoomed too:
+  // as a box may frame it, tall and thin (the narrowest r, all of x), wide
+  // and flat (all of r, the narrowest x), and the narrowest at a corner.
+  const framings = ['3.82,3.87,0.25,0.75', '3.83,3.830061035156,0,1', '0,4,0.4,0.400015258789',
+    '3.999938964844,4,0.999984741211,1'];
   for (const code of ['en', 'de', 'ar']) {
     for (const [width, height] of [[1024, 768], [390, 844]]) {
       test(`keeps its labels apart in ${code} at ${width} × ${height}`, async (t) => {
         const { page, seen } = await open(t, '#r=3.500&twin=1', { viewport: { width, height }, locale: code });
         await until(page, (c) => document.documentElement.lang === c, code);
         if (await page.locator('#map-show').isVisible()) await page.locator('#map-show').click();
-        for (const fragment of ['#r=3.500&twin=1', '#r=3.500&twin=1&map=3.82,3.87,0.25,0.75']) {
+        for (const fragment of ['#r=3.500&twin=1', ...framings.map((view) => `#r=3.500&twin=1&map=${view}`)]) {
           await page.evaluate((f) => { location.hash = f; }, fragment);
           await until(page, (f) => location.hash === f, fragment);
           await page.waitForTimeout(100);

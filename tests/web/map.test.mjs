@@ -992,3 +992,189 @@ describe('the diagram follows its view', () => {
     await assertClean(page, seen);
   });
 });
+
+describe('the diagram zoomed to any window', () => {
+  const deepest = english['map-deepest'];
+  // The page point at share `across` of the diagram's width and `down` of
+  // its height, and the diagram's box.
+  const pointAt = async (page, across, down) => {
+    const b = await box(page, 'map');
+    return [b.x + across * b.width, b.y + down * b.height];
+  };
+  // The window that a drag from page point `from` to `to` frames on view
+  // `v` of the diagram whose box is `b`.
+  const framed = (b, [r1, r2, x1, x2], from, to) => {
+    const rates = [from[0], to[0]].map((px) => r1 + ((r2 - r1) * (px - b.x)) / b.width);
+    const values = [from[1], to[1]].map((py) => x2 - ((x2 - x1) * (py - b.y)) / b.height);
+    return [Math.min(...rates), Math.max(...rates), Math.min(...values), Math.max(...values)];
+  };
+  // Each end of `got` within a column (r) or a row (x) of view `v` of `wanted`.
+  const nearView = (got, wanted, [r1, r2, x1, x2]) => got.length === 4
+    && got.every((value, i) => Math.abs(value - wanted[i]) <= (i < 2 ? (r2 - r1) / 1000 : (x2 - x1) / 720));
+  // A drag with `button` from `from` to `to` in eight moves; `during` runs
+  // before the release. (Headless, the menu that a right press asks for
+  // opens nowhere, so the drag goes on as where the menu comes on release.)
+  async function drag(page, from, to, { button = 'left', during } = {}) {
+    await page.mouse.move(...from);
+    await page.mouse.down({ button });
+    for (let i = 1; i <= 8; i += 1) {
+      await page.mouse.move(from[0] + ((to[0] - from[0]) * i) / 8, from[1] + ((to[1] - from[1]) * i) / 8);
+    }
+    if (during) await during();
+    await page.mouse.up({ button });
+  }
+  // The box drawn over the diagram, as the page shows it; null when none shows.
+  const outline = (page) => page.locator('#map-zoom-box')
+    .evaluate((e) => (e.hidden ? null : e.getBoundingClientRect().toJSON()));
+
+  // The box follows the drag over the diagram, chooses no frame while it is
+  // drawn, and its release shows its rates and values: the period-3 window
+  // with all but the edges of x from the whole diagram; a box drawn up and
+  // to the left on a zoomed one.
+  const boxes = [
+    ['a Ctrl-drag', 'Control', 'left', '#r=3.830', [3.82 / 4, 0.02], [3.86 / 4, 0.98]],
+    ['a ⌘-drag', 'Meta', 'left', '#r=3.830&map=3.5,4,0.25,0.75', [0.7, 0.8], [0.2, 0.1]],
+    ['a right-button drag', null, 'right', '#r=3.830', [0.9, 0.6], [0.6, 0.3]],
+  ];
+  for (const [way, key, button, fragment, from, to] of boxes) {
+    test(`zooms to the box of ${way}, r and x apart, exact to the program's pixels`, async (t) => {
+      const { page, seen } = await open(t, fragment);
+      await assertShows(page, 1915);
+      const view = (await addressedView(page)) ?? [0, 4, 0, 1];
+      const [a, b] = [await pointAt(page, ...from), await pointAt(page, ...to)];
+      const wanted = framed(await box(page, 'map'), view, a, b);
+      if (key) await page.keyboard.down(key);
+      await drag(page, a, b, { button, during: async () => {
+        const drawn = await outline(page);
+        assert.ok(drawn, `${way}: the box is drawn`);
+        for (const [got, end] of [[drawn.left, Math.min(a[0], b[0])], [drawn.right, Math.max(a[0], b[0])],
+          [drawn.top, Math.min(a[1], b[1])], [drawn.bottom, Math.max(a[1], b[1])]]) {
+          assert.ok(Math.abs(got - end) <= 1, `${way}: the box ${JSON.stringify(drawn)} from ${a} to ${b}`);
+        }
+        assert.equal(await page.evaluate(() => location.hash), fragment, `${way}: no zoom before the release`);
+      } });
+      if (key) await page.keyboard.up(key);
+      await until(page, (f) => location.hash !== f, fragment, { what: `${way}: zoomed` });
+      const got = await addressedView(page);
+      assert.ok(nearView(got, wanted, view), `${way}: ${got}, not ${wanted}`);
+      assert.equal(await outline(page), null, `${way}: the box is gone`);
+      await assertMap(page, got, `${way}: the box's view`);
+      await assertShows(page, 1915, `${way}: the frame stays`);
+      await assertClean(page, seen);
+    });
+  }
+
+  // Escape drops a box being drawn; a box of a few pixels is a click with
+  // Ctrl (the frame of its column) and nothing with the right button, whose
+  // menu stays the browser's.
+  test('drops a box on Escape, and takes one of a few pixels for a click', async (t) => {
+    const { page, seen } = await open(t, '#r=3.830');
+    await assertShows(page, 1915);
+    await page.evaluate(() => {
+      globalThis.menus = [];
+      addEventListener('contextmenu', (event) => globalThis.menus.push(event.defaultPrevented));
+    });
+    await page.keyboard.down('Control');
+    await drag(page, await pointAt(page, 0.2, 0.2), await pointAt(page, 0.6, 0.7), { during: async () => {
+      assert.ok(await outline(page), 'the box is drawn');
+      await page.keyboard.press('Escape');
+      assert.equal(await outline(page), null, 'Escape drops the box');
+    } });
+    await page.keyboard.up('Control');
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => location.hash), '#r=3.830', 'no zoom after Escape');
+    assert.equal(await page.locator('#slider').inputValue(), '1915', 'no frame chosen after Escape');
+
+    const [x, y] = await columnPoint(page, 600);
+    await page.keyboard.down('Control');
+    await drag(page, [x, y], [x + 3, y + 3], { during: async () => assert.equal(await outline(page), null) });
+    await page.keyboard.up('Control');
+    await assertShows(page, 1200, 'a Ctrl-click on column 600');
+    assert.equal(await page.evaluate(() => location.hash), `#r=${await readoutDigits(1200)}`);
+
+    await drag(page, [x + 100, y], [x + 103, y - 3], { button: 'right' });
+    await until(page, () => globalThis.menus.length > 0, undefined, { what: 'the menu asked for' });
+    assert.deepEqual(await page.evaluate(() => globalThis.menus), [false], 'the browser\'s menu stays');
+    await page.waitForTimeout(200);
+    const clicked = `#r=${await readoutDigits(1200)}`;
+    assert.equal(await page.evaluate(() => location.hash), clicked, 'a right click zooms nothing');
+    assert.equal(await page.locator('#slider').inputValue(), '1200', 'a right click chooses nothing');
+    await assertClean(page, seen);
+  });
+
+  // Zoom in r, Z, Shift+Z and Zoom out r halve or double r around the
+  // frame's rate, within 0 to 4, and keep x exactly, from a zoomed view and
+  // from the whole diagram (shown again at the end, with no view in the address).
+  for (const [fragment, x] of [['#r=3.830&map=3.5,4,0.25,0.75', [0.25, 0.75]], ['#r=3.830', [0, 1]]]) {
+    test(`zooms r alone by its buttons and keys, keeping x, from ${fragment}`, async (t) => {
+      const { page, seen } = await open(t, fragment);
+      await assertShows(page, 1915);
+      const rate = (await sweepRates())[1915];
+      let [r1, r2] = (await addressedView(page)) ?? [0, 4];
+      const steps = [
+        ['Zoom in r', () => page.locator('#zoom-in-r').click(), 0.5],
+        ['Z', () => page.keyboard.press('z'), 0.5],
+        ['Z', () => page.keyboard.press('z'), 0.5],
+        ['Shift+Z', () => page.keyboard.press('Shift+Z'), 2],
+        ['Zoom out r', () => page.locator('#zoom-out-r').click(), 2],
+        ['Zoom out r', () => page.locator('#zoom-out-r').click(), 2],
+      ];
+      for (const [what, act, factor] of steps) {
+        const size = Math.min((r2 - r1) * factor, 4);
+        r1 = Math.min(Math.max(rate - ((rate - r1) * size) / (r2 - r1), 0), 4 - size);
+        r2 = r1 + size;
+        const before = await page.evaluate(() => location.hash);
+        await page.locator('#map').focus();
+        await act();
+        await until(page, (h) => location.hash !== h, before, { what });
+        const got = (await addressedView(page)) ?? [0, 4, 0, 1];
+        assert.deepEqual(got.slice(2), x, `${what}: x kept`);
+        assert.ok(Math.abs(got[0] - r1) < 1e-9 && Math.abs(got[1] - r2) < 1e-9, `${what}: ${got}, not ${[r1, r2]}`);
+      }
+      await assertMap(page, (await addressedView(page)) ?? [0, 4, 0, 1], 'r zoomed');
+      await assertShows(page, 1915, 'the frame stays');
+      await assertClean(page, seen);
+    });
+  }
+
+  // Z down to the narrowest r, x whole: Zoom in r is off there and says
+  // why, one more Z changes nothing and is told, Zoom in still narrows x,
+  // and Shift+Z turns Zoom in r on again; the page has no accessibility
+  // violations with its buttons, either way.
+  test('stops r at its narrowest and says why, accessibly', async (t) => {
+    const { page, seen } = await open(t, '#r=3.830');
+    await assertShows(page, 1915);
+    const state = (id) => page.locator(`#${id}`).evaluate((button) => ({
+      off: button.getAttribute('aria-disabled') === 'true',
+      description: document.getElementById(button.getAttribute('aria-describedby'))?.textContent ?? '',
+      title: button.title,
+    }));
+    const on = { off: false, description: '', title: '' };
+    const axe = async (what) => {
+      for (const id of ['zoom-in-r', 'zoom-out-r']) assert.ok(await page.locator(`#${id}`).isVisible(), `${what}: ${id}`);
+      const { violations } = await new AxeBuilder({ page }).analyze();
+      assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], what);
+    };
+    assert.deepEqual(await state('zoom-in-r'), on);
+    await axe('the whole diagram');
+    await page.locator('#map').focus();
+    for (let i = 0; i < 16; i += 1) await page.keyboard.press('z');
+    await until(page, () => /,0,1$/.test(location.hash) && /map=/.test(location.hash));
+    const view = await addressedView(page);
+    assert.ok(Math.abs(((view[1] - view[0]) * 65536) / 4 - 1) < 1e-3 && view[2] === 0 && view[3] === 1, `${view}`);
+    assert.deepEqual(await state('zoom-in-r'), { off: true, description: deepest, title: deepest });
+    assert.deepEqual(await state('zoom-in'), on, 'Zoom in still narrows x');
+    await axe('at the narrowest r');
+    const hash = await page.evaluate(() => location.hash);
+    await page.keyboard.press('z');
+    await until(page, (text) => document.getElementById('map-status').textContent === text, deepest, { what: 'told why' });
+    await page.locator('#zoom-in-r').click({ force: true });
+    assert.equal(await page.evaluate(() => location.hash), hash, 'no narrower');
+    await assertMap(page, view, 'the narrowest r');
+    await page.locator('#map').focus();
+    await page.keyboard.press('Shift+Z');
+    await until(page, (h) => location.hash !== h, hash);
+    assert.deepEqual(await state('zoom-in-r'), on, 'zoomed out');
+    await assertClean(page, seen);
+  });
+});

@@ -6,7 +6,7 @@
 // shown from its table, paused on the frame inside its view nearest Rₙ),
 // goes to a column's frame on a click or a drag, zooms (its keys and buttons
 // around the frame's r and the nearest branch of its long run, down to the
-// deepest view) and pans, saves them as one picture and as CSV, and writes
+// deepest view; r alone too; or to a box drawn over it) and pans, saves them as one picture and as CSV, and writes
 // the view out as a table of its runs (map_table.js). Its labels are
 // map_labels.js's, its gestures map_gestures.js's.
 'use strict';
@@ -21,7 +21,8 @@ self.VantreelMap = (() => {
   const narrowest = 1 / 65536;
   const leeway = 1 + 1e-6;
   // The view no zoom can narrow further: as deep as the diagram goes.
-  const isDeepest = ([r1, r2, x1, x2]) => r2 - r1 <= 4 * narrowest * leeway && x2 - x1 <= narrowest * leeway;
+  const isNarrowestRate = ([r1, r2]) => r2 - r1 <= 4 * narrowest * leeway;
+  const isDeepest = (v) => isNarrowestRate(v) && v[3] - v[2] <= narrowest * leeway;
   // The decimals of a view in the address, and so of every view shown.
   const viewDecimals = 12;
   // How long the touch hint for a zoomed diagram stands.
@@ -41,6 +42,7 @@ self.VantreelMap = (() => {
     const labels = VantreelMapLabels.create();
     const show = $('map-show');
     const zoomIn = $('zoom-in');
+    const zoomInRate = $('zoom-in-r');
     const outside = $('map-outside');
     let program = null;
     let words = null;
@@ -105,11 +107,12 @@ self.VantreelMap = (() => {
     // Zoom in, off with its reason at the deepest view; it keeps the focus,
     // and with it its description.
     function enableZoom() {
-      const deepest = isDeepest(view);
-      zoomIn.setAttribute('aria-disabled', String(deepest));
-      if (deepest) zoomIn.setAttribute('aria-describedby', 'zoom-deepest');
-      else zoomIn.removeAttribute('aria-describedby');
-      zoomIn.title = deepest && words ? words.text('map-deepest') : '';
+      for (const [button, deepest] of [[zoomIn, isDeepest(view)], [zoomInRate, isNarrowestRate(view)]]) {
+        button.setAttribute('aria-disabled', String(deepest));
+        if (deepest) button.setAttribute('aria-describedby', 'zoom-deepest');
+        else button.removeAttribute('aria-describedby');
+        button.title = deepest && words ? words.text('map-deepest') : '';
+      }
     }
 
     // The sweep frame inside `v`'s rates nearest `rate`, or -1 where the
@@ -135,22 +138,36 @@ self.VantreelMap = (() => {
       marker.style.setProperty('--at', String(at));
     }
 
-    // Zooms by `factor` (½ in, 2 out) around rate `r` and value `x`, within
-    // the whole map and no narrower than its narrowest; at the deepest view
-    // zooming in does nothing, and screen readers are told why.
+    // The span from `low` to `high` made `factor` times as wide around `at`,
+    // within `min` to `max` and no narrower than its narrowest.
+    const scaled = (low, high, factor, at, min, max) => {
+      const size = Math.min(Math.max((high - low) * factor, (max - min) * narrowest), max - min);
+      if (size === max - min) return [min, max];
+      const start = Math.min(Math.max(at - ((at - low) * size) / (high - low), min), max - size);
+      return [start, start + size];
+    };
+    // Zooms by `factor` (½ in, 2 out) around rate `r` and value `x` (r
+    // alone if `x` is null), within the whole map and no narrower than its
+    // narrowest; where zooming in can narrow nothing it does nothing, and
+    // screen readers are told why.
     function zoom(factor, r, x) {
-      if (factor < 1 && isDeepest(pending ?? view)) {
+      if (factor < 1 && (x === null ? isNarrowestRate : isDeepest)(pending ?? view)) {
         if (words) labels.tell(words.text('map-deepest'));
         return;
       }
-      const span = (low, high, at, min, max) => {
-        const size = Math.min(Math.max((high - low) * factor, (max - min) * narrowest), max - min);
-        if (size === max - min) return [min, max];
-        const start = Math.min(Math.max(at - ((at - low) * size) / (high - low), min), max - size);
+      const [r1, r2, x1, x2] = pending ?? view;
+      setView([...scaled(r1, r2, factor, r, 0, 4), ...(x === null ? [x1, x2] : scaled(x1, x2, factor, x, 0, 1))]);
+    }
+    // Shows the rates `r1` to `r2` and the values `x1` to `x2` (a box drawn
+    // over the diagram), within the whole map; a span narrower than the
+    // narrowest widens to it around its middle.
+    function frame(r1, r2, x1, x2) {
+      const span = (low, high, min, max) => {
+        const size = Math.min(Math.max(high - low, (max - min) * narrowest), max - min);
+        const start = Math.min(Math.max((low + high) / 2 - size / 2, min), max - size);
         return [start, start + size];
       };
-      const [r1, r2, x1, x2] = pending ?? view;
-      setView([...span(r1, r2, r, 0, 4), ...span(x1, x2, x, 0, 1)]);
+      setView([...span(r1, r2, 0, 4), ...span(x1, x2, 0, 1)]);
     }
 
     // Moves the view by `dr` in rate and `dx` in value, keeping its size and
@@ -203,8 +220,16 @@ self.VantreelMap = (() => {
       }
       zoom(factor, r, x);
     }
+    // Zooms r alone around the frame's rate where it lies inside the view,
+    // else around the view's middle; x stays.
+    function zoomRate(factor) {
+      const [r1, r2] = pending ?? view;
+      const frame = page.frame();
+      const rate = frame >= 0 ? page.rateOf(frame) : NaN;
+      zoom(factor, rate >= r1 && rate <= r2 ? rate : (r1 + r2) / 2, null);
+    }
 
-    VantreelMapGestures.attach(canvas, box, {
+    VantreelMapGestures.attach(canvas, box, $('map-zoom-box'), {
       running: () => program !== null,
       view: () => view,
       wanted: () => pending ?? view,
@@ -213,6 +238,8 @@ self.VantreelMap = (() => {
       drag,
       pan,
       zoomAtMarker,
+      zoomRate,
+      frame,
       whole: () => setView(whole),
       isWhole,
       held: page.held,
@@ -220,6 +247,8 @@ self.VantreelMap = (() => {
     });
     zoomIn.addEventListener('click', () => zoomAtMarker(0.5));
     $('zoom-out').addEventListener('click', () => zoomAtMarker(2));
+    zoomInRate.addEventListener('click', () => zoomRate(0.5));
+    $('zoom-out-r').addEventListener('click', () => zoomRate(2));
     $('zoom-whole').addEventListener('click', () => setView(whole));
 
     // The saved files of the view shown: vantreel-map, or vantreel-map-r3.820-3.870;
