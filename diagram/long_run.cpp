@@ -24,39 +24,63 @@ bool RepeatsEvery(const MapValues& values, std::size_t p) {
     return true;
 }
 
-// The last values of an orbit, enough to compare the newest kLongest with
-// those one to kLongest steps before them.
-constexpr auto kLongest = static_cast<std::size_t>(kMapLongestCycle);
-constexpr std::size_t kKept = 2 * kLongest;
+// The last values of an orbit, enough to compare the newest kMapLongestCycle
+// with those up to kLongerCycle steps before them.
+constexpr int kLongerCycle = 512;
+constexpr std::size_t kKept = 1024;
+static_assert(kKept >= kLongerCycle + kMapLongestCycle, "room for the longest look back");
 constexpr int kLooksEvery = 512;
 
+// A repeat of the orbit: its period and values, or `longer` than the
+// longest cycle told (a cycle of 128, 256 or 512 values, near r∞).
 struct Repeat {
     int period = 0;
     int steps = 0;
     std::vector<double> cycle;
+    bool longer = false;
 };
 
-// The smallest p with each of the newest kLongest values (up to value `n`)
-// within kCycleTolerance of the value p steps before, or 0.
-int SmallestRepeat(const std::array<double, kKept>& kept, int n) {
+// Whether each of the newest kMapLongestCycle values (up to value `n`) lies
+// within kCycleTolerance of the value p steps before.
+bool RepeatsAfter(const std::array<double, kKept>& kept, int n, int p) {
     const auto at = [&kept](int i) { return kept[static_cast<std::size_t>(i) % kKept]; };
-    for (int p = 1; p <= kMapLongestCycle; ++p) {
-        bool repeats = true;
-        for (int i = n - kMapLongestCycle + 1; i <= n && repeats; ++i) {
-            repeats = std::fabs(at(i) - at(i - p)) <= kCycleTolerance;
+    for (int i = n - kMapLongestCycle + 1; i <= n; ++i) {
+        if (!(std::fabs(at(i) - at(i - p)) <= kCycleTolerance)) {
+            return false;
         }
-        if (repeats) {
+    }
+    return true;
+}
+
+// The smallest p up to kMapLongestCycle that the newest values repeat
+// after, or 0.
+int SmallestRepeat(const std::array<double, kKept>& kept, int n) {
+    for (int p = 1; p <= kMapLongestCycle; ++p) {
+        if (RepeatsAfter(kept, n, p)) {
             return p;
         }
     }
     return 0;
 }
 
+// Whether the newest values repeat after a doubling's longer period, 128 to
+// kLongerCycle: a cycle too long to tell, whose search would otherwise run
+// to kSettleLimit.
+bool RepeatsLonger(const std::array<double, kKept>& kept, int n) {
+    for (int p = 2 * kMapLongestCycle; p <= kLongerCycle; p *= 2) {
+        if (RepeatsAfter(kept, n, p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The orbit from `start` in double precision, until it repeats with the
 // same smallest period at two looks, the second after twice the steps of the
 // first: near a doubling, where the cycle's multiplier is near −1, the orbit
 // closes in on a cycle of p values so slowly that it first repeats every 2p
-// steps to within the tolerance. None by kSettleLimit steps.
+// steps to within the tolerance. None by kSettleLimit steps; `longer` as soon
+// as it repeats only after more than kMapLongestCycle steps.
 template <typename Map>
 std::optional<Repeat> RepeatOf(double rate, double start) {
     std::array<double, kKept> kept{};
@@ -75,6 +99,9 @@ std::optional<Repeat> RepeatOf(double rate, double start) {
         }
         const int p = SmallestRepeat(kept, n);
         if (p == 0) {
+            if (n >= static_cast<int>(kKept) && RepeatsLonger(kept, n)) {
+                return Repeat{0, n, {}, true};
+            }
             continue;
         }
         if (p != candidate) {
@@ -142,7 +169,7 @@ LongRun LongRunAt(float rate, MapKind map, float start) {
     const std::optional<Repeat> repeat = WithMap(map, [rate, start](auto kind) {
         return RepeatOf<decltype(kind)>(static_cast<double>(rate), static_cast<double>(start));
     });
-    if (repeat) {
+    if (repeat && !repeat->longer) {
         run.cycle = repeat->cycle;
         run.settledAfter = repeat->steps;
         run.slow = repeat->steps > kSlowSettling;
@@ -152,8 +179,10 @@ LongRun LongRunAt(float rate, MapKind map, float start) {
             run.kind = {run.cycle[0] < kRow ? MapColumnKind::Kind::DiesOut : MapColumnKind::Kind::Settles, 1};
         }
     } else {
+        // (as the diagram plots it, to a pixel row: also for a cycle longer
+        // than the longest told, which the search stops at once it is seen)
         run.kind = ClassifyMapColumn(values, run.lambda);
-        run.settledAfter = kSettleLimit;
+        run.settledAfter = repeat ? repeat->steps : kSettleLimit;
         run.slow = true;
         if (run.kind.period > 0) {
             run.cycle.assign(values.end() - run.kind.period, values.end());
