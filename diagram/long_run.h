@@ -15,8 +15,9 @@
 // until it repeats with a period p from 1 to 64 to within kCycleTolerance,
 // far below a pixel row: near a bifurcation it takes many steps, and branches
 // closer than a row are told apart. An orbit that has not repeated so by
-// kSettleLimit steps is judged as the diagram plots it, to one pixel row
-// over its last 256 plotted values, and is told as slow.
+// kSettleLimit steps, or that repeats only after 128 to 512 steps (a cycle
+// longer than those told), is judged as the diagram plots it, to one pixel
+// row over its last 256 plotted values, and is told as slow.
 struct MapColumnKind {
     enum class Kind { DiesOut, Settles, Cycle, Chaos };
     Kind kind = Kind::Chaos;
