@@ -118,7 +118,7 @@ std::string MapCsv(const MapView& view, MapKind map) {
 }
 
 std::string DoublingCsv() {
-    std::string out = "map,n,rate,delta";
+    std::string out = "map,n,rate,delta,d,alpha";
     out += kRowEnd;
     for (const MapKind map : kMapKinds) {
         const PeriodDoubling& cascade = PeriodDoublingCascade(map);
@@ -139,9 +139,18 @@ std::string DoublingCsv() {
             if (n > 0 && n < kLastDoubling) {
                 AppendDouble(out, cascade.ratios[at]);
             }
+            out += ',';
+            if (n > 0) {
+                AppendDouble(out, cascade.distances[at]);
+                out += ',';
+                AppendDouble(out, cascade.scalings[at]);
+            } else {
+                out += ',';
+            }
             out += kRowEnd;
         }
         row("inf", cascade.end);
+        out += ",,";
         out += kRowEnd;
     }
     return out;

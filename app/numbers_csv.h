@@ -28,7 +28,7 @@
 [[nodiscard]] std::string MapCsv(const MapView& view, MapKind map);
 
 // The period doublings of every map that doubles, as the universality table
-// compares them: "map,n,rate,delta", rows n = 0 ... 12 with R_n (and δ_n for
-// n = 1 ... 11) in the fewest digits that read back as the same double,
-// then a row n = "inf" with r∞.
+// compares them: "map,n,rate,delta,d,alpha", rows n = 0 ... 12 with R_n (and
+// δ_n for n = 1 ... 11, d_n and α_n for n = 1 ... 12) in the fewest digits
+// that read back as the same double, then a row n = "inf" with r∞.
 [[nodiscard]] std::string DoublingCsv();

@@ -45,6 +45,18 @@ double SuperstableRate(int n, double guess) {
     return r;
 }
 
+// d_n at rate R_n: f_r^(2^(n−1))(½) − ½, the point of the superstable
+// 2^n-cycle half its period from ½, the nearest to it.
+template <typename Map>
+double CycleDistance(int n, double r) {
+    const std::uint64_t steps = std::uint64_t{1} << (n - 1);
+    double x = 0.5;
+    for (std::uint64_t k = 0; k < steps; ++k) {
+        x = Map::Step(r, x);
+    }
+    return x - 0.5;
+}
+
 // The orbit of x under f_r for m steps, with its derivatives by x and by r
 // and their derivatives by x again: what Newton's method on the two
 // equations of a doubling point needs.
@@ -132,6 +144,13 @@ PeriodDoubling ComputeCascade() {
     cascade.end = r[kLast] + (r[kLast] - r[kLast - 1]) / (cascade.ratios[kLast - 1] - 1.0);
     for (std::size_t n = 1; n <= kLastDoubling; ++n) {
         cascade.births[n] = BirthRate<Map>(static_cast<int>(n), r[n - 1] + kBirthShare * (r[n] - r[n - 1]));
+    }
+    double distance = CycleDistance<Map>(1, r[1]);
+    for (std::size_t n = 1; n <= kLastDoubling; ++n) {
+        const double next = CycleDistance<Map>(static_cast<int>(n + 1), r[n + 1]);
+        cascade.distances[n] = distance;
+        cascade.scalings[n] = distance / next;
+        distance = next;
     }
     for (std::size_t n = 1; n <= kLastDoubling; ++n) {
         const double half = 0.5 / std::pow(hints.alpha, static_cast<double>(n - 1));

@@ -11,8 +11,9 @@
 // doubling points b_n, where the 2^(n−1)-cycle loses its stability and the
 // 2^n-cycle is born; the superstable rates R_n, at which the orbit of 0.5
 // comes back to 0.5 after exactly 2^n steps, between one doubling and the
-// next; their ratios, which tend to Feigenbaum's δ; and the rate where the
-// cascade ends.
+// next; their ratios, which tend to Feigenbaum's δ; the distances d_n from
+// ½ to the nearest other point of each superstable cycle, whose ratios tend
+// to Feigenbaum's α; and the rate where the cascade ends.
 
 // The table's last row: R_0 ... R_12.
 constexpr int kLastDoubling = 12;
@@ -31,7 +32,15 @@ struct PeriodDoubling {
     // r∞ ≈ R_12 + (R_12 − R_11) / (δ_11 − 1): the geometric tail of the gaps
     // added to the last rate.
     double end = 0.0;
-    // |α| of the map, by which each row's view narrows: ≈ 2.5029 for a
+    // d_n = f^(2^(n−1))(½) − ½ at R_n for n = 1 ... 12: the signed distance
+    // from ½ to the nearest other point of the superstable 2^n-cycle, which
+    // lies on the other side of ½ from one n to the next. Index 0 holds 0.
+    std::array<double, kLastDoubling + 1> distances{};
+    // α_n = d_n / d_(n+1) for n = 1 ... 12 (d_13 from R_13), which tends to
+    // Feigenbaum's α: −2.5029 for a rounded top, −1.6903 for the quartic's.
+    // Index 0 holds 0.
+    std::array<double, kLastDoubling + 1> scalings{};
+    // |α| of the map as a hint, by which each row's view narrows: ≈ 2.5029 for a
     // rounded top, ≈ 1.69 for the quartic's flat one.
     double alpha = 0.0;
     // The diagram's view of row n: rates R_(n−1) to R_(n+1), and the values

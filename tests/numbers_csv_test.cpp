@@ -177,7 +177,7 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
 // Every doubling map's R_n and δ_n, and r∞, read back as the very doubles
 // of the cascade; the tent, which does not double, has no rows.
 TEST(NumbersCsv, TheDoublingsReadBackAsEveryMapsCascade) {
-    const Rows rows = ReadCsv(DoublingCsv(), "map,n,rate,delta");
+    const Rows rows = ReadCsv(DoublingCsv(), "map,n,rate,delta,d,alpha");
     const auto read = [](const std::string& field) {
         char* end = nullptr;
         const double value = std::strtod(field.c_str(), &end);
@@ -200,11 +200,20 @@ TEST(NumbersCsv, TheDoublingsReadBackAsEveryMapsCascade) {
             } else {
                 EXPECT_EQ(read(row[3]), cascade.ratios[index]) << "n = " << n;
             }
+            if (n == 0) {
+                EXPECT_EQ(row[4], "");
+                EXPECT_EQ(row[5], "");
+            } else {
+                EXPECT_EQ(read(row[4]), cascade.distances[index]) << "n = " << n;
+                EXPECT_EQ(read(row[5]), cascade.scalings[index]) << "n = " << n;
+            }
         }
         ASSERT_LT(at, rows.size());
         EXPECT_EQ(rows[at][1], "inf");
         EXPECT_EQ(read(rows[at][2]), cascade.end);
         EXPECT_EQ(rows[at][3], "");
+        EXPECT_EQ(rows[at][4], "");
+        EXPECT_EQ(rows[at][5], "");
         ++at;
     }
     EXPECT_EQ(at, rows.size()) << "no rows for the tent";

@@ -98,6 +98,43 @@ TEST(PeriodDoubling, EachMapWithAHumpHasItsOwnCascadeAndTheTentNone) {
     EXPECT_EQ(tent.rates, (std::array<double, kLastDoubling + 1>{}));
 }
 
+// d_n, the distance from ½ to the cycle's point half a period on, changes
+// sign each row and shrinks by Feigenbaum's α: against Briggs's |α| =
+// 2.502907875 for a rounded top, 1.690302971 for the quartic's flat one.
+TEST(PeriodDoubling, TheCycleNearHalfShrinksByFeigenbaumsAlphaAndFlipsSides) {
+    const struct {
+        MapKind map;
+        double alpha;
+    } cases[] = {
+        {MapKind::Logistic, -2.502907875},
+        {MapKind::Sine, -2.502907875},
+        {MapKind::Quartic, -1.690302971},
+    };
+    for (const auto& c : cases) {
+        const PeriodDoubling& cascade = PeriodDoublingCascade(c.map);
+        const std::string name(MapId(c.map));
+        EXPECT_EQ(cascade.distances[0], 0.0) << name;
+        EXPECT_EQ(cascade.scalings[0], 0.0) << name;
+        // At R_1 the 2-cycle is ½ and f(½), above it.
+        EXPECT_GT(cascade.distances[1], 0.0) << name;
+        for (std::size_t n = 1; n <= kLastDoubling; ++n) {
+            if (n > 1) {
+                EXPECT_LT(cascade.distances[n] * cascade.distances[n - 1], 0.0) << name << " d_" << n;
+                EXPECT_EQ(cascade.scalings[n - 1], cascade.distances[n - 1] / cascade.distances[n])
+                    << name << " α_" << n - 1;
+            }
+            EXPECT_LT(cascade.scalings[n], 0.0) << name << " α_" << n;
+        }
+        EXPECT_NEAR(cascade.scalings[10], c.alpha, 1e-3) << name;
+    }
+    // The logistic map's first: f(½) − ½ = R_1 / 4 − ½ = (√5 − 1) / 4.
+    EXPECT_NEAR(PeriodDoublingCascade().distances[1], (std::sqrt(5.0) - 1.0) / 4.0, 1e-15);
+
+    const PeriodDoubling& tent = PeriodDoublingCascade(MapKind::Tent);
+    EXPECT_EQ(tent.distances, (std::array<double, kLastDoubling + 1>{}));
+    EXPECT_EQ(tent.scalings, (std::array<double, kLastDoubling + 1>{}));
+}
+
 // At R_n the orbit of 0.5 is a 2^n-cycle: the diagram's own judgement of the
 // column at that rate (as far as it tells cycles) says so.
 TEST(PeriodDoubling, TheDiagramSeesACycleOfTwoToTheNAtEachRate) {

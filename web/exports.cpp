@@ -74,6 +74,8 @@ std::vector<double> Cascade(MapKind map) {
     }
     out.insert(out.end(), cascade.births.begin(), cascade.births.end());
     out.push_back(cascade.alpha);
+    out.insert(out.end(), cascade.distances.begin() + 1, cascade.distances.end());
+    out.insert(out.end(), cascade.scalings.begin() + 1, cascade.scalings.end());
     return out;
 }
 
@@ -311,8 +313,11 @@ extern "C" const float* VantreelMapRuns() {
 // 3 tent) as doubles, N = 13 rows (n = 0 ... 12): N; then R_0 ... R_12; then
 // δ_1 ... δ_11 (N − 2 of them); then r∞; then for each row n the view of the
 // map that shows its doubling, r1, r2, x1 and x2, or four 0s for a row
-// without one; then b_0 ... b_12 (b_0 is 0); then the map's α, by which
-// each row's view narrows. 7 × N + 1 doubles in all; N is 0 (and nothing
+// without one; then b_0 ... b_12 (b_0 is 0); then the map's |α| as a hint,
+// by which each row's view narrows; then d_1 ... d_12, the signed distances
+// from ½ to the nearest other point of each superstable cycle (N − 1 of
+// them); then α_1 ... α_12 = d_n / d_(n+1), measured (N − 1 of them).
+// 9 × N − 1 doubles in all; N is 0 (and nothing
 // follows) for a map that does not double (the tent) and for a number that
 // is no map.
 // Valid until the next call.
@@ -346,7 +351,7 @@ extern "C" const char* VantreelMapCsv(double r1, double r2, double x1, double x2
 }
 
 // Every map's period doublings, as the universality table compares them, as
-// CSV text: "map,n,rate,delta". Valid until the next call.
+// CSV text: "map,n,rate,delta,d,alpha". Valid until the next call.
 extern "C" const char* VantreelDoublingCsv() {
     static std::string text;
     text = DoublingCsv();

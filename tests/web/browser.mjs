@@ -253,11 +253,13 @@ export const programOrbitCsv = async (frame, start, twin, map = 'logistic') =>
 export const programMapCsv = async (view, map = 'logistic') =>
   programText(program._MapCsvText(...view, maps.indexOf(map)));
 
-// The program's period doublings: R_0 … R_12, δ_1 … δ_11, r∞ and b_1 … b_12;
-// of the logistic map unless `map` names another that doubles.
+// The program's period doublings: R_0 … R_12, δ_1 … δ_11, r∞, b_1 … b_12,
+// d_1 … d_12 and α_1 … α_12; of the logistic map unless `map` names another
+// that doubles.
 export async function programDoubling(map = 'logistic') {
   const numbers = programLines(program._Doubling(maps.indexOf(map))).map(Number);
-  return { rates: numbers.slice(0, 13), ratios: numbers.slice(13, 24), end: numbers[24], births: numbers.slice(25, 37) };
+  return { rates: numbers.slice(0, 13), ratios: numbers.slice(13, 24), end: numbers[24], births: numbers.slice(25, 37),
+    distances: numbers.slice(37, 49), scalings: numbers.slice(49, 61) };
 }
 
 export async function shownFrame(page, first = 0) {

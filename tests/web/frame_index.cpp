@@ -13,8 +13,8 @@
 //   values of the first and last columns.
 // ViewRuns(R1, R2, X1, X2, MAP): the same for that view: the whole map's for
 //   0 4 0 1, else the runs of its columns.
-// Doubling(MAP): R_0 ... R_12, δ_1 ... δ_11, r∞ and b_1 ... b_12, a line each,
-//   to 17 significant digits.
+// Doubling(MAP): R_0 ... R_12, δ_1 ... δ_11, r∞, b_1 ... b_12, d_1 ... d_12
+//   and α_1 ... α_12, a line each, to 17 significant digits.
 // OrbitCsvText(FRAME, START, TWIN, MAP) and MapCsvText(R1, R2, X1, X2, MAP): the
 //   numbers that the page saves for that frame or view, as CSV.
 // MapPicture(R1, R2, X1, X2, MAP, EDGES): the map of that view (0 4 0 1 for
@@ -117,6 +117,12 @@ EMSCRIPTEN_KEEPALIVE const char* Doubling(int map) {
     AppendLine(cascade.end, 17);
     for (int n = 1; n <= kLastDoubling; ++n) {
         AppendLine(cascade.births[static_cast<std::size_t>(n)], 17);
+    }
+    for (int n = 1; n <= kLastDoubling; ++n) {
+        AppendLine(cascade.distances[static_cast<std::size_t>(n)], 17);
+    }
+    for (int n = 1; n <= kLastDoubling; ++n) {
+        AppendLine(cascade.scalings[static_cast<std::size_t>(n)], 17);
     }
     return text.c_str();
 }

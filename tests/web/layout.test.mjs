@@ -308,7 +308,7 @@ describe('the page as a class uses it', () => {
       const { page, seen } = await open(t, '#r=3.500', { viewport: { width: 390, height: 844 }, locale: code });
       await until(page, (c) => document.documentElement.lang === c && document.querySelector('#doubling-table tbody tr'), code);
       await page.locator('#map-show').click();
-      for (const [id, headings] of [['map-words', 2], ['doubling', 5 + 4 + 4]]) {
+      for (const [id, headings] of [['map-words', 2], ['doubling', 6 + 5 + 4]]) {
         await page.locator(`#${id} summary`).click();
         await until(page, (i) => document.querySelector(`#${i} .panel`).classList.contains('placed')
           && [...document.querySelectorAll(`#${i} tbody`)].every((body) => body.rows.length), id);

@@ -631,8 +631,8 @@ describe('the diagram moved and measured', () => {
     await assertClean(page, seen);
   });
 
-  // The table of doublings against the program's own b_n and R_n, in the
-  // language's digits; each row's button closes it and shows R_(n−1) to
+  // The table of doublings against the program's own b_n, R_n, d_n and α_n,
+  // in the language's digits, the signed ones with a true minus sign; each row's button closes it and shows R_(n−1) to
   // R_(n+1) around x = ½, |α| times narrower a row, with R_n marked, paused
   // on the frame nearest R_n.
   for (const code of ['en', 'de']) {
@@ -640,26 +640,33 @@ describe('the diagram moved and measured', () => {
       const language = words(code);
       const locale = language['@@locale'];
       const digits = (n) => new Intl.NumberFormat(locale, { minimumFractionDigits: n, maximumFractionDigits: n });
-      const { rates, ratios, end, births } = await programDoubling();
+      const { rates, ratios, end, births, distances, scalings } = await programDoubling();
+      const signed = (text) => text.replace('-', '\u2212');
       const { page, seen } = await open(t, '#r=3.570', { locale: code });
       await until(page, (c) => document.documentElement.lang === c, code);
       await page.locator('#doubling summary').click();
       const expected = rates.map((rate, n) => [new Intl.NumberFormat(locale, { maximumFractionDigits: 0 }).format(2 ** n),
         n > 0 ? digits(10).format(births[n - 1]) : '',
         digits(10).format(rate), n > 0 ? digits(10).format(rate - rates[n - 1]) : '',
-        n >= 1 && n <= 11 ? digits(4).format(ratios[n - 1]) : '']);
+        n >= 1 && n <= 11 ? digits(4).format(ratios[n - 1]) : '',
+        n > 0 ? signed(digits(6).format(distances[n - 1])) : '', n > 0 ? signed(digits(4).format(scalings[n - 1])) : '']);
       const rows = () => page.locator('#doubling-table tbody tr').evaluateAll((trs) =>
-        trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent).slice(0, 5)));
+        trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent).slice(0, 7)));
       await until(page, () => document.querySelectorAll('#doubling-table tbody tr').length === 13);
       assert.deepEqual(await rows(), expected);
       assert.equal(await page.locator('#doubling-sentence').textContent(), fill(language['doubling-sentence'],
         { ratio: digits(3).format(ratios[10]), end: digits(7).format(end), delta: digits(4).format(4.6692) }));
       assert.ok(Math.abs(end - 3.5699457) < 1e-7 && Math.abs(ratios[10] - 4.6692) < 1e-4);
+      // d_1 = f(½) − ½ = R_1 / 4 − ½ above ½, then on alternate sides, shrinking by α ≈ −2.5029.
+      assert.ok(Math.abs(distances[0] - (Math.sqrt(5) - 1) / 4) < 1e-15, `d_1: ${distances[0]}`);
+      assert.equal(expected[2][5][0], '\u2212', 'd_2 with a minus sign');
+      assert.ok(scalings.every((a) => a < 0) && Math.abs(scalings[9] + 2.5029) < 1e-3, `α: ${scalings}`);
       // The doubling points as the mathematics has them (b_1 = 3, b_2 = 1 + √6).
       const known = [3, 1 + Math.sqrt(6), 3.544090359552, 3.564407266095, 3.568759419544, 3.569691609801,
         3.569891259378, 3.569934018374];
       known.forEach((b, i) => assert.ok(Math.abs(births[i] - b) < 1e-9, `b_${i + 1}: ${births[i]}`));
       assert.equal(await page.locator('#doubling-table caption').textContent(), language['doubling-caption']);
+      assert.equal(await page.locator('#doubling-scaling').textContent(), language['doubling-scaling-sentence']);
 
       // Rows 1 to 7 have a button; the views of the others would be narrower than any.
       const buttons = await page.locator('#doubling-table tbody tr').evaluateAll((trs) =>
@@ -716,12 +723,15 @@ describe('the diagram moved and measured', () => {
 
       // The quartic's own table, caption and sentence: its flat top doubles at about 7.285.
       const quartic = cascades.quartic;
+      const signed = (text) => text.replace('-', '\u2212');
       const rates = () => page.locator('#doubling-table tbody tr').evaluateAll((trs) =>
-        trs.map((tr) => [tr.cells[2].textContent, tr.cells[4].textContent]));
+        trs.map((tr) => [2, 4, 5, 6].map((i) => tr.cells[i].textContent)));
       await until(page, (r) => document.querySelector('#doubling-table tbody tr:nth-child(2) td:nth-child(3)')
         ?.textContent === r, digits(10).format(quartic.rates[1]), { what: 'the quartic\'s table' });
       assert.deepEqual(await rates(), quartic.rates.map((rate, n) => [digits(10).format(rate),
-        n >= 1 && n <= 11 ? digits(4).format(quartic.ratios[n - 1]) : '']));
+        n >= 1 && n <= 11 ? digits(4).format(quartic.ratios[n - 1]) : '',
+        n > 0 ? signed(digits(6).format(quartic.distances[n - 1])) : '',
+        n > 0 ? signed(digits(4).format(quartic.scalings[n - 1])) : '']));
       assert.equal(await page.locator('#doubling-table caption').textContent(),
         fill(language['doubling-caption-map'], { alpha: digits(4).format(1.6903) }));
       assert.equal(await page.locator('#doubling-sentence').textContent(), fill(language['doubling-sentence-flat'],
@@ -732,30 +742,38 @@ describe('the diagram moved and measured', () => {
         trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent)));
       assert.deepEqual(same, [...['logistic', 'sine', 'quartic'].map((map) => [language[`map-${map}`],
         digits(10).format(cascades[map].rates[1]), digits(10).format(cascades[map].end),
-        digits(4).format(cascades[map].ratios[10])]), [language['map-tent'], language['same-none']]]);
+        digits(4).format(cascades[map].ratios[10]), signed(digits(4).format(cascades[map].scalings[11]))]),
+      [language['map-tent'], language['same-none']]]);
       assert.equal(await page.locator('#same-sentence').textContent(), fill(language['same-sentence'],
         { rounded: digits(3).format(cascades.logistic.ratios[10]), flat: digits(3).format(quartic.ratios[10]) }));
-      // The sine's δ is the logistic's, the quartic's its own (7.2847).
+      // The sine's δ and α are the logistic's, the quartic's its own (7.2847 and −1.6903).
       assert.ok(Math.abs(cascades.sine.ratios[10] - 4.6692) < 1e-4 && Math.abs(quartic.ratios[10] - 7.2847) < 1e-4);
+      assert.ok(Math.abs(cascades.sine.scalings[9] + 2.5029) < 1e-3 && Math.abs(quartic.scalings[9] + 1.6903) < 1e-3);
       if (code === 'en') {
         const { violations } = await new AxeBuilder({ page }).analyze();
         assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'both tables open');
       }
 
-      // Every map's R_n, δ_n and r∞, read back as the program's doubles.
+      // Every map's R_n, δ_n, d_n, α_n and r∞, read back as the program's doubles.
       const saved = await savedFile(page, '#save-doubling-numbers');
       assert.equal(saved.name, 'vantreel-doubling.csv');
       const lines = saved.bytes.toString('utf8').split('\r\n');
       assert.equal(lines.pop(), '', 'the last row ends in CRLF');
-      assert.equal(lines.shift(), 'map,n,rate,delta');
-      assert.deepEqual(lines, ['logistic', 'sine', 'quartic'].flatMap((map) => [
+      assert.equal(lines.shift(), 'map,n,rate,delta,d,alpha');
+      const rows = lines.map((line) => line.split(','));
+      assert.deepEqual(rows.map((row) => row.slice(0, 4).join(',')), ['logistic', 'sine', 'quartic'].flatMap((map) => [
         ...cascades[map].rates.map((rate, n) => [map, n, rate, n >= 1 && n <= 11 ? cascades[map].ratios[n - 1] : '']),
         [map, 'inf', cascades[map].end, '']]).map((row) => row.join(',')), 'the shortest digits of each double');
+      // (d_n below 10⁻⁴ is written with an exponent, which JavaScript writes only below 10⁻⁶: read back)
+      assert.deepEqual(rows.map((row) => row.slice(4).map((field) => (field === '' ? '' : Number(field)))),
+        ['logistic', 'sine', 'quartic'].flatMap((map) => [...cascades[map].rates.map((_, n) =>
+          (n > 0 ? [cascades[map].distances[n - 1], cascades[map].scalings[n - 1]] : ['', ''])), ['', '']]), 'd and α');
 
       // The tent: one sentence in place of the table.
       await page.locator('#map-kind').selectOption('tent');
       await until(page, (s) => document.getElementById('doubling-sentence').textContent === s, language['doubling-tent']);
       assert.equal(await page.locator('#doubling-table').isHidden(), true);
+      assert.equal(await page.locator('#doubling-scaling').isHidden(), true);
       await assertClean(page, seen);
     });
   }

@@ -1,10 +1,11 @@
 // The period doublings as the program measures them, for the map chosen: a
 // row for each n with the period 2ⁿ, the doubling point bₙ where that cycle
 // is born, the rate Rₙ where the orbit of 0.5 comes back to it after 2ⁿ
-// steps, the gap to the rate before and the ratio of the gaps, with a button
-// that shows the doubling on the diagram; then what the numbers say. Under
-// it, every map side by side: whether each doubles at the same δ, and all
-// their numbers saved as one CSV.
+// steps, the gap to the rate before and the ratio of the gaps, the distance
+// dₙ from ½ to the cycle's nearest other point and the ratio αₙ of those,
+// with a button that shows the doubling on the diagram; then what the
+// numbers say. Under it, every map side by side: whether each doubles at the
+// same δ and shrinks by the same α, and all their numbers saved as one CSV.
 'use strict';
 self.VantreelDoubling = (() => {
   const $ = (id) => document.getElementById(id);
@@ -16,17 +17,21 @@ self.VantreelDoubling = (() => {
 
   // The program's account of map number `map`: N rows, R_0 … R_(N−1),
   // δ_1 … δ_(N−2), r∞, then each row's view r1, r2, x1, x2 (0s for none),
-  // then b_0 … b_(N−1), then α; null for a map that does not double.
+  // then b_0 … b_(N−1), then |α| as a hint, then d_1 … d_(N−1), then
+  // α_1 … α_(N−1) = d_n / d_(n+1) as measured; null for a map that does not
+  // double.
   function read(program, map) {
     const pointer = program._VantreelPeriodDoubling(map);
     const count = program.HEAPF64[pointer / 8];
     if (!count) return null;
-    const numbers = Array.from(new Float64Array(program.HEAPF64.buffer, pointer, 7 * count + 1));
+    const numbers = Array.from(new Float64Array(program.HEAPF64.buffer, pointer, 9 * count - 1));
     const rates = numbers.slice(1, 1 + count);
     const ratios = [null, ...numbers.slice(1 + count, 2 * count - 1), null];
     const views = rates.map((_, n) => numbers.slice(2 * count + 4 * n, 2 * count + 4 * n + 4));
     const births = numbers.slice(6 * count, 7 * count);
-    return { rates, ratios, end: numbers[2 * count - 1], views, births, alpha: numbers[7 * count] };
+    const distances = [null, ...numbers.slice(7 * count + 1, 8 * count)];
+    const scalings = [null, ...numbers.slice(8 * count, 9 * count - 1)];
+    return { rates, ratios, end: numbers[2 * count - 1], views, births, alpha: numbers[7 * count], distances, scalings };
   }
 
   // `page` is what the tables ask of the page: show([r1, r2, x1, x2], rate,
@@ -61,13 +66,14 @@ self.VantreelDoubling = (() => {
       const map = page.map();
       const cascade = cascadeOf(map);
       table.hidden = !cascade;
+      $('doubling-scaling').hidden = !cascade;
       if (!cascade) {
         table.tBodies[0].replaceChildren();
         sentence.textContent = words.text('doubling-tent');
         return;
       }
-      const [ten, four, three, seven] = [10, 4, 3, 7].map(format);
-      const { rates, ratios, end, views, births, alpha } = cascade;
+      const [ten, four, three, seven, six] = [10, 4, 3, 7, 6].map(format);
+      const { rates, ratios, end, views, births, alpha, distances, scalings } = cascade;
       $('doubling-caption').textContent = map === 0 ? words.text('doubling-caption')
         : words.text('doubling-caption-map', { alpha: four.format(alpha) });
       const rows = rates.map((rate, n) => {
@@ -75,7 +81,8 @@ self.VantreelDoubling = (() => {
         const period = 2 ** n;
         cells(row, [words.whole.format(period), n > 0 && Number.isFinite(births[n]) ? ten.format(births[n]) : '',
           ten.format(rate), n > 0 ? signed(ten.format(rate - rates[n - 1])) : '',
-          ratios[n] === null ? '' : four.format(ratios[n])]);
+          ratios[n] === null ? '' : four.format(ratios[n]),
+          n > 0 ? signed(six.format(distances[n])) : '', n > 0 ? signed(four.format(scalings[n])) : '']);
         const cell = document.createElement('td');
         const view = views[n];
         if (view[1] > view[0]) {
@@ -99,8 +106,9 @@ self.VantreelDoubling = (() => {
       });
     }
 
-    // Every map in a row: R₁, r∞ and its last δₙ, or that it does not double;
-    // then what they say. Written once the panel is open: it measures every map.
+    // Every map in a row: R₁, r∞, its last δₙ and its last αₙ, or that it
+    // does not double; then what they say. Written once the panel is open: it
+    // measures every map.
     function writeSame() {
       const [ten, four, three] = [10, 4, 3].map(format);
       const last = (cascade) => cascade.ratios[cascade.ratios.length - 2];
@@ -111,10 +119,12 @@ self.VantreelDoubling = (() => {
         heading.scope = 'row';
         heading.textContent = words.text(`map-${name}`);
         row.append(heading);
-        if (cascade) cells(row, [ten.format(cascade.rates[1]), ten.format(cascade.end), four.format(last(cascade))]);
-        else {
+        if (cascade) {
+          cells(row, [ten.format(cascade.rates[1]), ten.format(cascade.end), four.format(last(cascade)),
+            signed(four.format(cascade.scalings[cascade.scalings.length - 1]))]);
+        } else {
           cells(row, [words.text('same-none')]);
-          row.lastChild.colSpan = 3;
+          row.lastChild.colSpan = 4;
         }
         return row;
       });
