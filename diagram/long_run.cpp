@@ -199,18 +199,20 @@ LongRun LongRunAt(float rate, MapKind map, float start) {
     return run;
 }
 
-std::vector<MapRun> WholeMapRuns(MapKind map) {
+std::vector<MapRun> RunsAt(const float* rates, int count, MapKind map) {
     std::vector<MapRun> runs;
-    for (int frame = 0; frame < kSweepLength; ++frame) {
-        const float rate = SweepRate(frame);
+    for (int i = 0; i < count; ++i) {
+        const float rate = rates[i];
         const LongRun run = LongRunAt(rate, map);
         if (runs.empty() || !(runs.back().kind == run.kind)) {
-            runs.push_back({run.kind, frame, frame, rate, rate, run.last, run.last});
+            runs.push_back({run.kind, i, i, rate, rate, run.last, run.last});
         } else {
-            runs.back().lastFrame = frame;
+            runs.back().lastFrame = i;
             runs.back().toRate = rate;
             runs.back().lastValue = run.last;
         }
     }
     return runs;
 }
+
+std::vector<MapRun> WholeMapRuns(MapKind map) { return RunsAt(SweepRates().data(), kSweepLength, map); }

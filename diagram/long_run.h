@@ -72,3 +72,7 @@ struct MapRun {
 };
 
 [[nodiscard]] std::vector<MapRun> WholeMapRuns(MapKind map);
+
+// The runs of the `count` rates `rates` that share a kind, firstFrame and
+// lastFrame counting the rates from 0.
+[[nodiscard]] std::vector<MapRun> RunsAt(const float* rates, int count, MapKind map);

@@ -1,6 +1,8 @@
 #include "diagram/view_runs.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "maps/orbit.h"
 
@@ -8,19 +10,11 @@ std::vector<MapRun> ViewMapRuns(const MapView& view, MapKind map) {
     if (IsWholeMap(view)) {
         return WholeMapRuns(map);
     }
-    std::vector<MapRun> runs;
+    std::array<float, kMapWidth> rates{};
     for (int column = 0; column < kMapWidth; ++column) {
-        const float rate = MapColumnRate(view, column);
-        const LongRun run = LongRunAt(rate, map);
-        if (runs.empty() || !(runs.back().kind == run.kind)) {
-            runs.push_back({run.kind, column, column, rate, rate, run.last, run.last});
-        } else {
-            runs.back().lastFrame = column;
-            runs.back().toRate = rate;
-            runs.back().lastValue = run.last;
-        }
+        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
     }
-    return runs;
+    return RunsAt(rates.data(), kMapWidth, map);
 }
 
 int NearestFrameInView(const MapView& view, double rate) {
