@@ -49,10 +49,6 @@ double MapSlope(MapKind map, float rate, float x) {
     });
 }
 
-double MapStepInDouble(MapKind map, double rate, double x) {
-    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Step(rate, x); });
-}
-
 double MapBorder(MapKind map) {
     return WithMap(map, [](auto kind) { return decltype(kind)::kBorder; });
 }

@@ -203,10 +203,6 @@ decltype(auto) WithMap(MapKind map, Use&& use) {
 // f′(x), from r and x widened to double: λ's factor.
 [[nodiscard]] double MapSlope(MapKind map, float rate, float x);
 
-// One step of map `map` in double precision, as At() gives f: the long run's
-// and the histogram's orbit.
-[[nodiscard]] double MapStepInDouble(MapKind map, double rate, double x);
-
 // The rate where f′(0) = 1 (kBorder): where the population begins to survive.
 [[nodiscard]] double MapBorder(MapKind map);
 
