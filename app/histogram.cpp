@@ -33,15 +33,15 @@ int Fullest(const Histogram& histogram, int near) {
 }  // namespace
 
 Histogram CountHistogram(float rate, float start, MapKind map, const LongRun& run) {
-    const int warmUp = run.kind.kind == MapColumnKind::Kind::Chaos
-                           ? kHistogramWarmUp
-                           : std::max(kHistogramWarmUp, run.settledAfter);
-    return WithMap(map, [rate, start, warmUp](auto kind) {
+    // On a cycle, counting goes on from where the long run's search left the
+    // same orbit, on it; it has taken at least the warm-up's steps.
+    const bool onCycle = run.kind.kind != MapColumnKind::Kind::Chaos && run.settledAfter >= kHistogramWarmUp;
+    return WithMap(map, [rate, start, onCycle, &run](auto kind) {
         using Map = decltype(kind);
         const auto r = static_cast<double>(rate);
         Histogram histogram;
-        auto x = static_cast<double>(start);
-        for (int k = 0; k < warmUp; ++k) {
+        auto x = onCycle ? run.settledValue : static_cast<double>(start);
+        for (int k = 0; !onCycle && k < kHistogramWarmUp; ++k) {
             x = Map::Step(r, x);
         }
         double lowest = 1.0;

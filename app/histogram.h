@@ -25,10 +25,10 @@ struct Histogram {
     float highest = 0.0F;
 };
 
-// The counted values of the orbit from `start` at `rate`, whose long run is
-// `run`: kHistogramCounted of them after kHistogramWarmUp steps, or after
-// the steps the orbit takes to reach its cycle, so that a cycle's values are
-// counted on the cycle.
+// The counted values of the orbit from `start` at `rate`, whose long run
+// from that start is `run`: kHistogramCounted of them after kHistogramWarmUp
+// steps, or, on a cycle, after the steps the orbit takes to reach it (from
+// the run's own value there), so that a cycle's values are counted on it.
 [[nodiscard]] Histogram CountHistogram(float rate, float start, MapKind map, const LongRun& run);
 
 // The density of a column that `count` values fall in: count / (100,000 ×

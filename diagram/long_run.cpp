@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <optional>
 
 #include "diagram/lyapunov.h"
 #include "maps/orbit.h"
@@ -31,11 +30,14 @@ constexpr std::size_t kKept = 1024;
 static_assert(kKept >= kLongerCycle + kMapLongestCycle, "room for the longest look back");
 constexpr int kLooksEvery = 512;
 
-// A repeat of the orbit: its period and values, or `longer` than the
-// longest cycle told (a cycle of 128, 256 or 512 values, near r∞).
+// How the orbit's search ended: after `steps` steps, at `value`, with a
+// repeat of `period` values (`cycle`, ascending), or one `longer` than the
+// longest told (a cycle of 128, 256 or 512 values, near r∞), or neither
+// (period 0).
 struct Repeat {
     int period = 0;
     int steps = 0;
+    double value = 0.0;
     std::vector<double> cycle;
     bool longer = false;
 };
@@ -82,12 +84,13 @@ bool RepeatsLonger(const std::array<double, kKept>& kept, int n) {
 // steps to within the tolerance. None by kSettleLimit steps; `longer` as soon
 // as it repeats only after more than kMapLongestCycle steps.
 template <typename Map>
-std::optional<Repeat> RepeatOf(double rate, double start) {
+Repeat RepeatOf(double rate, double start) {
     std::array<double, kKept> kept{};
     double x = start;
     int candidate = 0;
     int confirmAt = 0;
-    for (int n = 1; n <= kSettleLimit; ++n) {
+    int n = 1;
+    for (; n <= kSettleLimit; ++n) {
         const double next = Map::Step(rate, x);
         x = next;
         kept[static_cast<std::size_t>(n) % kKept] = x;
@@ -100,7 +103,7 @@ std::optional<Repeat> RepeatOf(double rate, double start) {
         const int p = SmallestRepeat(kept, n);
         if (p == 0) {
             if (n >= static_cast<int>(kKept) && RepeatsLonger(kept, n)) {
-                return Repeat{0, n, {}, true};
+                return Repeat{0, n, x, {}, true};
             }
             continue;
         }
@@ -111,14 +114,15 @@ std::optional<Repeat> RepeatOf(double rate, double start) {
                 continue;
             }
         }
-        Repeat found{p, n, {}};
+        Repeat found{p, n, x, {}, false};
         for (int i = n - p + 1; i <= n; ++i) {
             found.cycle.push_back(kept[static_cast<std::size_t>(i) % kKept]);
         }
         std::sort(found.cycle.begin(), found.cycle.end());
         return found;
     }
-    return std::nullopt;
+    // (n is one past the limit here, or the step whose value left the reals)
+    return Repeat{0, std::min(n, kSettleLimit), x, {}, false};
 }
 
 // λ over the values where f′ is not 0: a chaotic float orbit may land
@@ -166,15 +170,16 @@ LongRun LongRunAt(float rate, MapKind map, float start) {
     if (!(run.lambda < 0.0)) {
         return run;
     }
-    const std::optional<Repeat> repeat = WithMap(map, [rate, start](auto kind) {
+    const Repeat repeat = WithMap(map, [rate, start](auto kind) {
         return RepeatOf<decltype(kind)>(static_cast<double>(rate), static_cast<double>(start));
     });
-    if (repeat && !repeat->longer) {
-        run.cycle = repeat->cycle;
-        run.settledAfter = repeat->steps;
-        run.slow = repeat->steps > kSlowSettling;
-        if (repeat->period > 1) {
-            run.kind = {MapColumnKind::Kind::Cycle, repeat->period};
+    run.settledAfter = repeat.steps;
+    run.settledValue = repeat.value;
+    if (repeat.period > 0) {
+        run.cycle = repeat.cycle;
+        run.slow = repeat.steps > kSlowSettling;
+        if (repeat.period > 1) {
+            run.kind = {MapColumnKind::Kind::Cycle, repeat.period};
         } else {
             run.kind = {run.cycle[0] < kRow ? MapColumnKind::Kind::DiesOut : MapColumnKind::Kind::Settles, 1};
         }
@@ -182,7 +187,6 @@ LongRun LongRunAt(float rate, MapKind map, float start) {
         // (as the diagram plots it, to a pixel row: also for a cycle longer
         // than the longest told, which the search stops at once it is seen)
         run.kind = ClassifyMapColumn(values, run.lambda);
-        run.settledAfter = repeat ? repeat->steps : kSettleLimit;
         run.slow = true;
         if (run.kind.period > 0) {
             run.cycle.assign(values.end() - run.kind.period, values.end());

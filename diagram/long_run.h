@@ -43,8 +43,9 @@ constexpr int kSlowSettling = 20000;
 // The long run at `rate` from `start`: its kind; λ; the cycle's values,
 // ascending (one for a fixed point, none for chaos); the least and greatest
 // of them, or for chaos of the last kMapJudgedValues plotted values; the last
-// plotted value; after how many steps the orbit is on its cycle; and whether
-// it creeps there.
+// plotted value; after how many steps from `start` the orbit is on its
+// cycle (0 where λ is not below 0), and its value then, from which the
+// histogram counts on; and whether it creeps there.
 struct LongRun {
     MapColumnKind kind;
     double lambda = 0.0;
@@ -53,6 +54,7 @@ struct LongRun {
     float highest = 0.0F;
     float last = 0.0F;
     int settledAfter = 0;
+    double settledValue = 0.0;
     bool slow = false;
 };
 
