@@ -55,6 +55,16 @@ std::optional<MapKind> PageMap(int map) {
     return kMapKinds[static_cast<std::size_t>(map)];
 }
 
+// Runs as VantreelMapRuns gives them: how many, then six floats for each.
+std::vector<float> RunWords(const std::vector<MapRun>& runs) {
+    std::vector<float> words{static_cast<float>(runs.size())};
+    for (const MapRun& run : runs) {
+        words.insert(words.end(), {static_cast<float>(run.kind.kind), static_cast<float>(run.kind.period),
+                                   run.fromRate, run.toRate, run.firstValue, run.lastValue});
+    }
+    return words;
+}
+
 // The cascade of `map` as VantreelPeriodDoubling gives it.
 std::vector<double> Cascade(MapKind map) {
     const PeriodDoubling& cascade = PeriodDoublingCascade(map);
@@ -299,12 +309,7 @@ extern "C" const float* VantreelMapRuns() {
     static std::array<std::vector<float>, kMapKinds.size()> words;
     std::vector<float>& mine = words[static_cast<std::size_t>(frameOptions.map)];
     if (mine.empty()) {
-        const std::vector<MapRun> runs = WholeMapRuns(frameOptions.map);
-        mine.push_back(static_cast<float>(runs.size()));
-        for (const MapRun& run : runs) {
-            mine.insert(mine.end(), {static_cast<float>(run.kind.kind), static_cast<float>(run.kind.period),
-                                     run.fromRate, run.toRate, run.firstValue, run.lastValue});
-        }
+        mine = RunWords(WholeMapRuns(frameOptions.map));
     }
     return mine.data();
 }
@@ -371,12 +376,7 @@ extern "C" const float* VantreelViewRuns(double r1, double r2, double x1, double
     if (IsWholeMap(view)) {
         return VantreelMapRuns();
     }
-    const std::vector<MapRun> runs = ViewMapRuns(view, frameOptions.map);
-    words = {static_cast<float>(runs.size())};
-    for (const MapRun& run : runs) {
-        words.insert(words.end(), {static_cast<float>(run.kind.kind), static_cast<float>(run.kind.period),
-                                   run.fromRate, run.toRate, run.firstValue, run.lastValue});
-    }
+    words = RunWords(ViewMapRuns(view, frameOptions.map));
     return words.data();
 }
 
