@@ -57,7 +57,7 @@ self.VantreelSentences = (() => {
           module._VantreelLyapunov(frame), 7);
         sentence += ' ' + loaded.lyapunov(kind, lambda, growth, landmark, n, at);
         if (page.twin()) {
-          sentence += ' ' + loaded.twin(new Float32Array(heap32, module._VantreelTwinSummary(frame), 6), predicted, lambda);
+          sentence += ' ' + loaded.twin(new Float32Array(heap32, module._VantreelTwinSummary(frame), 6), predicted, kind);
         }
         const figure = figureOf(module, frame, rate, lambda, growth, loaded);
         if (figure) sentence = `${figure} ${sentence}`;

@@ -138,14 +138,15 @@ self.VantreelWords = (() => {
     }
 
     // How the twin from `start` goes beside the orbit, from the program's
-    // summary: the step at which it moves away (where λ < 0, while the orbit
-    // settles); or, if they end nearer than they start, how far apart they
-    // start and end; or else how near it stays. Then, where λ predicts it, in
-    // about how many steps it should part.
-    twin([start, partsAt, largest, closer, first, last], predicted, lambda) {
+    // summary: the step at which it moves away (where λ says order, `kind`
+    // 0 or 1 as lyapunov() takes it, while the orbit settles); or, if they
+    // end nearer than they start, how far apart they start and end; or else
+    // how near it stays. Then, where λ predicts it, in about how many steps
+    // it should part.
+    twin([start, partsAt, largest, closer, first, last], predicted, kind) {
       const from = this.decimal(start);
       let text;
-      if (partsAt > 0) text = this.text(lambda <= -0.05 ? 'twin-parts-settling' : 'twin-parts', { start: from, step: partsAt });
+      if (partsAt > 0) text = this.text(kind <= 1 ? 'twin-parts-settling' : 'twin-parts', { start: from, step: partsAt });
       else if (closer) {
         text = this.text('twin-closer', { start: from, first: this.decimal(first), last: this.decimal(last), steps: 72 });
       } else text = this.text('twin-within', { start: from, largest: this.decimal(largest), steps: 72 });
