@@ -7,6 +7,7 @@
 
 #include "diagram/lyapunov.h"
 #include "maps/orbit.h"
+#include "maps/rate.h"
 #include "raster/raster.h"
 
 namespace {
@@ -16,9 +17,10 @@ constexpr double kFloor = 1e-8;
 constexpr double kApart = 0.1;
 constexpr double kRounding = 1e-6;
 
-std::array<double, kOrbitLength> Distances(float rate, int start, MapKind map) {
-    const OrbitValues x = Orbit(rate, StartValue(start), map);
-    const OrbitValues y = Orbit(rate, StartValue(TwinStart(start)), map);
+template <typename F>
+std::array<double, kOrbitLength> Distances(F rate, int start, MapKind map) {
+    const OrbitOf<F> x = Orbit(rate, StartOf<F>(start), map);
+    const OrbitOf<F> y = Orbit(rate, StartOf<F>(TwinStart(start)), map);
     std::array<double, kOrbitLength> d{};
     for (std::size_t n = 0; n < d.size(); ++n) {
         d[n] = std::fabs(static_cast<double>(x[n]) - static_cast<double>(y[n]));
@@ -38,7 +40,8 @@ int DistanceRow(double d) {
     return static_cast<int>(std::clamp(RowOfDecades(-std::log10(d)), 0.0, kScale));
 }
 
-DistanceSummary MeasureDistance(float rate, int start, MapKind map, double lambda, int period) {
+template <typename F>
+DistanceSummary MeasureDistance(F rate, int start, MapKind map, double lambda, int period) {
     using Says = DistanceSummary::Says;
     const std::array<double, kOrbitLength> d = Distances(rate, start, map);
     const auto measured = [&d](std::size_t n) { return d[n] <= kApart && d[n] >= kRounding; };
@@ -90,8 +93,11 @@ DistanceSummary MeasureDistance(float rate, int start, MapKind map, double lambd
     summary.says = summary.below > 0 ? Says::Falls : Says::None;
     return summary;
 }
+template DistanceSummary MeasureDistance(float rate, int start, MapKind map, double lambda, int period);
+template DistanceSummary MeasureDistance(double rate, int start, MapKind map, double lambda, int period);
 
-void DrawDistance(float rate, int start, MapKind map) {
+template <typename F>
+void DrawDistance(F rate, int start, MapKind map) {
     const int right = kSegments * kSegmentWidth;
     for (int decade = 0; decade <= static_cast<int>(kDistanceDecades); ++decade) {
         const int row = static_cast<int>(RowOfDecades(decade));
@@ -129,3 +135,5 @@ void DrawDistance(float rate, int start, MapKind map) {
                  kLineColor);
     }
 }
+template void DrawDistance(float rate, int start, MapKind map);
+template void DrawDistance(double rate, int start, MapKind map);

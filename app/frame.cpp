@@ -13,17 +13,20 @@ FrameOptions frameOptions;
 namespace {
 
 constexpr double kScale = kScreenHeight - 1;
-constexpr float kApart = 0.1F;
+// (in the orbit's number type: 0.1F for the sweep's frames)
+template <typename F>
+constexpr double kApart = static_cast<F>(0.1);
 
 // The staircase of every n-th value of the orbit from `start`, x₀ → xₙ →
 // x₂ₙ → … over the steps shown: from (x₀, 0) up to the curve of fⁿ, then
 // across to the diagonal and up or down to the curve again.
-void DrawStaircase(float rate, float start, CColor color, MapKind map, int n) {
-    const OrbitValues x = Orbit(rate, start, map);
+template <typename F>
+void DrawStaircase(F rate, F start, CColor color, MapKind map, int n) {
+    const OrbitOf<F> x = Orbit(rate, start, map);
     const auto step = static_cast<std::size_t>(n);
     for (std::size_t k = 0; k + step < x.size(); k += step) {
         const std::int32_t column = CobwebColumn(x[k]);
-        const std::int32_t from = CobwebRow(k == 0 ? 0.0F : x[k]);
+        const std::int32_t from = CobwebRow(k == 0 ? F(0) : x[k]);
         const std::int32_t to = CobwebRow(x[k + step]);
         DrawLine(column, from, column, to, color);
         DrawLine(column, to, CobwebColumn(x[k + step]), to, color);
@@ -31,31 +34,26 @@ void DrawStaircase(float rate, float start, CColor color, MapKind map, int n) {
 }
 
 // The diagonal, and the curve v = fⁿ(u) through every pixel column.
-void DrawGuides(float rate, MapKind map, int n) {
-    DrawLine(CobwebColumn(0.0F), CobwebRow(0.0F), CobwebColumn(1.0F), CobwebRow(1.0F), kGuideColor);
+template <typename F>
+void DrawGuides(F rate, MapKind map, int n) {
+    DrawLine(CobwebColumn(0.0), CobwebRow(0.0), CobwebColumn(1.0), CobwebRow(1.0), kGuideColor);
     const auto row = [rate, map, n](int column) {
-        return CobwebRow(Iterate(map, rate, static_cast<float>(column / kScale), n));
+        return CobwebRow(Iterate(map, rate, static_cast<F>(column / kScale), n));
     };
     std::int32_t from = row(0);
-    for (int column = 0; column < CobwebColumn(1.0F); ++column) {
+    for (int column = 0; column < CobwebColumn(1.0); ++column) {
         const std::int32_t to = row(column + 1);
         DrawLine(column, from, column + 1, to, kGuideColor);
         from = to;
     }
 }
 
-}  // namespace
-
-void DrawOrbit(float rate, float start, CColor color, MapKind map) {
-    for (const Segment& s : OrbitSegments(rate, start, map)) {
-        DrawLine(s.x1, s.y1, s.x2, s.y2, color);
-    }
-}
-
-void DrawFrame(float rate, const FrameOptions& options) {
+// DrawFrame in the rate's number type F.
+template <typename F>
+void DrawFrameIn(F rate, const FrameOptions& options) {
     screen.Clear(kBackgroundColor);
-    const float start = StartValue(options.start);
-    const float twin = StartValue(TwinStart(options.start));
+    const F start = StartOf<F>(options.start);
+    const F twin = StartOf<F>(TwinStart(options.start));
     switch (options.view) {
         case FrameView::Cobweb: {
             const int n = std::clamp(options.iterate, 1, kLongestIterate);
@@ -81,13 +79,32 @@ void DrawFrame(float rate, const FrameOptions& options) {
     }
 }
 
-TwinSummary SummariseTwin(float rate, int start, MapKind map) {
-    const OrbitValues x = Orbit(rate, StartValue(start), map);
-    const OrbitValues y = Orbit(rate, StartValue(TwinStart(start)), map);
+}  // namespace
+
+template <typename F>
+void DrawOrbit(F rate, F start, CColor color, MapKind map) {
+    for (const Segment& s : OrbitSegments(rate, start, map)) {
+        DrawLine(s.x1, s.y1, s.x2, s.y2, color);
+    }
+}
+template void DrawOrbit(float rate, float start, CColor color, MapKind map);
+template void DrawOrbit(double rate, double start, CColor color, MapKind map);
+
+void DrawFrame(Rate rate, const FrameOptions& options) {
+    WithPrecision(rate, [&options](auto r) { DrawFrameIn(r, options); });
+}
+
+void DrawFrame(float rate, const FrameOptions& options) { DrawFrameIn(rate, options); }
+
+template <typename F>
+TwinSummary SummariseTwin(F rate, int start, MapKind map) {
+    const OrbitOf<F> x = Orbit(rate, StartOf<F>(start), map);
+    const OrbitOf<F> y = Orbit(rate, StartOf<F>(TwinStart(start)), map);
     TwinSummary summary;
     for (std::size_t n = 0; n < x.size(); ++n) {
-        const float apart = std::fabs(x[n] - y[n]);
-        if (apart > kApart) {
+        // (the difference in F, as the twin's CSV writes it)
+        const double apart = std::fabs(x[n] - y[n]);
+        if (apart > kApart<F>) {
             summary.partsAt = static_cast<int>(n);
             return summary;
         }
@@ -95,7 +112,9 @@ TwinSummary SummariseTwin(float rate, int start, MapKind map) {
     }
     summary.first = std::fabs(x.front() - y.front());
     summary.last = std::fabs(x.back() - y.back());
-    const auto thousandths = [](float apart) { return std::lround(static_cast<double>(apart) * 1000.0); };
+    const auto thousandths = [](double apart) { return std::lround(apart * 1000.0); };
     summary.closer = thousandths(summary.last) < thousandths(summary.first);
     return summary;
 }
+template TwinSummary SummariseTwin(float rate, int start, MapKind map);
+template TwinSummary SummariseTwin(double rate, int start, MapKind map);

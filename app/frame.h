@@ -2,6 +2,7 @@
 
 #include "maps/iterate.h"
 #include "maps/orbit.h"
+#include "maps/rate.h"
 
 // One frame of the sweep as the picture shows it: the orbit against its
 // steps; the cobweb (the staircase of every n-th value between the curve of
@@ -19,12 +20,17 @@ struct FrameOptions {
     int iterate = 1;  // the cobweb's n, 1 to kLongestIterate (maps/iterate.h)
 };
 
-// Draws the orbit for `rate` from `start` into the global screen's buffer.
-void DrawOrbit(float rate, float start = kInitialOrbitValue, CColor color = kLineColor,
+// Draws the orbit for `rate` from `start` into the global screen's buffer,
+// stepped in the rate's number type F.
+template <typename F>
+void DrawOrbit(F rate, F start = F(kInitialOrbitValue), CColor color = kLineColor,
                MapKind map = MapKind::Logistic);
 
 // Clears the global screen's buffer to the background and draws the frame
-// for `rate`: with the default options, the orbit from 0.5 alone.
+// for `rate`: with the default options, the orbit from 0.5 alone. A sweep
+// frame's rate is drawn in single precision, any other in double.
+void DrawFrame(Rate rate, const FrameOptions& options = {});
+// The sweep frame of rate `rate`.
 void DrawFrame(float rate, const FrameOptions& options = {});
 
 // How the twin's orbit goes beside the orbit over the 72 steps: the first
@@ -32,14 +38,16 @@ void DrawFrame(float rate, const FrameOptions& options = {});
 // else how far apart they come at most from step 0 on, how far apart they
 // start and end, and whether they end nearer than they start, to the
 // thousandth that the words show.
+// Distances are in the rate's number type F, widened.
 struct TwinSummary {
     int partsAt = 0;
-    float largest = 0.0F;
-    float first = 0.0F;
-    float last = 0.0F;
+    double largest = 0.0;
+    double first = 0.0;
+    double last = 0.0;
     bool closer = false;
 };
-TwinSummary SummariseTwin(float rate, int start, MapKind map = MapKind::Logistic);
+template <typename F>
+TwinSummary SummariseTwin(F rate, int start, MapKind map = MapKind::Logistic);
 
 // What the frame loop draws besides the rate: the defaults, unless the web
 // page chooses otherwise.

@@ -32,7 +32,8 @@ int Fullest(const Histogram& histogram, int near) {
 
 }  // namespace
 
-Histogram CountHistogram(float rate, float start, MapKind map, const LongRun& run) {
+template <typename F>
+Histogram CountHistogram(F rate, F start, MapKind map, const LongRun& run) {
     // On a cycle, counting goes on from where the long run's search left the
     // same orbit, on it; it has taken at least the warm-up's steps.
     const bool onCycle = run.kind.kind != MapColumnKind::Kind::Chaos && run.settledAfter >= kHistogramWarmUp;
@@ -53,11 +54,13 @@ Histogram CountHistogram(float rate, float start, MapKind map, const LongRun& ru
             lowest = std::min(lowest, x);
             highest = std::max(highest, x);
         }
-        histogram.lowest = static_cast<float>(lowest);
-        histogram.highest = static_cast<float>(highest);
+        histogram.lowest = static_cast<F>(lowest);
+        histogram.highest = static_cast<F>(highest);
         return histogram;
     });
 }
+template Histogram CountHistogram(float rate, float start, MapKind map, const LongRun& run);
+template Histogram CountHistogram(double rate, double start, MapKind map, const LongRun& run);
 
 double HistogramDensity(int count) { return count * kScale / kHistogramCounted; }
 
@@ -65,11 +68,12 @@ int HistogramRow(double density) {
     return static_cast<int>((1.0 - std::clamp(density, 0.0, kHistogramTop) / kHistogramTop) * kScale);
 }
 
-bool ShowsArcsine(float rate, MapKind map) {
-    return map == MapKind::Logistic && std::lround(static_cast<double>(rate) * 1000.0) >= 3990;
+bool ShowsArcsine(double rate, MapKind map) {
+    return map == MapKind::Logistic && std::lround(rate * 1000.0) >= 3990;
 }
 
-HistogramSummary SummariseHistogram(float rate, float start, MapKind map, const LongRun& run) {
+template <typename F>
+HistogramSummary SummariseHistogram(F rate, F start, MapKind map, const LongRun& run) {
     const Histogram histogram = CountHistogram(rate, start, map, run);
     HistogramSummary summary;
     summary.lowest = histogram.lowest;
@@ -78,7 +82,7 @@ HistogramSummary SummariseHistogram(float rate, float start, MapKind map, const 
     if (run.kind.kind != MapColumnKind::Kind::Chaos) {
         summary.cycles = true;
         summary.points = run.kind.period;
-        summary.value = static_cast<float>(run.cycle.front());
+        summary.value = static_cast<F>(run.cycle.front());
         summary.columns = static_cast<int>(std::count_if(histogram.counts.begin(), histogram.counts.end(),
                                                          [](int count) { return count > 0; }));
         // A counted value more than a column from every point of the cycle:
@@ -104,8 +108,11 @@ HistogramSummary SummariseHistogram(float rate, float start, MapKind map, const 
     }
     return summary;
 }
+template HistogramSummary SummariseHistogram(float rate, float start, MapKind map, const LongRun& run);
+template HistogramSummary SummariseHistogram(double rate, double start, MapKind map, const LongRun& run);
 
-void DrawHistogram(float rate, float start, MapKind map) {
+template <typename F>
+void DrawHistogram(F rate, F start, MapKind map) {
     const Histogram histogram = CountHistogram(rate, start, map, LongRunAt(rate, map, start));
     const int one = HistogramRow(1.0);
     DrawLine(0, one, kScreenWidth - 1, one, kGuideColor);
@@ -132,3 +139,5 @@ void DrawHistogram(float rate, float start, MapKind map) {
         }
     }
 }
+template void DrawHistogram(float rate, float start, MapKind map);
+template void DrawHistogram(double rate, double start, MapKind map);

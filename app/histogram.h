@@ -19,17 +19,20 @@ constexpr int kHistogramCounted = 100000;  // values counted after them
 constexpr int kHistogramColumns = kScreenWidth - 1;
 constexpr double kHistogramTop = 5.0;  // the density on the top row
 
+// The least and greatest values are rounded to the rate's number type.
 struct Histogram {
     std::array<int, kHistogramColumns> counts{};
-    float lowest = 1.0F;
-    float highest = 0.0F;
+    double lowest = 1.0;
+    double highest = 0.0;
 };
 
 // The counted values of the orbit from `start` at `rate`, whose long run
 // from that start is `run`: kHistogramCounted of them after kHistogramWarmUp
 // steps, or, on a cycle, after the steps the orbit takes to reach it (from
 // the run's own value there), so that a cycle's values are counted on it.
-[[nodiscard]] Histogram CountHistogram(float rate, float start, MapKind map, const LongRun& run);
+// F is the rate's number type; the orbit is stepped in double either way.
+template <typename F>
+[[nodiscard]] Histogram CountHistogram(F rate, F start, MapKind map, const LongRun& run);
 
 // The density of a column that `count` values fall in: count / (100,000 ×
 // 1/719); and the row it reaches, 719 for 0 and 0 for kHistogramTop.
@@ -38,7 +41,7 @@ struct Histogram {
 
 // Whether the arcsine density is drawn: for the logistic map where the rate
 // shown reads 3.990 or more.
-[[nodiscard]] bool ShowsArcsine(float rate, MapKind map);
+[[nodiscard]] bool ShowsArcsine(double rate, MapKind map);
 
 // What the histogram's sentence says, from the long run that its orbit
 // follows: for a cycle of `points` values (`value` the one of a fixed point),
@@ -52,18 +55,20 @@ struct HistogramSummary {
     bool creeps = false;
     int points = 0;
     int columns = 0;
-    float value = 0.0F;
-    float lowest = 0.0F;
-    float highest = 0.0F;
+    double value = 0.0;  // these three in the rate's number type, widened
+    double lowest = 0.0;
+    double highest = 0.0;
     int peaks = 0;
     std::array<double, 2> places{};
     bool arcsine = false;
 };
 
-[[nodiscard]] HistogramSummary SummariseHistogram(float rate, float start, MapKind map, const LongRun& run);
+template <typename F>
+[[nodiscard]] HistogramSummary SummariseHistogram(F rate, F start, MapKind map, const LongRun& run);
 
 // Draws the histogram into the global screen's buffer, over what is there:
 // a grey line at density 1; white bars from the bottom row, each cut at the
 // top with an orange pixel where it would reach past it; the arcsine
 // density in orange where ShowsArcsine.
-void DrawHistogram(float rate, float start, MapKind map);
+template <typename F>
+void DrawHistogram(F rate, F start, MapKind map);

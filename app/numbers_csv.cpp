@@ -51,6 +51,9 @@ void AppendDouble(std::string& out, double value) {
     out += field.data();
 }
 
+void AppendNumber(std::string& out, float value) { AppendFloat(out, value); }
+void AppendNumber(std::string& out, double value) { AppendDouble(out, value); }
+
 // λ to nine significant digits; "-inf" spelled out, the same on every C library.
 void AppendLyapunov(std::string& out, double lambda) {
     if (std::isinf(lambda) && lambda < 0.0) {
@@ -70,27 +73,40 @@ std::string FloatText(float value) {
     return out;
 }
 
-std::string OrbitCsv(float rate, int start, bool twin, MapKind map) {
-    const OrbitValues x = Orbit(rate, StartValue(start), map);
-    const OrbitValues y = Orbit(rate, StartValue(TwinStart(start)), map);
-    const std::string rateText = FloatText(rate);
-    std::string out = twin ? "n,x,twin,distance,rate" : "n,x,rate";
-    out += kRowEnd;
-    for (std::size_t n = 0; n < x.size(); ++n) {
-        out += std::to_string(n);
-        out += ',';
-        AppendFloat(out, x[n]);
-        if (twin) {
-            out += ',';
-            AppendFloat(out, y[n]);
-            out += ',';
-            AppendFloat(out, std::fabs(x[n] - y[n]));
-        }
-        out += ',';
-        out += rateText;
-        out += kRowEnd;
-    }
+std::string DoubleText(double value) {
+    std::string out;
+    AppendDouble(out, value);
     return out;
+}
+
+std::string RateText(Rate rate) {
+    return rate.single ? FloatText(static_cast<float>(rate.value)) : DoubleText(rate.value);
+}
+
+std::string OrbitCsv(Rate rate, int start, bool twin, MapKind map) {
+    return WithPrecision(rate, [rate, start, twin, map](auto r) {
+        using F = decltype(r);
+        const OrbitOf<F> x = Orbit(r, StartOf<F>(start), map);
+        const OrbitOf<F> y = Orbit(r, StartOf<F>(TwinStart(start)), map);
+        const std::string rateText = RateText(rate);
+        std::string out = twin ? "n,x,twin,distance,rate" : "n,x,rate";
+        out += kRowEnd;
+        for (std::size_t n = 0; n < x.size(); ++n) {
+            out += std::to_string(n);
+            out += ',';
+            AppendNumber(out, x[n]);
+            if (twin) {
+                out += ',';
+                AppendNumber(out, y[n]);
+                out += ',';
+                AppendNumber(out, std::fabs(x[n] - y[n]));
+            }
+            out += ',';
+            out += rateText;
+            out += kRowEnd;
+        }
+        return out;
+    });
 }
 
 std::string MapCsv(const MapView& view, MapKind map) {
@@ -109,9 +125,9 @@ std::string MapCsv(const MapView& view, MapKind map) {
             out += std::to_string(run.kind.period);
         }
         out += ',';
-        AppendFloat(out, run.lowest);
+        AppendFloat(out, static_cast<float>(run.lowest));
         out += ',';
-        AppendFloat(out, run.highest);
+        AppendFloat(out, static_cast<float>(run.highest));
         out += kRowEnd;
     }
     return out;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "diagram/rate_map.h"
+#include "maps/rate.h"
 
 // The numbers behind the pictures as CSV texts (RFC 4180): a header row,
 // fields split by commas, "\r\n" after every row, the last too, and a dot for
@@ -11,13 +12,19 @@
 
 // `value` in the fewest significant digits that read back as exactly it.
 [[nodiscard]] std::string FloatText(float value);
+// The same for a double, up to 17 digits.
+[[nodiscard]] std::string DoubleText(double value);
+// A rate in the fewest digits that read back as exactly it in its own
+// number type: a sweep frame's as a float, any other as a double.
+[[nodiscard]] std::string RateText(Rate rate);
 
 // The orbit at `rate` from start `start` (thousandths, as FrameOptions has
 // it), one row for each n = 0 ... 72: "n,x,rate"; with `twin`, also the
 // twin's value and how far apart the two lie, as SummariseTwin measures it:
 // "n,x,twin,distance,rate". The rate is the one the orbit was stepped with,
-// the same in every row, so that a spreadsheet can step it again.
-[[nodiscard]] std::string OrbitCsv(float rate, int start, bool twin, MapKind map);
+// the same in every row, so that a spreadsheet can step it again. Values
+// are written in the fewest digits that read back in the rate's number type.
+[[nodiscard]] std::string OrbitCsv(Rate rate, int start, bool twin, MapKind map);
 
 // The diagram's numbers for `view` (a valid one), one row for each of its
 // kMapWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate

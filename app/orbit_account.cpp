@@ -9,23 +9,33 @@ namespace {
 
 // Whether the steps shown come within a row of every value of the long
 // run's cycle, and it of theirs: both ascending, of one length.
-bool ShownOnTheCycle(const std::vector<float>& shown, const std::vector<double>& cycle) {
+bool ShownOnTheCycle(const std::vector<double>& shown, const std::vector<double>& cycle) {
     if (shown.size() != cycle.size()) {
         return false;
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (std::fabs(static_cast<double>(shown[i]) - cycle[i]) > kOrbitRowHeight) {
+        if (std::fabs(shown[i] - cycle[i]) > kOrbitRowHeight) {
             return false;
         }
     }
     return true;
 }
 
-std::vector<float> AsFloats(const std::vector<double>& values) { return {values.begin(), values.end()}; }
+// The long run's values in the rate's number type: a sweep frame's cycle is
+// told in single precision, as its orbit is drawn.
+template <typename F>
+std::vector<double> InPrecision(const std::vector<double>& values) {
+    std::vector<double> out;
+    for (const double v : values) {
+        out.push_back(static_cast<F>(v));
+    }
+    return out;
+}
 
 }  // namespace
 
-OrbitAccount TellOrbit(float rate, float start, MapKind map, const LongRun& run) {
+template <typename F>
+OrbitAccount TellOrbit(F rate, F start, MapKind map, const LongRun& run) {
     using Says = OrbitAccount::Says;
     OrbitSummary shown = SummariseOrbit(rate, start, map);
     switch (run.kind.kind) {
@@ -38,14 +48,16 @@ OrbitAccount TellOrbit(float rate, float start, MapKind map, const LongRun& run)
             return {run.slow ? Says::CreepsOut : Says::DiesOut, 1, {Orbit(rate, start, map).back()}};
         case MapColumnKind::Kind::Settles:
             if (ShownOnTheCycle(shown.values, run.cycle)) {
-                return {Says::Settles, 1, AsFloats(run.cycle)};
+                return {Says::Settles, 1, InPrecision<F>(run.cycle)};
             }
-            return {Says::SettlesLater, 1, AsFloats(run.cycle)};
+            return {Says::SettlesLater, 1, InPrecision<F>(run.cycle)};
         case MapColumnKind::Kind::Cycle:
             if (shown.period == run.kind.period && ShownOnTheCycle(shown.values, run.cycle)) {
-                return {Says::Cycle, shown.period, AsFloats(run.cycle)};
+                return {Says::Cycle, shown.period, InPrecision<F>(run.cycle)};
             }
             return {Says::CycleLater, run.kind.period, {run.lowest, run.highest}};
     }
     return {};
 }
+template OrbitAccount TellOrbit(float rate, float start, MapKind map, const LongRun& run);
+template OrbitAccount TellOrbit(double rate, double start, MapKind map, const LongRun& run);

@@ -23,8 +23,10 @@ struct OrbitAccount {
     };
     Says says = Says::Unsettled;
     int period = 0;
-    std::vector<float> values;
+    std::vector<double> values;  // in the rate's number type, widened
 };
 
-// The account of the orbit from `start` at `rate`, whose long run is `run`.
-[[nodiscard]] OrbitAccount TellOrbit(float rate, float start, MapKind map, const LongRun& run);
+// The account of the orbit from `start` at `rate`, whose long run is `run`,
+// in the rate's number type F.
+template <typename F>
+[[nodiscard]] OrbitAccount TellOrbit(F rate, F start, MapKind map, const LongRun& run);

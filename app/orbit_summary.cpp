@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t kLast = kSegments;
 constexpr std::size_t kFirstCompared = kLast - kMaxCyclePeriod + 1;
 
-bool RepeatsEvery(const OrbitValues& x, std::size_t period) {
+template <typename F>
+bool RepeatsEvery(const OrbitOf<F>& x, std::size_t period) {
     for (std::size_t i = kFirstCompared; i <= kLast; ++i) {
         if (std::fabs(static_cast<double>(x[i]) - static_cast<double>(x[i - period])) > kOrbitRowHeight) {
             return false;
@@ -23,8 +24,9 @@ bool RepeatsEvery(const OrbitValues& x, std::size_t period) {
 
 }  // namespace
 
-OrbitSummary SummariseOrbit(float rate, float start, MapKind map) {
-    const OrbitValues x = Orbit(rate, start, map);
+template <typename F>
+OrbitSummary SummariseOrbit(F rate, F start, MapKind map) {
+    const OrbitOf<F> x = Orbit(rate, start, map);
     OrbitSummary summary;
     for (std::size_t p = 1; p <= kMaxCyclePeriod; ++p) {
         if (RepeatsEvery(x, p)) {
@@ -39,3 +41,5 @@ OrbitSummary SummariseOrbit(float rate, float start, MapKind map) {
     summary.values = {*low, *high};
     return summary;
 }
+template OrbitSummary SummariseOrbit(float rate, float start, MapKind map);
+template OrbitSummary SummariseOrbit(double rate, double start, MapKind map);

@@ -14,7 +14,7 @@ struct OrbitSummary {
     };
     Kind kind = Kind::Unsettled;
     int period = 0;  // 1 for Settles, 0 for Unsettled
-    std::vector<float> values;
+    std::vector<double> values;  // in the rate's number type, widened
 };
 
 // One pixel row of the picture, in orbit values: values nearer than this
@@ -25,5 +25,7 @@ constexpr double kOrbitRowHeight = 1.0 / (kScreenHeight - 1);
 constexpr int kMaxCyclePeriod = 12;
 
 // The smallest p (1 to 12) with |x_i - x_(i-p)| <= 1/719 for i = 61 ... 72,
-// over the single-precision orbit from `start` that the frame of `rate` draws.
-OrbitSummary SummariseOrbit(float rate, float start = kInitialOrbitValue, MapKind map = MapKind::Logistic);
+// over the orbit from `start` that the frame of `rate` draws, in the rate's
+// number type F.
+template <typename F>
+OrbitSummary SummariseOrbit(F rate, F start = F(kInitialOrbitValue), MapKind map = MapKind::Logistic);

@@ -7,6 +7,7 @@
 #include "diagram/landmarks.h"
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
+#include "maps/rate.h"
 
 // The one account of the rate shown, from which every sentence, table row
 // and number about it is written: the long run from the orbit's start (its
@@ -16,7 +17,7 @@
 // same long run, so that no sentence judges the orbit on its own.
 struct RateAccount {
     MapKind map = MapKind::Logistic;
-    float rate = 0.0F;
+    Rate rate;
     int start = kDefaultStart;  // thousandths
     LongRun run;
     OrbitAccount orbit;
@@ -27,5 +28,7 @@ struct RateAccount {
     HistogramSummary histogram;
 };
 
-// The account of map `map` at `rate` from start `start` (thousandths).
-[[nodiscard]] RateAccount AccountOf(MapKind map, float rate, int start);
+// The account of map `map` at `rate` from start `start` (thousandths): a
+// sweep frame's in single precision, as its frame is drawn, any other rate's
+// in double.
+[[nodiscard]] RateAccount AccountOf(MapKind map, Rate rate, int start);

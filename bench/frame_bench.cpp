@@ -192,7 +192,7 @@ void HistogramSteps(benchmark::State& state) {
 // long run of each of its 2,000 frames.
 void Account(benchmark::State& state, MapKind map, int frame) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(AccountOf(map, SweepRate(frame), kDefaultStart).histogram.points);
+        benchmark::DoNotOptimize(AccountOf(map, FrameRate(frame), kDefaultStart).histogram.points);
     }
 }
 

@@ -14,7 +14,8 @@ namespace {
 constexpr double kRow = 1.0 / (kMapHeight - 1);
 constexpr std::size_t kLast = kMapPlotted - 1;
 
-bool RepeatsEvery(const MapValues& values, std::size_t p) {
+template <typename F>
+bool RepeatsEvery(const MapValuesOf<F>& values, std::size_t p) {
     for (std::size_t i = kLast + 1 - kMapJudgedValues; i <= kLast; ++i) {
         if (std::fabs(static_cast<double>(values[i]) - static_cast<double>(values[i - p])) > kRow) {
             return false;
@@ -127,11 +128,12 @@ Repeat RepeatOf(double rate, double start) {
 
 // λ over the values where f′ is not 0: a chaotic float orbit may land
 // exactly on the hump's top by rounding, which would make λ −∞.
-double LyapunovOffTheTop(float rate, const MapValues& values, MapKind map) {
+template <typename F>
+double LyapunovOffTheTop(F rate, const MapValuesOf<F>& values, MapKind map) {
     double sum = 0.0;
     int counted = 0;
-    for (const float v : values) {
-        const double slope = std::fabs(MapSlope(map, rate, v));
+    for (const F v : values) {
+        const double slope = std::fabs(MapSlope(map, static_cast<double>(rate), static_cast<double>(v)));
         if (slope > 0.0) {
             sum += std::log(slope);
             ++counted;
@@ -142,7 +144,8 @@ double LyapunovOffTheTop(float rate, const MapValues& values, MapKind map) {
 
 }  // namespace
 
-MapColumnKind ClassifyMapColumn(const MapValues& values, double lambda) {
+template <typename F>
+MapColumnKind ClassifyMapColumn(const MapValuesOf<F>& values, double lambda) {
     if (!(lambda < 0.0)) {
         return {MapColumnKind::Kind::Chaos, 0};
     }
@@ -158,9 +161,12 @@ MapColumnKind ClassifyMapColumn(const MapValues& values, double lambda) {
     }
     return {MapColumnKind::Kind::Chaos, 0};
 }
+template MapColumnKind ClassifyMapColumn(const MapValuesOf<float>& values, double lambda);
+template MapColumnKind ClassifyMapColumn(const MapValuesOf<double>& values, double lambda);
 
-LongRun LongRunAt(float rate, MapKind map, float start) {
-    const MapValues values = MapColumnValues(rate, map);
+template <typename F>
+LongRun LongRunAt(F rate, MapKind map, F start) {
+    const MapValuesOf<F> values = MapColumnValues(rate, map);
     LongRun run;
     run.lambda = LyapunovOf(rate, values, map);
     run.last = values.back();
@@ -197,11 +203,14 @@ LongRun LongRunAt(float rate, MapKind map, float start) {
         run.lambda = LyapunovOffTheTop(rate, values, map);
     }
     if (!run.cycle.empty()) {
-        run.lowest = static_cast<float>(run.cycle.front());
-        run.highest = static_cast<float>(run.cycle.back());
+        // (in the rate's number type, as the diagram's numbers give them)
+        run.lowest = static_cast<F>(run.cycle.front());
+        run.highest = static_cast<F>(run.cycle.back());
     }
     return run;
 }
+template LongRun LongRunAt(float rate, MapKind map, float start);
+template LongRun LongRunAt(double rate, MapKind map, double start);
 
 std::vector<MapRun> RunsAt(const float* rates, int count, MapKind map) {
     std::vector<MapRun> runs;
@@ -209,11 +218,12 @@ std::vector<MapRun> RunsAt(const float* rates, int count, MapKind map) {
         const float rate = rates[i];
         const LongRun run = LongRunAt(rate, map);
         if (runs.empty() || !(runs.back().kind == run.kind)) {
-            runs.push_back({run.kind, i, i, rate, rate, run.last, run.last});
+            const auto last = static_cast<float>(run.last);
+            runs.push_back({run.kind, i, i, rate, rate, last, last});
         } else {
             runs.back().lastFrame = i;
             runs.back().toRate = rate;
-            runs.back().lastValue = run.last;
+            runs.back().lastValue = static_cast<float>(run.last);
         }
     }
     return runs;

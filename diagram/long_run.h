@@ -38,27 +38,32 @@ constexpr int kSlowSettling = 20000;
 
 // The kind of the plotted `values`, whose Lyapunov exponent is `lambda`, to
 // one pixel row.
-[[nodiscard]] MapColumnKind ClassifyMapColumn(const MapValues& values, double lambda);
+template <typename F>
+[[nodiscard]] MapColumnKind ClassifyMapColumn(const MapValuesOf<F>& values, double lambda);
 
 // The long run at `rate` from `start`: its kind; λ; the cycle's values,
 // ascending (one for a fixed point, none for chaos); the least and greatest
 // of them, or for chaos of the last kMapJudgedValues plotted values; the last
 // plotted value; after how many steps from `start` the orbit is on its
 // cycle (0 where λ is not below 0), and its value then, from which the
-// histogram counts on; and whether it creeps there.
+// histogram counts on; and whether it creeps there. The least, greatest and
+// last values are in the rate's number type, widened to double.
 struct LongRun {
     MapColumnKind kind;
     double lambda = 0.0;
     std::vector<double> cycle;
-    float lowest = 0.0F;
-    float highest = 0.0F;
-    float last = 0.0F;
+    double lowest = 0.0;
+    double highest = 0.0;
+    double last = 0.0;
     int settledAfter = 0;
     double settledValue = 0.0;
     bool slow = false;
 };
 
-[[nodiscard]] LongRun LongRunAt(float rate, MapKind map, float start = kInitialOrbitValue);
+// F is the rate's number type: float for the sweep's frames, whose λ and
+// plotted values are the diagram's, double for any other rate.
+template <typename F>
+[[nodiscard]] LongRun LongRunAt(F rate, MapKind map, F start = F(kInitialOrbitValue));
 
 // Consecutive sweep frames that share a kind: the whole diagram in words.
 // A run reaches from the rate of its first frame to that of its last;

@@ -5,14 +5,22 @@
 #include <cstddef>
 #include <numeric>
 
-double LyapunovOf(float rate, const MapValues& values, MapKind map) {
-    const double sum = std::accumulate(values.begin(), values.end(), 0.0, [rate, map](double total, float v) {
-        return total + std::log(std::fabs(MapSlope(map, rate, v)));
+template <typename F>
+double LyapunovOf(F rate, const MapValuesOf<F>& values, MapKind map) {
+    const double sum = std::accumulate(values.begin(), values.end(), 0.0, [rate, map](double total, F v) {
+        return total + std::log(std::fabs(MapSlope(map, static_cast<double>(rate), static_cast<double>(v))));
     });
     return sum / kMapPlotted;
 }
+template double LyapunovOf(float rate, const MapValuesOf<float>& values, MapKind map);
+template double LyapunovOf(double rate, const MapValuesOf<double>& values, MapKind map);
 
-double Lyapunov(float rate, MapKind map) { return LyapunovOf(rate, MapColumnValues(rate, map), map); }
+template <typename F>
+double Lyapunov(F rate, MapKind map) {
+    return LyapunovOf(rate, MapColumnValues(rate, map), map);
+}
+template double Lyapunov(float rate, MapKind map);
+template double Lyapunov(double rate, MapKind map);
 
 LyapunovSummary SummariseLyapunov(double lambda) {
     using Kind = LyapunovSummary::Kind;

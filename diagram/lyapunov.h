@@ -13,10 +13,13 @@
 // λ of map `map` at `rate` from its plotted `values`: the mean of ln |factor|
 // over them, each factor MapSlope's, in double precision; −∞ when a factor
 // is exactly 0.
-[[nodiscard]] double LyapunovOf(float rate, const MapValues& values, MapKind map = MapKind::Logistic);
+template <typename F>
+[[nodiscard]] double LyapunovOf(F rate, const MapValuesOf<F>& values, MapKind map = MapKind::Logistic);
 
-// λ of map `map` at `rate`: LyapunovOf the diagram's plotted values there.
-[[nodiscard]] double Lyapunov(float rate, MapKind map = MapKind::Logistic);
+// λ of map `map` at `rate`: LyapunovOf the diagram's plotted values there,
+// stepped in the rate's number type F.
+template <typename F>
+[[nodiscard]] double Lyapunov(F rate, MapKind map = MapKind::Logistic);
 
 // What λ says, as the page words it.
 struct LyapunovSummary {

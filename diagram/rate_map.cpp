@@ -47,15 +47,18 @@ float MapColumnRate(const MapView& view, int column) {
     return static_cast<float>(view.r1 + (view.r2 - view.r1) * column / kMapWidth);
 }
 
-MapValues MapColumnValues(float rate, MapKind map) {
-    float x = kInitialOrbitValue;
+template <typename F>
+MapValuesOf<F> MapColumnValues(F rate, MapKind map) {
+    F x = kInitialOrbitValue;
     for (int k = 0; k < kMapWarmUp; ++k) {
         x = MapStep(map, rate, x);
     }
-    MapValues values{};
-    for (float& v : values) {
+    MapValuesOf<F> values{};
+    for (F& v : values) {
         x = MapStep(map, rate, x);
         v = x;
     }
     return values;
 }
+template MapValuesOf<float> MapColumnValues(float rate, MapKind map);
+template MapValuesOf<double> MapColumnValues(double rate, MapKind map);

@@ -23,7 +23,10 @@ constexpr int kMapPlotted = 1000;  // values plotted after them
 // No view is narrower than this share of the whole, in either direction.
 constexpr double kMapNarrowest = 1.0 / 65536.0;
 
-using MapValues = std::array<float, kMapPlotted>;
+// The plotted values of a column, in the number type its rate is stepped in.
+template <typename F>
+using MapValuesOf = std::array<F, kMapPlotted>;
+using MapValues = MapValuesOf<float>;
 
 // The rates r1 to r2 across the map, and the values x1 (bottom row) to x2
 // (top row). The whole map is [0, 4] × [0, 1], with the sweep's own rates.
@@ -57,8 +60,9 @@ struct MapView {
 }
 
 // The plotted values of map `map` for `rate`: those after the warm-up, from
-// x = 0.5.
-[[nodiscard]] MapValues MapColumnValues(float rate, MapKind map = MapKind::Logistic);
+// x = 0.5, stepped in the rate's number type F.
+template <typename F>
+[[nodiscard]] MapValuesOf<F> MapColumnValues(F rate, MapKind map = MapKind::Logistic);
 
 // The grey of a pixel that `hits` plotted values land on: black for none,
 // each channel at least 64 for one, never darker for more.

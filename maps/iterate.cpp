@@ -112,13 +112,16 @@ DiagonalMeetings Meet(double rate, int n) {
 
 }  // namespace
 
-float Iterate(MapKind map, float rate, float x, int n) {
+template <typename F>
+F Iterate(MapKind map, F rate, F x, int n) {
     for (int k = 0; k < n; ++k) {
         x = MapStep(map, rate, x);
     }
     return x;
 }
+template float Iterate(MapKind map, float rate, float x, int n);
+template double Iterate(MapKind map, double rate, double x, int n);
 
-DiagonalMeetings MeetDiagonal(float rate, int n, MapKind map) {
-    return WithMap(map, [rate, n](auto kind) { return Meet<decltype(kind)>(static_cast<double>(rate), n); });
+DiagonalMeetings MeetDiagonal(double rate, int n, MapKind map) {
+    return WithMap(map, [rate, n](auto kind) { return Meet<decltype(kind)>(rate, n); });
 }

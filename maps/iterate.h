@@ -9,8 +9,9 @@
 
 constexpr int kLongestIterate = 8;
 
-// fⁿ(x) in single precision, n steps of MapStep: the staircase's own values.
-[[nodiscard]] float Iterate(MapKind map, float rate, float x, int n);
+// fⁿ(x), n steps of MapStep in the number type F: the staircase's own values.
+template <typename F>
+[[nodiscard]] F Iterate(MapKind map, F rate, F x, int n);
 
 // The points where fⁿ meets the diagonal that belong to cycles of least
 // period `period`: `cycles` cycles of `period` points each.
@@ -34,4 +35,4 @@ struct DiagonalMeetings {
 // turns back towards 0 between grid points, the turn is refined too, so that
 // two close crossings are both counted and a touch is counted once.
 constexpr int kDiagonalGrid = 16384;
-[[nodiscard]] DiagonalMeetings MeetDiagonal(float rate, int n, MapKind map = MapKind::Logistic);
+[[nodiscard]] DiagonalMeetings MeetDiagonal(double rate, int n, MapKind map = MapKind::Logistic);

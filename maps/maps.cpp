@@ -43,10 +43,12 @@ float MapStep(MapKind map, float rate, float x) {
     return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Step(rate, x); });
 }
 
-double MapSlope(MapKind map, float rate, float x) {
-    return WithMap(map, [rate, x](auto kind) {
-        return decltype(kind)::Slope(static_cast<double>(rate), static_cast<double>(x));
-    });
+double MapStep(MapKind map, double rate, double x) {
+    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Step(rate, x); });
+}
+
+double MapSlope(MapKind map, double rate, double x) {
+    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Slope(rate, x); });
 }
 
 double MapBorder(MapKind map) {

@@ -199,9 +199,11 @@ decltype(auto) WithMap(MapKind map, Use&& use) {
 // One step of map `map` in single precision: every picture, word and note
 // of the orbit takes its values from here.
 [[nodiscard]] float MapStep(MapKind map, float rate, float x);
+// The same in double precision: the step of every rate off the sweep.
+[[nodiscard]] double MapStep(MapKind map, double rate, double x);
 
-// f′(x), from r and x widened to double: λ's factor.
-[[nodiscard]] double MapSlope(MapKind map, float rate, float x);
+// f′(x) in double precision (a float rate and value widened exactly): λ's factor.
+[[nodiscard]] double MapSlope(MapKind map, double rate, double x);
 
 // The rate where f′(0) = 1 (kBorder): where the population begins to survive.
 [[nodiscard]] double MapBorder(MapKind map);

@@ -41,14 +41,17 @@ int NearestSweepFrame(double rate) {
     return rate - rateOf(above - 1) <= rateOf(above) - rate ? above - 1 : above;
 }
 
-OrbitValues Orbit(float rate, float start, MapKind map) {
-    OrbitValues x{};
+template <typename F>
+OrbitOf<F> Orbit(F rate, F start, MapKind map) {
+    OrbitOf<F> x{};
     x[0] = start;
     for (std::size_t k = 1; k < x.size(); ++k) {
         x[k] = MapStep(map, rate, x[k - 1]);
     }
     return x;
 }
+template OrbitOf<float> Orbit(float rate, float start, MapKind map);
+template OrbitOf<double> Orbit(double rate, double start, MapKind map);
 
 float StartValue(int thousandths) { return static_cast<float>(thousandths / 1000.0); }
 
@@ -58,23 +61,20 @@ namespace {
 constexpr double kCobwebScale = kScreenHeight - 1;
 }  // namespace
 
-std::int32_t CobwebColumn(float u) {
-    return static_cast<std::int32_t>(static_cast<double>(u) * kCobwebScale);
-}
+std::int32_t CobwebColumn(double u) { return static_cast<std::int32_t>(u * kCobwebScale); }
 
-std::int32_t CobwebRow(float v) {
-    return static_cast<std::int32_t>((1.0 - static_cast<double>(v)) * kCobwebScale);
-}
+std::int32_t CobwebRow(double v) { return static_cast<std::int32_t>((1.0 - v) * kCobwebScale); }
 
 // Every orbit value gets its row from this one expression, whether it ends a
 // segment or starts the next, so consecutive segments always share a joint.
-std::int32_t OrbitRow(float v) {
+std::int32_t OrbitRow(double v) {
     constexpr double kVerticalScale = kScreenHeight - 1;
-    return static_cast<std::int32_t>((1.0 - static_cast<double>(v)) * kVerticalScale);
+    return static_cast<std::int32_t>((1.0 - v) * kVerticalScale);
 }
 
-OrbitPolyline OrbitSegments(float rate, float start, MapKind map) {
-    const OrbitValues x = Orbit(rate, start, map);
+template <typename F>
+OrbitPolyline OrbitSegments(F rate, F start, MapKind map) {
+    const OrbitOf<F> x = Orbit(rate, start, map);
     OrbitPolyline segments{};
     std::int32_t row = OrbitRow(x[0]);
     for (std::size_t k = 0; k < segments.size(); ++k) {
@@ -85,3 +85,5 @@ OrbitPolyline OrbitSegments(float rate, float start, MapKind map) {
     }
     return segments;
 }
+template OrbitPolyline OrbitSegments(float rate, float start, MapKind map);
+template OrbitPolyline OrbitSegments(double rate, double start, MapKind map);

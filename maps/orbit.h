@@ -39,7 +39,9 @@ using OrbitPolyline = std::array<Segment, kSegments>;
 // x0 = 0.5, x1, ..., x72 in single precision, as the polyline joins them.
 constexpr std::size_t kOrbitLength = 73;
 static_assert(kOrbitLength == kSegments + 1, "a value at each end of every segment");
-using OrbitValues = std::array<float, kOrbitLength>;
+template <typename F>
+using OrbitOf = std::array<F, kOrbitLength>;
+using OrbitValues = OrbitOf<float>;
 
 // The growth rate after `rate`: one step up, back to 0 once past the limit.
 float NextRate(float rate);
@@ -65,16 +67,20 @@ float StartValue(int thousandths);
 // The twin's start: one thousandth more, or one less from the last start.
 int TwinStart(int thousandths);
 
-// The pixel of point (u, v) of the unit square in the cobweb.
-std::int32_t CobwebColumn(float u);
-std::int32_t CobwebRow(float v);
+// The pixel of point (u, v) of the unit square in the cobweb. (A float
+// widens to double exactly: one function serves both precisions.)
+std::int32_t CobwebColumn(double u);
+std::int32_t CobwebRow(double v);
 
-// The orbit for `rate`, from `start`.
-OrbitValues Orbit(float rate, float start = kInitialOrbitValue, MapKind map = MapKind::Logistic);
+// The orbit for `rate`, from `start`, stepped in the number type F: float
+// for the sweep's frames, double for any other rate.
+template <typename F>
+OrbitOf<F> Orbit(F rate, F start = F(kInitialOrbitValue), MapKind map = MapKind::Logistic);
 
 // Row of orbit value v: 1 on row 0, 0 on row 719.
-std::int32_t OrbitRow(float v);
+std::int32_t OrbitRow(double v);
 
 // The segments of the orbit for `rate` from `start`; segment k joins column
 // 10k to 10k + 10.
-OrbitPolyline OrbitSegments(float rate, float start = kInitialOrbitValue, MapKind map = MapKind::Logistic);
+template <typename F>
+OrbitPolyline OrbitSegments(F rate, F start = F(kInitialOrbitValue), MapKind map = MapKind::Logistic);

@@ -70,7 +70,7 @@ TEST(NumbersCsv, TheOrbitReadsBackAsTheProgramsValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "r = " << c.rate << ", start " << c.start);
-        const Rows rows = ReadCsv(OrbitCsv(c.rate, c.start, c.twin, MapKind::Logistic),
+        const Rows rows = ReadCsv(OrbitCsv(Rate{c.rate, true}, c.start, c.twin, MapKind::Logistic),
                                   c.twin ? "n,x,twin,distance,rate" : "n,x,rate");
         ASSERT_EQ(rows.size(), kOrbitLength);
         const OrbitValues x = Orbit(c.rate, static_cast<float>(c.start / 1000.0));
@@ -101,7 +101,7 @@ TEST(NumbersCsv, TheOrbitReadsBackAsTheProgramsValues) {
 }
 
 TEST(NumbersCsv, FloatsAreWrittenInTheFewestDigitsThatReadBack) {
-    const Rows rows = ReadCsv(OrbitCsv(2.5F, 300, true, MapKind::Logistic), "n,x,twin,distance,rate");
+    const Rows rows = ReadCsv(OrbitCsv(Rate{2.5, true}, 300, true, MapKind::Logistic), "n,x,twin,distance,rate");
     ASSERT_EQ(rows.size(), kOrbitLength);
     EXPECT_EQ(rows[0][1], "0.3");
     EXPECT_EQ(rows[0][2], "0.301");

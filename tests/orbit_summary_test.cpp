@@ -14,11 +14,11 @@ namespace {
 using Kind = OrbitSummary::Kind;
 
 // The values as a sentence would give them: three decimals each.
-std::string ThreeDecimals(const std::vector<float>& values) {
+std::string ThreeDecimals(const std::vector<double>& values) {
     std::string text;
-    for (const float v : values) {
+    for (const double v : values) {
         char number[16];
-        std::snprintf(number, sizeof number, "%.3f", static_cast<double>(v));
+        std::snprintf(number, sizeof number, "%.3f", v);
         text += (text.empty() ? "" : " ") + std::string(number);
     }
     return text;
@@ -26,8 +26,8 @@ std::string ThreeDecimals(const std::vector<float>& values) {
 
 // The fixed point 1 - 1/r and the 2-cycle (r + 1 -+ sqrt((r + 1)(r - 3))) / 2r
 // of the map, for the frames where the orbit has reached them.
-std::vector<float> FixedPoint(double r) { return {static_cast<float>(1.0 - 1.0 / r)}; }
-std::vector<float> TwoCycle(double r) {
+std::vector<double> FixedPoint(double r) { return {static_cast<float>(1.0 - 1.0 / r)}; }
+std::vector<double> TwoCycle(double r) {
     const double root = std::sqrt((r + 1) * (r - 3));
     return {static_cast<float>((r + 1 - root) / (2 * r)), static_cast<float>((r + 1 + root) / (2 * r))};
 }
@@ -86,7 +86,7 @@ TEST(SummariseOrbit, ACycleIsTheOrbitsLastValuesAndChaosSpreadsThem) {
             EXPECT_GT(s.values[1] - s.values[0], 0.3F);
             continue;
         }
-        std::vector<float> last(x.end() - s.period, x.end());
+        std::vector<double> last(x.end() - s.period, x.end());
         std::sort(last.begin(), last.end());
         EXPECT_EQ(last, s.values);
         EXPECT_LE(std::fabs(x[kSegments] - x[kSegments - s.period]), 1.0F / 719);

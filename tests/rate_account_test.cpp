@@ -86,7 +86,7 @@ void ExpectOneAccount(const RateAccount& a) {
     }
     if (a.landmark.kind != Landmark::Kind::None) {
         EXPECT_EQ(a.lyapunov.kind, LyapunovSummary::Kind::Edge);
-        EXPECT_LE(std::fabs(a.landmark.rate - static_cast<double>(a.rate)), kLandmarkReach);
+        EXPECT_LE(std::fabs(a.landmark.rate - a.rate.value), kLandmarkReach);
     }
     // λ's sign fits the kind: chaos never with λ < −0.05, a cycle never with λ ≥ 0.05.
     if (run.kind.kind == Kind::Chaos) {
@@ -112,10 +112,9 @@ TEST_P(EveryFrame, TellsOneAccountInEverySentenceTableAndNumber) {
         while (runs[run].lastFrame < frame) {
             ++run;
         }
-        const float rate = SweepRate(frame);
         for (const int start : {kDefaultStart, 300}) {
             SCOPED_TRACE("from " + std::to_string(start));
-            const RateAccount account = AccountOf(map, rate, start);
+            const RateAccount account = AccountOf(map, FrameRate(frame), start);
             ExpectOneAccount(account);
             // The diagram's table and numbers follow the orbit from 0.5;
             // these maps have one attractor, so any start tells the same.
@@ -169,28 +168,28 @@ TEST(RateAccount, TellsEachOnceContradictoryFrameOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RateAccount a = AccountOf(c.map, SweepRate(c.frame), c.start);
+        const RateAccount a = AccountOf(c.map, FrameRate(c.frame), c.start);
         ExpectOneAccount(a);
         EXPECT_EQ(a.orbit.says, c.says);
         EXPECT_EQ(a.orbit.period, c.period);
         EXPECT_EQ(a.landmark.kind, c.landmark);
         EXPECT_EQ(a.landmark.n, c.n);
     }
-    const RateAccount twin = AccountOf(MapKind::Logistic, SweepRate(1600), 500);
+    const RateAccount twin = AccountOf(MapKind::Logistic, FrameRate(1600), 500);
     EXPECT_TRUE(twin.distance.says == Distance::Shrinks || twin.distance.says == Distance::Falls);
     if (twin.distance.says == Distance::Shrinks) {
         EXPECT_NEAR(twin.distance.factor, std::exp(twin.run.lambda), 0.1);
     }
-    const RateAccount three = AccountOf(MapKind::Logistic, SweepRate(1500), 500);
+    const RateAccount three = AccountOf(MapKind::Logistic, FrameRate(1500), 500);
     ASSERT_EQ(three.run.cycle.size(), 2U);
     EXPECT_NEAR(three.run.cycle[0], 0.665, 5e-4);
     EXPECT_NEAR(three.run.cycle[1], 0.668, 5e-4);
     EXPECT_FALSE(three.histogram.creeps);
     EXPECT_EQ(three.histogram.points, 2);
-    const RateAccount settling = AccountOf(MapKind::Logistic, SweepRate(1897), 500);
+    const RateAccount settling = AccountOf(MapKind::Logistic, FrameRate(1897), 500);
     EXPECT_GT(settling.twin.partsAt, 0);
     EXPECT_NE(settling.distance.says, Distance::Grows);
-    EXPECT_NEAR(AccountOf(MapKind::Logistic, SweepRate(1724), 500).landmark.rate, 1.0 + std::sqrt(6.0), 1e-9);
+    EXPECT_NEAR(AccountOf(MapKind::Logistic, FrameRate(1724), 500).landmark.rate, 1.0 + std::sqrt(6.0), 1e-9);
 }
 
 }  // namespace

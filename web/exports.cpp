@@ -30,10 +30,15 @@
 #include "maps/iterate.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
+#include "maps/rate.h"
 #include "sdl/screen.h"
 
-// The sweep frame on the canvas (the frame loop's last), or -1 before the first.
+// The sweep frame on the canvas (the frame loop's last), -1 before the
+// first, or 2000 (Sweep::kHeld) for a rate between the sweep's frames.
 extern "C" int VantreelFrame() { return sweep.Frame(); }
+
+// The rate of the frame on the canvas.
+extern "C" double VantreelShownRate() { return sweep.Shown().value; }
 
 // The growth rate of sweep frame `frame`, as the frame loop reaches it.
 extern "C" float VantreelFrameRate(int frame) { return SweepRate(frame); }
@@ -43,6 +48,14 @@ extern "C" int VantreelNearestFrame(double rate) { return NearestSweepFrame(rate
 
 // Makes `frame` the next frame that the loop draws.
 extern "C" void VantreelGoTo(int frame) { sweep.GoTo(frame); }
+
+// Makes the next frame the loop draws that of `rate`: a sweep frame's rate
+// is that frame (returned), any other is drawn in double precision (2000
+// returned), after which the sweep goes on from the first frame above it.
+extern "C" int VantreelHold(double rate) { return sweep.Hold(rate); }
+
+// Whether `rate` is a sweep frame's own rate, drawn in single precision.
+extern "C" int VantreelIsFrameRate(double rate) { return AnyRate(rate).single ? 1 : 0; }
 
 namespace {
 
@@ -125,99 +138,101 @@ extern "C" const char* VantreelMapFormula(int map) {
     return text.c_str();
 }
 
-// The account of sweep frame `frame` for the map and start chosen, from
-// which every answer below about that frame is read: made once for each
-// frame, map and start asked of.
+// Every answer below about a rate takes it as a double: a sweep frame's own
+// rate is that frame's, stepped in single precision as it is drawn, any other
+// is stepped in double (AnyRate).
+
+// The account of `rate` for the map and start chosen, from which every
+// answer below about it is read: made once for each rate, map and start
+// asked of.
 namespace {
-const RateAccount& FrameAccount(int frame) {
+const RateAccount& AccountAt(double rate) {
     static std::optional<RateAccount> account;
-    const float rate = VantreelFrameRate(frame);
-    if (!account || account->map != frameOptions.map || account->rate != rate ||
+    const Rate chosen = AnyRate(rate);
+    if (!account || account->map != frameOptions.map || account->rate != chosen ||
         account->start != frameOptions.start) {
-        account = AccountOf(frameOptions.map, rate, frameOptions.start);
+        account = AccountOf(frameOptions.map, chosen, frameOptions.start);
     }
     return *account;
 }
 }  // namespace
 
-// The frame's rate in the fewest digits that read back as exactly it: the
-// rate the frame is stepped with, 3.6780598 for the frame called 3.678.
-// Valid until the next call.
-extern "C" const char* VantreelRateText(int frame) {
+// `rate` in the fewest digits that read back as exactly it in the number
+// type it is stepped in: 3.6780598 for the frame called 3.678. Valid until
+// the next call.
+extern "C" const char* VantreelRateText(double rate) {
     static std::string text;
-    text = FloatText(VantreelFrameRate(frame));
+    text = RateText(AnyRate(rate));
     return text.c_str();
 }
 
-// What the sentence says of the orbit of sweep frame `frame`, from the start
-// chosen, as floats: what it says (0 settles, 1 cycles, 2 does not settle, 3
+// What the sentence says of the orbit at `rate`, from the start chosen, as
+// doubles: what it says (0 settles, 1 cycles, 2 does not settle, 3
 // settles later than the steps shown, 4 cycles later than them, 5 lingers
 // near a cycle, 6 dies out, 7 dies out only slowly), the period, the number
 // of values that follow, then the values (TellOrbit's). Valid until the
 // next call.
-extern "C" const float* VantreelOrbitSummary(int frame) {
-    static std::array<float, 3 + kMapLongestCycle> words{};
-    const OrbitAccount& account = FrameAccount(frame).orbit;
-    words[0] = static_cast<float>(account.says);
-    words[1] = static_cast<float>(account.period);
-    words[2] = static_cast<float>(account.values.size());
+extern "C" const double* VantreelOrbitSummary(double rate) {
+    static std::array<double, 3 + kMapLongestCycle> words{};
+    const OrbitAccount& account = AccountAt(rate).orbit;
+    words[0] = static_cast<double>(account.says);
+    words[1] = static_cast<double>(account.period);
+    words[2] = static_cast<double>(account.values.size());
     std::copy(account.values.begin(), account.values.end(), words.begin() + 3);
     return words.data();
 }
 
-// How the twin's orbit goes beside the orbit of sweep frame `frame`, from
-// the start chosen, as six floats: the twin's start, the first step at which
+// How the twin's orbit goes beside the orbit at `rate`, from the start
+// chosen, as six doubles: the twin's start, the first step at which
 // the two lie more than 0.1 apart (0 if none), how far apart they come at
 // most before it, 1 if they end nearer than they start (0 if not), and how
 // far apart they start and end. Valid until the next call.
-extern "C" const float* VantreelTwinSummary(int frame) {
-    static std::array<float, 6> words{};
-    const TwinSummary& summary = FrameAccount(frame).twin;
-    words = {StartValue(TwinStart(frameOptions.start)),
-             static_cast<float>(summary.partsAt),
+extern "C" const double* VantreelTwinSummary(double rate) {
+    static std::array<double, 6> words{};
+    const RateAccount& account = AccountAt(rate);
+    const TwinSummary& summary = account.twin;
+    const int twin = TwinStart(frameOptions.start);
+    words = {account.rate.single ? StartOf<float>(twin) : StartOf<double>(twin),
+             static_cast<double>(summary.partsAt),
              summary.largest,
-             summary.closer ? 1.0F : 0.0F,
+             summary.closer ? 1.0 : 0.0,
              summary.first,
              summary.last};
     return words.data();
 }
 
-// What the histogram of sweep frame `frame` from the start chosen says, as
-// floats: 1 if its orbit is on a cycle (0 for chaos), the cycle's points, the
+// What the histogram at `rate` from the start chosen says, as doubles: 1 if its orbit is on a cycle (0 for chaos), the cycle's points, the
 // value of a fixed point, the least and greatest values, how many places are
 // most visited (1 or 2) and where, ascending, 1 if values still creep
 // towards the cycle, how many columns the values fill, and 1 if the
 // population dies out. Valid until the next call.
-extern "C" const float* VantreelHistogramSummary(int frame) {
-    static std::array<float, 11> words{};
-    const RateAccount& account = FrameAccount(frame);
+extern "C" const double* VantreelHistogramSummary(double rate) {
+    static std::array<double, 11> words{};
+    const RateAccount& account = AccountAt(rate);
     const HistogramSummary& summary = account.histogram;
-    words = {summary.cycles ? 1.0F : 0.0F,
-             static_cast<float>(summary.points),
+    words = {summary.cycles ? 1.0 : 0.0,
+             static_cast<double>(summary.points),
              summary.value,
              summary.lowest,
              summary.highest,
-             static_cast<float>(summary.peaks),
-             static_cast<float>(summary.places[0]),
-             static_cast<float>(summary.places[1]),
-             summary.creeps ? 1.0F : 0.0F,
-             static_cast<float>(summary.columns),
-             account.run.kind.kind == MapColumnKind::Kind::DiesOut ? 1.0F : 0.0F};
+             static_cast<double>(summary.peaks),
+             summary.places[0],
+             summary.places[1],
+             summary.creeps ? 1.0 : 0.0,
+             static_cast<double>(summary.columns),
+             account.run.kind.kind == MapColumnKind::Kind::DiesOut ? 1.0 : 0.0};
     return words.data();
 }
 
-// Whether the histogram of sweep frame `frame` draws the arcsine density.
-extern "C" int VantreelShowsArcsine(int frame) {
-    return ShowsArcsine(VantreelFrameRate(frame), frameOptions.map) ? 1 : 0;
-}
+// Whether the histogram at `rate` draws the arcsine density.
+extern "C" int VantreelShowsArcsine(double rate) { return ShowsArcsine(rate, frameOptions.map) ? 1 : 0; }
 
-// Where f^n meets the diagonal at the rate of sweep frame `frame`, for the n
-// chosen, as ints: the points, how many periods follow, then for each its
-// period and its cycles (maps/iterate.h). Valid until the next call.
-extern "C" const int* VantreelDiagonal(int frame) {
+// Where f^n meets the diagonal at `rate`, for the n chosen, as ints: the
+// points, how many periods follow, then for each its period and its cycles
+// (maps/iterate.h). Valid until the next call.
+extern "C" const int* VantreelDiagonal(double rate) {
     static std::vector<int> words;
-    const DiagonalMeetings meetings =
-        MeetDiagonal(VantreelFrameRate(frame), frameOptions.iterate, frameOptions.map);
+    const DiagonalMeetings meetings = MeetDiagonal(rate, frameOptions.iterate, frameOptions.map);
     words = {meetings.points, static_cast<int>(meetings.periods.size())};
     for (const DiagonalCycles& cycles : meetings.periods) {
         words.insert(words.end(), {cycles.period, cycles.cycles});
@@ -225,38 +240,41 @@ extern "C" const int* VantreelDiagonal(int frame) {
     return words.data();
 }
 
-// How the twin's distance changes at sweep frame `frame`, from the start
+// How the twin's distance changes at `rate`, from the start
 // chosen, as five doubles: what it does (0 nothing measured, 1 grows, 2
 // shrinks, 3 falls below 10⁻⁸, 4 parts while the orbit settles, 5 neither,
 // λ being near 0), the first and last steps measured, the step at which it
 // falls below 10⁻⁸ (0 for none) and the mean factor a step (app/distance.h).
 // Valid until the next call.
-extern "C" const double* VantreelDistanceSummary(int frame) {
+extern "C" const double* VantreelDistanceSummary(double rate) {
     static std::array<double, 5> words{};
-    const DistanceSummary& summary = FrameAccount(frame).distance;
+    const DistanceSummary& summary = AccountAt(rate).distance;
     words = {static_cast<double>(summary.says), static_cast<double>(summary.first),
              static_cast<double>(summary.last), static_cast<double>(summary.below), summary.factor};
     return words.data();
 }
 
-// The starts chosen as single-precision values: the orbit's and the twin's.
-// Valid until the next call.
-extern "C" const float* VantreelStarts() {
-    static std::array<float, 2> starts{};
-    starts = {StartValue(frameOptions.start), StartValue(TwinStart(frameOptions.start))};
+// The starts chosen in the number type that `rate` is stepped in: the
+// orbit's and the twin's. Valid until the next call.
+extern "C" const double* VantreelStarts(double rate) {
+    static std::array<double, 2> starts{};
+    const int twin = TwinStart(frameOptions.start);
+    starts = AnyRate(rate).single
+                 ? std::array<double, 2>{StartOf<float>(frameOptions.start), StartOf<float>(twin)}
+                 : std::array<double, 2>{StartOf<double>(frameOptions.start), StartOf<double>(twin)};
     return starts.data();
 }
 
-// How chaotic the orbit of sweep frame `frame` is, from 0.5, as seven
+// How chaotic the orbit at `rate` is, from the start chosen, as seven
 // doubles: the kind (0 nearby starts meet at once, λ = −∞; 1 order; 2 λ
 // within 0.05 of 0; 3 chaos), λ, e^λ, for chaos the steps in which λ
 // predicts that the twin's 0.001 grows to 0.1 (0 otherwise), and near 0 the
 // landmark named (0 none, 1 the border where the population begins to
 // survive, 2 a doubling point b_n, 3 r∞), its n and its rate. Valid until
 // the next call.
-extern "C" const double* VantreelLyapunov(int frame) {
+extern "C" const double* VantreelLyapunov(double rate) {
     static std::array<double, 7> words{};
-    const RateAccount& account = FrameAccount(frame);
+    const RateAccount& account = AccountAt(rate);
     const LyapunovSummary& summary = account.lyapunov;
     words = {static_cast<double>(summary.kind),
              summary.lambda,
@@ -268,8 +286,14 @@ extern "C" const double* VantreelLyapunov(int frame) {
     return words.data();
 }
 
-// The orbit's next value after `x` at `rate`: what the page's notes play.
-extern "C" float VantreelNextValue(float rate, float x) { return MapStep(frameOptions.map, rate, x); }
+// The orbit's next value after `x` at `rate`, in the number type the rate
+// is stepped in: what the page's notes play.
+extern "C" double VantreelNextValue(double rate, double x) {
+    return WithPrecision(AnyRate(rate), [x](auto r) {
+        using F = decltype(r);
+        return static_cast<double>(MapStep(frameOptions.map, r, static_cast<F>(x)));
+    });
+}
 
 // The picture on the canvas: width × height ARGB8888 words, row-major.
 extern "C" const CColor* VantreelPixels() { return screen.pixels; }
@@ -290,15 +314,10 @@ extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, doub
     return pixels.data();
 }
 
-// The sweep frame that a press on column `column` of the view goes to: on the
-// whole map, frame 2 × column; on a zoomed one, the frame whose rate is
-// nearest the column's.
-extern "C" int VantreelMapColumnFrame(double r1, double r2, double x1, double x2, int column) {
-    const MapView view{r1, r2, x1, x2};
-    if (IsWholeMap(view)) {
-        return 2 * std::clamp(column, 0, kMapWidth - 1);
-    }
-    return NearestSweepFrame(static_cast<double>(MapColumnRate(view, column)));
+// The rate that a press on column `column` of the view goes to: the
+// column's own, on the whole map that of sweep frame 2 × column.
+extern "C" double VantreelMapColumnRate(double r1, double r2, double x1, double x2, int column) {
+    return static_cast<double>(MapColumnRate(MapView{r1, r2, x1, x2}, std::clamp(column, 0, kMapWidth - 1)));
 }
 
 // The runs of sweep frames that share a kind, as floats: how many, then six
@@ -333,12 +352,12 @@ extern "C" const double* VantreelPeriodDoubling(int map) {
     return words.data();
 }
 
-// The orbit of sweep frame `frame` from the start chosen, and the twin's
-// beside it when it is shown, as CSV text: "n,x" or "n,x,twin,distance",
-// rows n = 0 ... 72. Valid until the next call.
-extern "C" const char* VantreelOrbitCsv(int frame) {
+// The orbit at `rate` from the start chosen, and the twin's beside it when
+// it is shown, as CSV text: "n,x,rate" or "n,x,twin,distance,rate", rows
+// n = 0 ... 72. Valid until the next call.
+extern "C" const char* VantreelOrbitCsv(double rate) {
     static std::string text;
-    text = OrbitCsv(VantreelFrameRate(frame), frameOptions.start, frameOptions.twin, frameOptions.map);
+    text = OrbitCsv(AnyRate(rate), frameOptions.start, frameOptions.twin, frameOptions.map);
     return text.c_str();
 }
 
