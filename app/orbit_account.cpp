@@ -26,6 +26,7 @@ bool ShownOnTheCycle(const std::vector<double>& shown, const std::vector<double>
 template <typename F>
 std::vector<double> InPrecision(const std::vector<double>& values) {
     std::vector<double> out;
+    out.reserve(values.size());
     for (const double v : values) {
         out.push_back(static_cast<F>(v));
     }

@@ -13,7 +13,7 @@ struct OrbitSummary {
         Unsettled,  // `values` holds the least and the greatest of x61 ... x72
     };
     Kind kind = Kind::Unsettled;
-    int period = 0;  // 1 for Settles, 0 for Unsettled
+    int period = 0;              // 1 for Settles, 0 for Unsettled
     std::vector<double> values;  // in the rate's number type, widened
 };
 

@@ -35,8 +35,8 @@ int Sweep::Hold(double rate) {
     }
     // Play goes on from the first frame above the rate (frame 0 past the last).
     const std::array<float, kSweepLength>& rates = SweepRates();
-    const auto above = std::upper_bound(rates.begin(), rates.end(), rate,
-                                        [](double v, float r) { return v < static_cast<double>(r); });
+    const auto* const above = std::upper_bound(rates.begin(), rates.end(), rate,
+                                               [](double v, float r) { return v < static_cast<double>(r); });
     GoTo(static_cast<int>(above - rates.begin()));
     held_ = true;
     heldRate_ = rate;

@@ -10,7 +10,9 @@
 struct Rate {
     double value = 0.0;
     bool single = true;
-    friend bool operator==(const Rate& a, const Rate& b) { return a.value == b.value && a.single == b.single; }
+    friend bool operator==(const Rate& a, const Rate& b) {
+        return a.value == b.value && a.single == b.single;
+    }
     friend bool operator!=(const Rate& a, const Rate& b) { return !(a == b); }
 };
 

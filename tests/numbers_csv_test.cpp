@@ -101,7 +101,8 @@ TEST(NumbersCsv, TheOrbitReadsBackAsTheProgramsValues) {
 }
 
 TEST(NumbersCsv, FloatsAreWrittenInTheFewestDigitsThatReadBack) {
-    const Rows rows = ReadCsv(OrbitCsv(Rate{2.5, true}, 300, true, MapKind::Logistic), "n,x,twin,distance,rate");
+    const Rows rows =
+        ReadCsv(OrbitCsv(Rate{2.5, true}, 300, true, MapKind::Logistic), "n,x,twin,distance,rate");
     ASSERT_EQ(rows.size(), kOrbitLength);
     EXPECT_EQ(rows[0][1], "0.3");
     EXPECT_EQ(rows[0][2], "0.301");

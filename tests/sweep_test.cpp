@@ -58,8 +58,8 @@ TEST(Sweep, HoldDrawsAnyRateOnceThenPlaysOnFromTheFrameAbove) {
         int held;   // what Hold returns
         int after;  // the frame drawn after it
     };
-    for (const Case c : {Case{3.8318740552, Sweep::kHeld, 1916}, Case{4.0, Sweep::kHeld, 0},
-                         Case{0.0, 0, 1}, Case{static_cast<double>(SweepRate(1785)), 1785, 1786},
+    for (const Case c : {Case{3.8318740552, Sweep::kHeld, 1916}, Case{4.0, Sweep::kHeld, 0}, Case{0.0, 0, 1},
+                         Case{static_cast<double>(SweepRate(1785)), 1785, 1786},
                          Case{static_cast<double>(SweepRate(1785)) + 1e-9, Sweep::kHeld, 1786}}) {
         SCOPED_TRACE(testing::Message() << "r = " << c.rate);
         Sweep s;

@@ -201,8 +201,8 @@ extern "C" const double* VantreelTwinSummary(double rate) {
     return words.data();
 }
 
-// What the histogram at `rate` from the start chosen says, as doubles: 1 if its orbit is on a cycle (0 for chaos), the cycle's points, the
-// value of a fixed point, the least and greatest values, how many places are
+// What the histogram at `rate` from the start chosen says, as doubles: 1 if its orbit is on a cycle (0 for
+// chaos), the cycle's points, the value of a fixed point, the least and greatest values, how many places are
 // most visited (1 or 2) and where, ascending, 1 if values still creep
 // towards the cycle, how many columns the values fill, and 1 if the
 // population dies out. Valid until the next call.
