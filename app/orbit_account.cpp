@@ -1,5 +1,6 @@
 #include "app/orbit_account.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -25,11 +26,8 @@ bool ShownOnTheCycle(const std::vector<double>& shown, const std::vector<double>
 // told in single precision, as its orbit is drawn.
 template <typename F>
 std::vector<double> InPrecision(const std::vector<double>& values) {
-    std::vector<double> out;
-    out.reserve(values.size());
-    for (const double v : values) {
-        out.push_back(static_cast<F>(v));
-    }
+    std::vector<double> out(values.size());
+    std::transform(values.begin(), values.end(), out.begin(), [](double v) { return static_cast<F>(v); });
     return out;
 }
 
