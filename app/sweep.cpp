@@ -1,8 +1,5 @@
 #include "app/sweep.h"
 
-#include <algorithm>
-#include <array>
-
 Sweep sweep;
 
 Rate Sweep::Next() {
@@ -34,10 +31,7 @@ int Sweep::Hold(double rate) {
         return frame;
     }
     // Play goes on from the first frame above the rate (frame 0 past the last).
-    const std::array<float, kSweepLength>& rates = SweepRates();
-    const auto* const above = std::upper_bound(rates.begin(), rates.end(), rate,
-                                               [](double v, float r) { return v < static_cast<double>(r); });
-    GoTo(static_cast<int>(above - rates.begin()));
+    GoTo(FrameAbove(rate));
     held_ = true;
     heldRate_ = rate;
     return kHeld;

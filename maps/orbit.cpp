@@ -41,6 +41,13 @@ int NearestSweepFrame(double rate) {
     return rate - rateOf(above - 1) <= rateOf(above) - rate ? above - 1 : above;
 }
 
+int FrameAbove(double rate) {
+    const std::array<float, kSweepLength>& rates = SweepRates();
+    return static_cast<int>(std::upper_bound(rates.begin(), rates.end(), rate,
+                                             [](double v, float r) { return v < static_cast<double>(r); }) -
+                            rates.begin());
+}
+
 template <typename F>
 OrbitOf<F> Orbit(F rate, F start, MapKind map) {
     OrbitOf<F> x{};

@@ -57,6 +57,10 @@ float SweepRate(int frame);
 // The sweep frame whose rate is nearest `rate`; of two as near, the lower.
 int NearestSweepFrame(double rate);
 
+// The first sweep frame whose rate lies above `rate`, or kSweepLength when
+// none does.
+int FrameAbove(double rate);
+
 // Starts are written in thousandths, 1 to 999, as the page's slider has them.
 constexpr int kDefaultStart = 500;
 constexpr int kLastStart = 999;

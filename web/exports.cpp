@@ -54,6 +54,18 @@ extern "C" void VantreelGoTo(int frame) { sweep.GoTo(frame); }
 // returned), after which the sweep goes on from the first frame above it.
 extern "C" int VantreelHold(double rate) { return sweep.Hold(rate); }
 
+// The sweep frame `by` frames on from `rate` (back for a negative `by`),
+// round the sweep: from a frame's own rate, that frame's neighbours; from a
+// rate between frames, the frames above (by > 0) and below it.
+extern "C" int VantreelStepFrame(double rate, int by) {
+    if (AnyRate(rate).single) {
+        return (NearestSweepFrame(rate) + by % kSweepLength + kSweepLength) % kSweepLength;
+    }
+    const int above = FrameAbove(rate);
+    const int frame = by > 0 ? above + by - 1 : above + by;
+    return (frame % kSweepLength + kSweepLength) % kSweepLength;
+}
+
 // Whether `rate` is a sweep frame's own rate, drawn in single precision.
 extern "C" int VantreelIsFrameRate(double rate) { return AnyRate(rate).single ? 1 : 0; }
 

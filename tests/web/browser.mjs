@@ -216,6 +216,13 @@ export async function programFrame(frame, { view = 'orbit', start = 500, twin = 
     721 * 720 * 4, `frame ${frame} of the ${map} map from ${start} (${view}${iterate > 1 ? ` of f${iterate}` : ''})`);
 }
 
+// Any rate as the C++ code draws it, with the same options: a sweep frame's
+// own rate is that frame, any other is drawn in double precision.
+export async function programRatePicture(rate, { view = 'orbit', start = 500, twin = false, map = 'logistic', iterate = 1 } = {}) {
+  return programBytes(program._RatePicture(rate, views.indexOf(view), start, twin ? 1 : 0, maps.indexOf(map), iterate),
+    721 * 720 * 4, `r = ${rate} of the ${map} map from ${start} (${view}${iterate > 1 ? ` of f${iterate}` : ''})`);
+}
+
 // Where two pictures of `width` pixels a row first differ, as "(x, y)", or null.
 export function firstDifference(a, b, width = 1000) {
   if (a.length !== b.length) return `sizes ${a.length} and ${b.length}`;
@@ -246,10 +253,13 @@ export async function programRuns(map = 'logistic', view = null) {
 }
 
 // The CSV text that the program writes for sweep frame `frame` from start
-// `start` (thousandths), with the twin or not; and for map view `view`; of
-// the logistic map unless `map` names another.
+// `start` (thousandths), with the twin or not; for any rate `rate`
+// (programRateCsv); and for map view `view`; of the logistic map unless `map`
+// names another.
+export const programRateCsv = async (rate, start, twin, map = 'logistic') =>
+  programText(program._OrbitCsvText(rate, start, twin ? 1 : 0, maps.indexOf(map)));
 export const programOrbitCsv = async (frame, start, twin, map = 'logistic') =>
-  programText(program._OrbitCsvText(frame, start, twin ? 1 : 0, maps.indexOf(map)));
+  programRateCsv((await sweepRates())[frame], start, twin, map);
 export const programMapCsv = async (view, map = 'logistic') =>
   programText(program._MapCsvText(...view, maps.indexOf(map)));
 

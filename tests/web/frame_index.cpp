@@ -15,8 +15,9 @@
 //   0 4 0 1, else the runs of its columns.
 // Doubling(MAP): R_0 ... R_12, δ_1 ... δ_11, r∞, b_1 ... b_12, d_1 ... d_12
 //   and α_1 ... α_12, a line each, to 17 significant digits.
-// OrbitCsvText(FRAME, START, TWIN, MAP) and MapCsvText(R1, R2, X1, X2, MAP): the
-//   numbers that the page saves for that frame or view, as CSV.
+// OrbitCsvText(RATE, START, TWIN, MAP) and MapCsvText(R1, R2, X1, X2, MAP): the
+//   numbers that the page saves for that rate (a sweep frame's own rate is
+//   that frame's, any other is stepped in double precision) or view, as CSV.
 // MapPicture(R1, R2, X1, X2, MAP, EDGES): the map of that view (0 4 0 1 for
 //   the whole map) with its strip of λ, and its edges for EDGES 1, as 1000 ×
 //   920 RGBA bytes.
@@ -24,6 +25,8 @@
 //   the page draws it for view VIEW (0 orbit, 1 cobweb of f^ITERATE, 2
 //   histogram, 3 distance), start (thousandths) and twin, as 721 × 720 RGBA
 //   bytes; null for a frame or start that does not exist.
+// RatePicture(RATE, VIEW, START, TWIN, MAP, ITERATE): the same for any rate,
+//   as the page draws a rate between the sweep's frames.
 
 #include <emscripten/emscripten.h>
 
@@ -41,6 +44,7 @@
 #include "diagram/rate_map.h"
 #include "diagram/view_runs.h"
 #include "maps/maps.h"
+#include "maps/rate.h"
 #include "support/screen_buffer.h"
 #include "support/sweep_frames.h"
 
@@ -132,8 +136,8 @@ EMSCRIPTEN_KEEPALIVE const char* Formula(int map) {
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* OrbitCsvText(int frame, int start, int twin, int map) {
-    text = OrbitCsv(SweepRate(frame), start, twin == 1, MapOf(map));
+EMSCRIPTEN_KEEPALIVE const char* OrbitCsvText(double rate, int start, int twin, int map) {
+    text = OrbitCsv(AnyRate(rate), start, twin == 1, MapOf(map));
     return text.c_str();
 }
 
@@ -149,16 +153,24 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* MapPicture(double r1, double r2, doubl
     return Keep(pixels);
 }
 
-EMSCRIPTEN_KEEPALIVE const unsigned char* FramePicture(int frame, int view, int start, int twin, int map,
-                                                       int iterate) {
-    if (frame < 0 || frame >= kSweepLength || start < 1 || start > kLastStart || view < 0 || view > 3) {
+EMSCRIPTEN_KEEPALIVE const unsigned char* RatePicture(double rate, int view, int start, int twin, int map,
+                                                      int iterate) {
+    if (start < 1 || start > kLastStart || view < 0 || view > 3) {
         return nullptr;
     }
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
     constexpr FrameView kViews[] = {FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
                                     FrameView::Distance};
-    DrawFrame(SweepRate(frame), FrameOptions{kViews[view], start, twin == 1, MapOf(map), iterate});
+    DrawFrame(AnyRate(rate), FrameOptions{kViews[view], start, twin == 1, MapOf(map), iterate});
     return Keep(buffer.Pixels());
+}
+
+EMSCRIPTEN_KEEPALIVE const unsigned char* FramePicture(int frame, int view, int start, int twin, int map,
+                                                       int iterate) {
+    if (frame < 0 || frame >= kSweepLength) {
+        return nullptr;
+    }
+    return RatePicture(static_cast<double>(SweepRate(frame)), view, start, twin, map, iterate);
 }
 
 }  // extern "C"

@@ -32,6 +32,36 @@ self.VantreelAddress = (() => {
     return value.toFixed(digits).replace(/(\.\d*?)0+$/, '$1').replace(/\.$/, '');
   }
 
+  // `value` (at least 0) in the fewest digits that read back as it, as a
+  // plain decimal: 3.8318740552, 0.0000001 for 1e-7.
+  function shortest(value) {
+    const text = String(value);
+    const [mantissa, power] = text.split('e');
+    if (power === undefined) return text;
+    const [whole, fraction = ''] = mantissa.split('.');
+    const exponent = Number(power);
+    if (exponent >= 0) return (whole + fraction.padEnd(exponent, '0')).replace(/^0+(?=\d)/, '');
+    return '0.' + '0'.repeat(-exponent - 1) + whole + fraction;
+  }
+
+  // A rate as the address writes it: a sweep frame's to three decimals, as
+  // every link always has (r=3.570); any other in the fewest digits that read
+  // back as it, and at least four decimals, so that it names itself and not
+  // the frame nearest it.
+  function rate(value, frame) {
+    if (frame) return value.toFixed(3);
+    const digits = shortest(value);
+    const decimals = digits.includes('.') ? digits.split('.')[1].length : 0;
+    return decimals >= 4 ? digits : value.toFixed(4);
+  }
+  // A rate written as a plain decimal of up to 20 decimals, with how many
+  // decimals it has; else null.
+  const plainRate = /^\d{1,4}(?:\.(\d{1,20}))?$/;
+  function readRate(text) {
+    const found = typeof text === 'string' ? plainRate.exec(text) : null;
+    return found ? { value: Number(text), decimals: found[1]?.length ?? 0 } : null;
+  }
+
   // The fragment for `params` ([name, value] pairs, a null value left out),
   // or '' for none.
   function write(params) {
@@ -50,5 +80,5 @@ self.VantreelAddress = (() => {
     }
   }
 
-  return { read, number, numbers, decimal, write, replace };
+  return { read, number, numbers, decimal, shortest, rate, readRate, write, replace };
 })();

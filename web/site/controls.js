@@ -27,14 +27,41 @@ self.VantreelControls = (() => {
   // Space activates these, and their own click then does what they say.
   const ownSpace = (target) => target.closest('button, a, summary, input[type="checkbox"]');
 
+  // Digits of the scripts the page's languages write numbers in, as ASCII.
+  const digitBlocks = [0x0660, 0x06f0, 0x0966, 0x09e6];
+  function asciiDigits(text) {
+    return text.replace(/[\u0660-\u0669\u06f0-\u06f9\u0966-\u096f\u09e6-\u09ef]/g, (digit) => {
+      const code = digit.charCodeAt(0);
+      return String(code - digitBlocks.find((first) => code >= first && code <= first + 9));
+    });
+  }
+  // The rate typed in `text`, in the language's digits and decimal sign (or
+  // a dot): { value, decimals }, or null for anything but a plain decimal.
+  function readTyped(text, decimalSign) {
+    const plain = asciiDigits(text.trim()).replace(decimalSign, '.').replace('\u066b', '.').replace(',', '.');
+    return VantreelAddress.readRate(plain);
+  }
+  // The typed rate `text` with its last digit moved by `by`: 3.83 ↑ 3.84,
+  // 3.8318 ↓ 3.8317; null for text that is not a rate.
+  function stepTyped(text, decimalSign, by) {
+    const typed = readTyped(text, decimalSign);
+    if (!typed) return null;
+    const { decimals } = typed;
+    const moved = Math.round(typed.value * 10 ** decimals + by) / 10 ** decimals;
+    return { value: Math.min(Math.max(moved, 0), 4), decimals };
+  }
+
   // `page` is what the controls ask of the page around it: paused(),
   // setPaused(paused), current() frame, jump(frame) from the slider, playing
-  // or paused as it was, step(by) frames and pause, save() and saveNumbers()
-  // of the frame shown, toggleView(), nextMap() and toggleSound().
+  // or paused as it was, step(by) frames and pause, typed(rate) when a rate
+  // is typed (false where it names none), save() and saveNumbers() of the
+  // frame shown, toggleView(), nextMap() and toggleSound().
   function create(page) {
     const toggle = $('toggle');
     const slider = $('slider');
     const rate = $('rate');
+    const field = $('rate-field');
+    const fieldError = $('rate-field-error');
     const fullscreen = $('fullscreen');
     const last = Number(slider.max);
     let words = null;
@@ -71,6 +98,40 @@ self.VantreelControls = (() => {
     slider.addEventListener('pointerdown', () => { held = true; });
     window.addEventListener('pointerup', () => { held = false; });
     window.addEventListener('pointercancel', () => { held = false; });
+
+    // The r field: Enter goes to the rate typed; ↑ and ↓ move its last typed
+    // digit and go there, as a spin button does. A rate that is none says so
+    // at the field, and the rate shown stays.
+    const decimalSign = () => words.decimal(0.5).replace(/[^\p{P}]/gu, '') || '.';
+    let editing = false; // the field holds what is typed, not the rate shown
+    function goToTyped(typed) {
+      const fine = typed !== null && page.typed(typed);
+      fieldError.hidden = fine;
+      if (fine) fieldError.textContent = '';
+      else fieldError.textContent = words.text('rate-field-error');
+      field.setAttribute('aria-invalid', String(!fine));
+      return fine;
+    }
+    field.addEventListener('keydown', (event) => {
+      if (event.altKey || event.ctrlKey || event.metaKey) return;
+      if (event.key === 'Enter') {
+        event.preventDefault();
+        if (goToTyped(readTyped(field.value, decimalSign()))) editing = false;
+      } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+        event.preventDefault();
+        const moved = stepTyped(field.value, decimalSign(), event.key === 'ArrowUp' ? 1 : -1);
+        if (moved && goToTyped(moved)) {
+          field.value = words.exactDecimal(moved.value, moved.decimals);
+          editing = true;
+        }
+      } else if (event.key === 'Escape') {
+        editing = false;
+        fieldError.hidden = true;
+        field.removeAttribute('aria-invalid');
+      }
+    });
+    field.addEventListener('input', () => { editing = true; });
+    field.addEventListener('blur', () => { editing = false; });
 
     // On a touch screen, where the slider cannot choose a single r, buttons
     // go to the previous or next one.
@@ -143,17 +204,20 @@ self.VantreelControls = (() => {
 
     return {
       labelToggle,
-      // The readout and the slider's spoken value for the frame shown at
-      // `rate`, and the rate it is stepped with, `exact`, as its title and
-      // the slider's description; the slider follows the frames unless it
-      // is held or a frame asked for is still to come.
-      show(frame, rateShown, settled, exact) {
-        const readout = words.readout(rateShown);
+      // The readout and the slider's spoken value for the rate shown, `r`
+      // as the page writes it, and the rate it is stepped with, `exact`
+      // (`double` where it lies between the sweep's frames), as its title and
+      // the slider's description; the slider follows the rates, at the
+      // nearest frame `frame`, and the field shows the rate, unless either
+      // is in use or a rate asked for is still to come.
+      show(frame, r, settled, exact, double) {
+        const readout = words.readout(r);
         rate.textContent = readout;
         slider.setAttribute('aria-valuetext', readout);
-        const about = words.text('readout-exact', { exact });
+        const about = words.text(double ? 'readout-exact-double' : 'readout-exact', { exact });
         if (rate.title !== about) rate.title = $('rate-exact').textContent = about;
         if (!held && settled) slider.value = String(frame);
+        if (!editing && settled && document.activeElement !== field) field.value = r;
       },
       setWords(loaded) {
         words = loaded;
@@ -163,5 +227,5 @@ self.VantreelControls = (() => {
     };
   }
 
-  return { sliderKey, create };
+  return { sliderKey, readTyped, stepTyped, create };
 })();

@@ -2,9 +2,9 @@
 // strip of the Lyapunov exponent λ beneath it: the program computes both
 // pictures and their numbers for the view shown, with its edges when asked
 // for, and the page shows them,
-// marks the column of the frame shown through both (and Rₙ of a doubling
-// shown from its table, paused on the frame inside its view nearest Rₙ),
-// goes to a column's frame on a click or a drag, zooms (its keys and buttons
+// marks the column of the rate shown through both (and Rₙ of a doubling
+// shown from its table, paused on Rₙ itself),
+// goes to a column's rate on a click or a drag, zooms (its keys and buttons
 // around the frame's r and the nearest branch of its long run, down to the
 // deepest view; r alone too; or to a box drawn over it) and pans, saves them as one picture and as CSV, and writes
 // the view out as a table of its runs (map_table.js). Its labels are
@@ -28,8 +28,8 @@ self.VantreelMap = (() => {
   // How long the touch hint for a zoomed diagram stands.
   const hintMs = 4000;
 
-  // `page` is what the map asks of the page around it: rateOf(frame), the
-  // current frame(), choose(frame) to go to a frame and pause, held() and
+  // `page` is what the map asks of the page around it: the current rate()
+  // (null before the first frame), choose(rate) to go to a rate and pause, held() and
   // restore(held) what was shown before a touch, viewChanged() once the
   // view is another, and the filePrefix() of the saved files' names.
   function create(page) {
@@ -48,7 +48,7 @@ self.VantreelMap = (() => {
     let words = null;
     let view = whole;
     let image = null; // the program's pixels of the view shown: the diagram and its strip
-    let shown = -1; // the frame marked
+    let shown = null; // the rate marked
     let doubling = null; // the doubling shown from its table: { rate, period }
     let edges = false; // the edges f(½) … f⁸(½) drawn over the diagram
     const edgesBox = $('edges');
@@ -118,24 +118,29 @@ self.VantreelMap = (() => {
     // The sweep frame inside `v`'s rates nearest `rate`, or -1 where the
     // view falls between two frames.
     const frameInside = (v, rate) => program._VantreelViewFrame(v[0], v[1], rate);
-    // A zoomed view between two frames says that the frame shown, whichever
-    // it is, lies outside it.
+    // A zoomed view between two frames says that the frame shown lies
+    // outside it, while the rate shown does.
     function tellOutside() {
-      outside.hidden = !(program && !isWhole(view) && frameInside(view, (view[0] + view[1]) / 2) < 0);
+      const inside = shown !== null && shown >= view[0] && shown <= view[1];
+      outside.hidden = !(program && !isWhole(view) && !inside && frameInside(view, (view[0] + view[1]) / 2) < 0);
     }
 
-    // The marker over the column of frame `frame`: on the whole map, the
-    // column of frames 2c and 2c + 1; on a zoomed one, where its rate lies.
-    function mark(frame) {
-      shown = frame;
-      if (frame < 0 || !program) {
+    // The marker over the column of rate `rate`: on the whole map, a sweep
+    // frame's rate marks the column of frames 2c and 2c + 1; elsewhere the
+    // marker stands where the rate lies.
+    function mark(rate) {
+      shown = rate;
+      if (rate === null || !program) {
         marker.hidden = true;
         return;
       }
       const [r1, r2] = view;
-      const at = isWhole(view) ? (Math.floor(frame / 2) + 0.5) / width : (page.rateOf(frame) - r1) / (r2 - r1);
+      const frame = program._VantreelNearestFrame(rate);
+      const at = isWhole(view) && program._VantreelIsFrameRate(rate)
+        ? (Math.floor(frame / 2) + 0.5) / width : (rate - r1) / (r2 - r1);
       marker.hidden = !(at >= 0 && at < 1);
       marker.style.setProperty('--at', String(at));
+      tellOutside();
     }
 
     // The span from `low` to `high` made `factor` times as wide around `at`,
@@ -193,13 +198,13 @@ self.VantreelMap = (() => {
       const [r1, r2, x1, x2] = pending ?? view;
       pan((-dx / width) * (r2 - r1), (dy / height) * (x2 - x1));
     }
-    // The value of the frame's long run nearest `middle`, from the program's
+    // The value of the long run at `rate` nearest `middle`, from the program's
     // account of its orbit: of a cycle's values (or a fixed point), the
     // nearest; in chaos, the middle of the values it visits.
-    function branchOf(frame, middle) {
-      const pointer = program._VantreelOrbitSummary(frame);
-      const [says, , count] = new Float32Array(program.HEAPF32.buffer, pointer, 3);
-      const values = Array.from(new Float32Array(program.HEAPF32.buffer, pointer + 12, count));
+    function branchOf(rate, middle) {
+      const pointer = program._VantreelOrbitSummary(rate);
+      const [says, , count] = new Float64Array(program.HEAPF64.buffer, pointer, 3);
+      const values = Array.from(new Float64Array(program.HEAPF64.buffer, pointer + 24, count));
       if (!values.length) return middle;
       if (says === 2 || says === 5) return (values[0] + values.at(-1)) / 2; // (does not settle; lingers)
       return values.reduce((best, v) => (Math.abs(v - middle) < Math.abs(best - middle) ? v : best));
@@ -209,13 +214,12 @@ self.VantreelMap = (() => {
     // it lies inside the view; else around the view's middle.
     function zoomAtMarker(factor) {
       const [r1, r2, x1, x2] = pending ?? view;
-      const frame = page.frame();
+      const rate = page.rate();
       const within = (value, low, high) => value >= low && value <= high;
       let [r, x] = [(r1 + r2) / 2, (x1 + x2) / 2];
-      if (frame >= 0) {
-        const rate = page.rateOf(frame);
+      if (rate !== null) {
         if (within(rate, r1, r2)) r = rate;
-        const branch = branchOf(frame, x);
+        const branch = branchOf(rate, x);
         if (within(branch, x1, x2)) x = branch;
       }
       zoom(factor, r, x);
@@ -224,16 +228,15 @@ self.VantreelMap = (() => {
     // else around the view's middle; x stays.
     function zoomRate(factor) {
       const [r1, r2] = pending ?? view;
-      const frame = page.frame();
-      const rate = frame >= 0 ? page.rateOf(frame) : NaN;
-      zoom(factor, rate >= r1 && rate <= r2 ? rate : (r1 + r2) / 2, null);
+      const rate = page.rate();
+      zoom(factor, rate !== null && rate >= r1 && rate <= r2 ? rate : (r1 + r2) / 2, null);
     }
 
     VantreelMapGestures.attach(canvas, box, $('map-zoom-box'), {
       running: () => program !== null,
       view: () => view,
       wanted: () => pending ?? view,
-      choose: (column) => page.choose(program._VantreelMapColumnFrame(...view, column)),
+      choose: (column) => page.choose(program._VantreelMapColumnRate(...view, column)),
       zoom,
       drag,
       pan,
@@ -329,11 +332,10 @@ self.VantreelMap = (() => {
       setView: (wanted) => setView(wanted, { announce: false }),
       // The view of a doubling from the table, with its Rₙ = `rate` marked,
       // shown where the map stands in place of the orbit, and focused; paused
-      // on the frame inside it nearest Rₙ, if one lies inside.
+      // on Rₙ itself.
       showDoubling(wanted, rate, period) {
         if (!setView(wanted, { shows: { rate, period } })) return;
-        const frame = frameInside(view, rate);
-        if (frame >= 0) page.choose(frame);
+        page.choose(rate);
         if (!box.getClientRects().length) show.click();
         canvas.focus();
       },

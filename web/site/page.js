@@ -18,10 +18,17 @@
   };
   const text = (key, values) => language.words.text(key, values);
   const rateOf = (frame) => program.module._VantreelFrameRate(frame);
-  // The readout and the slider for frame `frame`; the slider stays while a
-  // frame asked for is still to come.
-  const showRate = (frame) => controls.show(frame, rateOf(frame), program.wanted === null,
-    VantreelPixels.text(program.module.HEAPU8, program.module._VantreelRateText(frame)));
+  // Whether `rate` is a sweep frame's own, told to three decimals as r=3.570;
+  // any other rate is told, and linked, in the digits that read back as it.
+  const isFrameRate = (rate) => program.module._VantreelIsFrameRate(rate) === 1;
+  const rateText = (rate) => language.words.rate(rate, !isFrameRate(rate));
+  // The readout, the field and the slider for the rate shown; the slider
+  // and the field stay while a rate asked for is still to come.
+  const showRate = () => {
+    const rate = program.rate;
+    controls.show(program.module._VantreelNearestFrame(rate), rateText(rate), program.wanted === null,
+      VantreelPixels.text(program.module.HEAPU8, program.module._VantreelRateText(rate)), !isFrameRate(rate));
+  };
 
   // Shown in place of the canvas: a page that cannot go on is never left blank.
   function showLine(key, values = {}, programLine = '') {
@@ -48,8 +55,8 @@
   new ResizeObserver(chooseScaling).observe(canvas);
   window.addEventListener('resize', chooseScaling); // the pixel ratio may change alone (zoom, another screen)
 
-  // The address names the paused frame as r=3.570 (the frame asked for, once
-  // asked), then what the picture shows when it is not the default
+  // The address names the paused rate as r=3.570 for a sweep frame's, with
+  // more digits for any other (the rate asked for, once asked), then what the picture shows when it is not the default
   // (f=sine&x0=0.300&twin=1&view=cobweb) and a zoomed map's view as
   // map=r1,r2,x1,x2, paused or playing. A link in the address that the page
   // has not taken yet is taken first, so that no frame, view or choice made
@@ -61,7 +68,7 @@
   };
   function writeAddress() {
     VantreelAddress.replace(VantreelAddress.write([
-      ['r', state.paused ? rateOf(program.current()).toFixed(3) : null],
+      ['r', state.paused ? VantreelAddress.rate(program.current(), isFrameRate(program.current())) : null],
       ...picture.address(),
       ['map', map.address()],
       ['edges', map.edgesAddress()],
@@ -82,6 +89,8 @@
     paused: () => state.paused,
     module: () => program.module,
     frame: () => program.frame,
+    rate: () => program.rate,
+    rateText: () => rateText(program.rate),
     twin: () => picture.twin,
     view: () => picture.view,
     iterate: () => picture.iterate,
@@ -96,15 +105,15 @@
     sentences.write();
     program.wake();
   }
-  // A frame chosen by a slider or on the map: paused there, and the words
-  // follow once the choice rests.
-  function choose(frame) {
+  // A rate chosen by a slider, on the map or typed: paused there, and the
+  // words follow once the choice rests.
+  function choose(rate) {
     sentences.moved();
     if (!state.paused) setPaused(true);
-    program.goTo(frame);
+    program.goTo(rate);
   }
 
-  const program = VantreelProgram.create(canvas, Number($('slider').max) + 1, {
+  const program = VantreelProgram.create(canvas, {
     paused: () => state.paused,
     // A link to a frame starts paused there.
     started(module) {
@@ -116,7 +125,7 @@
       map.setEdges(linkedEdges(hash));
       map.attach(module, linkedView(hash));
       doubling.attach(module);
-      const linked = linkedFrame(hash);
+      const linked = linkedRate(hash);
       if (linked !== null) {
         setPaused(true);
         hint.hidden = true;
@@ -127,11 +136,11 @@
     // slider, the address and the words. SDL names the document after its
     // window, created before a run's first frame; the page's own title goes
     // back once.
-    shown(frame, first) {
+    shown(first) {
       if (first) document.title = language.words.title();
-      showRate(frame);
-      picture.shown(program.module, frame);
-      map.follow(frame);
+      showRate();
+      picture.shown(program.module, program.rate);
+      map.follow(program.rate);
       // (a run's first frame writes the address playing too: a link's values
       // that the page ignored leave it)
       if (state.paused || first) showAddress();
@@ -143,12 +152,11 @@
   });
 
   const map = VantreelMap.create({
-    rateOf,
-    frame: program.current,
+    rate: () => (program.frame >= 0 ? program.current() : null),
     choose,
-    held: () => ({ frame: program.current(), paused: state.paused }),
-    restore({ frame, paused }) {
-      program.goTo(frame);
+    held: () => ({ rate: program.current(), paused: state.paused }),
+    restore({ rate, paused }) {
+      program.goTo(rate);
       if (paused !== state.paused) setPaused(paused);
     },
     viewChanged: showAddress,
@@ -175,19 +183,19 @@
     showAddress();
   }
   const picture = VantreelPicture.create({ changed: pictureChanged });
-  // What the saved files of frame `frame` are called: vantreel-r3.570-x0.300-twin,
-  // vantreel-sine-r3.570 for the sine map.
-  const fileName = (frame) => `vantreel${picture.filePrefix()}-r${rateOf(frame).toFixed(3)}${picture.fileSuffix()}`;
+  // What the saved files of the rate shown are called: vantreel-r3.570-x0.300-twin,
+  // vantreel-sine-r3.570 for the sine map, vantreel-r3.8318740552 off the sweep.
+  const fileName = (rate) => `vantreel${picture.filePrefix()}-r${VantreelAddress.rate(rate, isFrameRate(rate))}${picture.fileSuffix()}`;
   picture.follow(VantreelAddress.read(location.hash));
 
   // The orbit's notes: while the program shows its frame, from the values
   // it computes at that frame's rate.
   const sound = VantreelSound.create({
     mayPlay: () => program.canRun() && !state.line && program.frame >= 0,
-    rate: () => (program.frame >= 0 ? rateOf(program.frame) : null),
+    rate: () => (program.frame >= 0 ? program.rate : null),
     starts() {
       const { module } = program;
-      const [start, twin] = new Float32Array(module.HEAPF32.buffer, module._VantreelStarts(), 2);
+      const [start, twin] = new Float64Array(module.HEAPF64.buffer, module._VantreelStarts(program.rate), 2);
       return [start, picture.twin ? twin : null];
     },
     step: (rate, x) => program.module._VantreelNextValue(rate, x),
@@ -196,27 +204,35 @@
   const controls = VantreelControls.create({
     paused: () => state.paused,
     setPaused,
-    current: program.current,
+    // The slider's frame: the sweep frame nearest the rate asked for or shown.
+    current: () => program.module?._VantreelNearestFrame(program.current()) ?? 0,
     jump(frame) {
       sentences.moved();
-      program.goTo(frame);
+      program.goTo(rateOf(frame));
     },
     step(by) {
       if (!state.paused) setPaused(true);
-      program.goTo(program.current() + by);
+      program.goTo(rateOf(program.module._VantreelStepFrame(program.current(), by)));
+    },
+    // A rate typed into the field: paused there.
+    typed(typed) {
+      const rate = program.frame >= 0 ? pickRate(typed) : null;
+      if (rate === null) return false;
+      choose(rate);
+      return true;
     },
     // The picture shown, as a PNG of the program's own pixels, and its
     // orbit's numbers as the program writes them.
     save() {
-      const { module, frame } = program;
+      const { module, frame, rate } = program;
       if (!module || frame < 0) return;
       const image = VantreelPixels.image(module.HEAPU8, module._VantreelPixels(), canvas.width, canvas.height);
-      VantreelPixels.save(image, `${fileName(frame)}.png`);
+      VantreelPixels.save(image, `${fileName(rate)}.png`);
     },
     saveNumbers() {
-      const { module, frame } = program;
+      const { module, frame, rate } = program;
       if (!module || frame < 0) return;
-      VantreelPixels.saveCsv(VantreelPixels.text(module.HEAPU8, module._VantreelOrbitCsv(frame)), `${fileName(frame)}.csv`);
+      VantreelPixels.saveCsv(VantreelPixels.text(module.HEAPU8, module._VantreelOrbitCsv(rate)), `${fileName(rate)}.csv`);
     },
     toggleView: () => picture.toggleView(),
     nextMap: () => picture.nextMap(),
@@ -231,18 +247,25 @@
     doubling.setWords(loaded);
     if (state.line) showLine(...state.line);
     if (program.frame >= 0) {
-      showRate(program.frame);
+      showRate();
       sentences.write();
     }
   });
   for (const part of [controls, map, picture, doubling]) part.setWords(language.words);
 
-  // r=V opens the frame whose rate is nearest to V (the lower one on a tie),
-  // where V is a plain decimal from 0 to 3.999; anything else is not a frame
-  // and is ignored.
-  function linkedFrame(hash) {
-    const value = VantreelAddress.number(VantreelAddress.read(hash).get('r'));
-    return value >= 0 && value <= 3.999 ? program.module._VantreelNearestFrame(value) : null;
+  // r=V opens the rate V: with three decimals or fewer, from 0 to 3.999,
+  // the sweep frame whose rate is nearest V (the lower one on a tie), as every
+  // link has; with more digits, or above the last frame up to 4, that rate
+  // itself. Anything else is ignored.
+  function linkedRate(hash) {
+    const linked = VantreelAddress.readRate(VantreelAddress.read(hash).get('r'));
+    return linked === null ? null : pickRate(linked);
+  }
+  // A rate read as { value, decimals }, typed or linked, as the rate it names.
+  function pickRate({ value, decimals }) {
+    if (!(value >= 0 && value <= 4)) return null;
+    if (decimals <= 3 && value <= 3.999) return rateOf(program.module._VantreelNearestFrame(value));
+    return value;
   }
   // map=r1,r2,x1,x2, four plain decimals; the program says whether the map
   // can show them.
@@ -260,11 +283,11 @@
       map.setEdges(linkedEdges(hash));
       const view = linkedView(hash);
       if (!(view && map.setView(view))) map.whole();
-      const frame = linkedFrame(hash);
+      const rate = linkedRate(hash);
       // (a playing sweep may be drawing the next frame already: sent back)
-      if (frame !== null && (!state.paused || frame !== program.current())) {
+      if (rate !== null && (!state.paused || rate !== program.current())) {
         setPaused(true);
-        program.goTo(frame);
+        program.goTo(rate);
       }
     } finally {
       address.taking = false;

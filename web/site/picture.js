@@ -165,10 +165,10 @@ self.VantreelPicture = (() => {
         program._VantreelSetPicture(views.indexOf(chosen.view), chosen.start, chosen.twin ? 1 : 0,
           maps.indexOf(chosen.map), chosen.iterate);
       },
-      // The histogram's legend names the arcsine density where frame
-      // `frame` draws it.
-      shown(program, frame) {
-        $('key-arcsine').hidden = !(chosen.view === 'histogram' && program._VantreelShowsArcsine(frame));
+      // The histogram's legend names the arcsine density where the rate
+      // `rate` shown draws it.
+      shown(program, rate) {
+        $('key-arcsine').hidden = !(chosen.view === 'histogram' && program._VantreelShowsArcsine(rate));
       },
       // Takes the choice that address parameters `params` name.
       follow(params) {

@@ -4,22 +4,27 @@
 // the site kept for offline use once the program runs.
 'use strict';
 self.VantreelProgram = (() => {
+  // The program is sent to a rate: a sweep frame's own rate is that frame,
+  // any other is drawn once in double precision as the frame `held`, after
+  // which the sweep plays on from the first frame above it.
+  const held = 2000;
+
   // `page` is what a run asks of the page around it: paused(); started(program)
-  // before its first frame, which answers the frame that the address links
-  // to or null; shown(frame, first) after each frame, `first` for a run's
-  // first; fail(key, values, line) when it cannot go on; lost() and
-  // restored() for the graphics context.
-  function create(canvas, sweepLength, page) {
+  // before its first frame, which answers the rate that the address links
+  // to or null; shown(first) after each frame, `first` for a run's first;
+  // fail(key, values, line) when it cannot go on; lost() and restored() for
+  // the graphics context.
+  function create(canvas, page) {
     const state = {
       program: null, // the running program's module
-      frame: -1, // the sweep frame on the canvas
-      wanted: null, // the frame asked for and not yet shown
+      frame: -1, // the sweep frame on the canvas, or `held`
+      rate: null, // the rate on the canvas
+      wanted: null, // the rate asked for and not yet shown
       stepping: false, // a paused program may draw one frame
       resume: null, // ends the program's current sleep
       drawing: false, // woken, and its frame not yet shown
       contextLost: false,
     };
-    const mod = (frame) => ((frame % sweepLength) + sweepLength) % sweepLength;
 
     const canRun = () => !state.contextLost && document.visibilityState !== 'hidden';
     // Ends the program's sleep if it may draw: while playing, or once after a
@@ -35,13 +40,13 @@ self.VantreelProgram = (() => {
     }
     document.addEventListener('visibilitychange', wake);
 
-    // Sends the program to sweep frame `frame`: the next frame it draws, drawn
-    // at once while paused. Before the program's first frame, it starts there.
-    // A program already woken draws it anyway: a second step would pass it.
-    function goTo(frame) {
-      state.wanted = mod(frame);
+    // Sends the program to `rate`: the next frame it draws, drawn at once
+    // while paused. Before the program's first frame, it starts there. A
+    // program already woken draws it anyway: a second step would pass it.
+    function goTo(rate) {
+      state.wanted = rate;
       if (state.frame < 0) return;
-      state.program._VantreelGoTo(state.wanted);
+      state.program._VantreelHold(rate);
       if (page.paused() && !state.drawing) {
         state.stepping = true;
         wake();
@@ -63,7 +68,7 @@ self.VantreelProgram = (() => {
           const start = page.started(program) ?? first ?? state.wanted;
           if (start !== null) {
             state.wanted = start;
-            program._VantreelGoTo(start);
+            program._VantreelHold(start);
           }
         },
         // The frame loop's sleep, entered once after each frame is shown: it
@@ -73,8 +78,9 @@ self.VantreelProgram = (() => {
           state.drawing = false;
           const first = state.frame < 0;
           state.frame = program._VantreelFrame();
-          if (state.wanted === state.frame) state.wanted = null;
-          page.shown(state.frame, first);
+          state.rate = program._VantreelShownRate();
+          if (state.wanted === state.rate) state.wanted = null;
+          page.shown(first);
           return new Promise((resolve) => {
             setTimeout(() => {
               if (state.program !== program) return;
@@ -110,7 +116,7 @@ self.VantreelProgram = (() => {
     canvas.addEventListener('webglcontextrestored', () => {
       state.contextLost = false;
       const lost = state.program;
-      const shown = state.frame;
+      const shown = state.frame >= 0 ? state.rate : null;
       if (lost) lost._VantreelStopListening();
       // The program's GL library wraps the canvas's getContext once (a fix for
       // Safari), in a function that holds the whole run that wrapped it. Put
@@ -120,7 +126,7 @@ self.VantreelProgram = (() => {
         delete canvas.getContextSafariWebGL2Fixed;
       }
       page.restored();
-      run(shown >= 0 ? shown : null).catch(() => {}); // a failed start has shown its line already
+      run(shown).catch(() => {}); // a failed start has shown its line already
     });
 
     // Offline use and installing need a service worker, which only a page
@@ -180,10 +186,15 @@ self.VantreelProgram = (() => {
       wake,
       canRun,
       get module() { return state.program; },
+      // The sweep frame shown, -1 before the first, `held` for another rate.
       get frame() { return state.frame; },
+      // The rate shown, null before the first frame.
+      get rate() { return state.rate; },
       get wanted() { return state.wanted; },
-      // The frame asked for, else the frame shown.
-      current: () => state.wanted ?? Math.max(state.frame, 0),
+      // Whether the frame shown is a held rate's, between the sweep's frames.
+      get held() { return state.frame === held; },
+      // The rate asked for, else the rate shown (0 before the first).
+      current: () => state.wanted ?? state.rate ?? 0,
     };
   }
 

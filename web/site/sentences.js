@@ -10,7 +10,7 @@ self.VantreelSentences = (() => {
   const restMs = 300;
 
   // `page` is what the sentences ask of the page: paused(), the program's
-  // module() and frame() shown, twin() shown, the view() and the cobweb's
+  // module(), the frame() and rate() shown and the rate's rateText(), twin() shown, the view() and the cobweb's
   // iterate() chosen, and words() of the language.
   function create(page) {
     const words = document.getElementById('words');
@@ -24,21 +24,22 @@ self.VantreelSentences = (() => {
 
     // The sentence of the view's own figure, or null for the orbit and the
     // cobweb of f itself.
-    function figureOf(module, frame, rate, lambda, growth, loaded) {
+    function figureOf(module, rate, r, lambda, growth, loaded) {
       const view = page.view();
+      const heap = module.HEAPF64.buffer;
       if (view === 'histogram') {
-        return loaded.histogram(Array.from(new Float32Array(module.HEAPF32.buffer, module._VantreelHistogramSummary(frame), 11)));
+        return loaded.histogram(Array.from(new Float64Array(heap, module._VantreelHistogramSummary(rate), 11)));
       }
       if (view === 'distance') {
-        const summary = Array.from(new Float64Array(module.HEAPF64.buffer, module._VantreelDistanceSummary(frame), 5));
+        const summary = Array.from(new Float64Array(heap, module._VantreelDistanceSummary(rate), 5));
         return loaded.distance(summary, lambda, growth);
       }
       if (view === 'cobweb' && page.iterate() > 1) {
-        const heap = module.HEAP32.buffer;
-        const pointer = module._VantreelDiagonal(frame);
-        const [points, periods] = new Int32Array(heap, pointer, 2);
-        const cycles = Array.from(new Int32Array(heap, pointer + 8, 2 * periods));
-        return loaded.diagonal(rate, page.iterate(), points, cycles);
+        const ints = module.HEAP32.buffer;
+        const pointer = module._VantreelDiagonal(rate);
+        const [points, periods] = new Int32Array(ints, pointer, 2);
+        const cycles = Array.from(new Int32Array(ints, pointer + 8, 2 * periods));
+        return loaded.diagonal(r, page.iterate(), points, cycles);
       }
       return null;
     }
@@ -49,17 +50,18 @@ self.VantreelSentences = (() => {
       const [module, frame, loaded] = [page.module(), page.frame(), page.words()];
       let sentence = loaded.text('orbit-playing');
       if (page.paused() && frame >= 0) {
-        const heap32 = module.HEAPF32.buffer;
-        const numbers = new Float32Array(heap32, module._VantreelOrbitSummary(frame), 3 + 64);
-        const rate = module._VantreelFrameRate(frame);
-        sentence = loaded.orbit(rate, numbers[0], numbers[1], Array.from(numbers.subarray(3, 3 + numbers[2])));
-        const [kind, lambda, growth, predicted, landmark, n, at] = new Float64Array(module.HEAPF64.buffer,
-          module._VantreelLyapunov(frame), 7);
+        const heap = module.HEAPF64.buffer;
+        const rate = page.rate();
+        const r = page.rateText();
+        const numbers = new Float64Array(heap, module._VantreelOrbitSummary(rate), 3 + 64);
+        sentence = loaded.orbit(r, numbers[0], numbers[1], Array.from(numbers.subarray(3, 3 + numbers[2])));
+        const [kind, lambda, growth, predicted, landmark, n, at] = new Float64Array(heap,
+          module._VantreelLyapunov(rate), 7);
         sentence += ' ' + loaded.lyapunov(kind, lambda, growth, landmark, n, at);
         if (page.twin()) {
-          sentence += ' ' + loaded.twin(new Float32Array(heap32, module._VantreelTwinSummary(frame), 6), predicted, kind);
+          sentence += ' ' + loaded.twin(new Float64Array(heap, module._VantreelTwinSummary(rate), 6), predicted, kind);
         }
-        const figure = figureOf(module, frame, rate, lambda, growth, loaded);
+        const figure = figureOf(module, rate, r, lambda, growth, loaded);
         if (figure) sentence = `${figure} ${sentence}`;
       }
       if (words.textContent !== sentence) words.textContent = sentence;

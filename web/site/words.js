@@ -69,6 +69,7 @@ self.VantreelWords = (() => {
       this.dir = rightToLeft.has(code) ? 'rtl' : 'ltr';
       this.table = table;
       const locale = table['@@locale'] ?? code;
+      this.locale = locale;
       this.decimals = new Intl.NumberFormat(locale, { minimumFractionDigits: 3, maximumFractionDigits: 3 });
       this.hundredths = new Intl.NumberFormat(locale, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
       this.fourths = new Intl.NumberFormat(locale, { minimumFractionDigits: 4, maximumFractionDigits: 4 });
@@ -99,6 +100,23 @@ self.VantreelWords = (() => {
       return this.decimals.format(value);
     }
 
+    // A rate as the page tells it, in the language's digits and decimal
+    // sign: a sweep frame's to three decimals; with `exact`, any other in the
+    // fewest digits that read back as it (3.8318740552).
+    rate(value, exact) {
+      if (!exact) return this.decimal(value);
+      const digits = VantreelAddress.shortest(value);
+      return this.exactDecimal(value, Math.min(digits.includes('.') ? digits.split('.')[1].length : 0, 20));
+    }
+
+    // `value` with `decimals` decimals, in the language's digits and decimal
+    // sign: what the r field shows after ↑ or ↓.
+    exactDecimal(value, decimals) {
+      return new Intl.NumberFormat(this.locale, {
+        minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
+      }).format(value);
+    }
+
     // A number with two decimals, its minus sign a true minus (−), not the
     // hyphen that some locales' rules give.
     hundredth(value) {
@@ -111,16 +129,16 @@ self.VantreelWords = (() => {
       return this.text(about.map === 'logistic' ? 'title' : 'title-map');
     }
 
-    readout(rate) {
-      return this.text('readout', { r: this.decimal(rate) });
+    // The readout of the rate `r`, as rate() writes it.
+    readout(r) {
+      return this.text('readout', { r });
     }
 
     // What the orbit does at `rate`, from the program's account: `says` 0
     // settles, 1 cycles, 2 does not settle, 3 settles later than the steps
     // shown, 4 cycles later than them, 5 lingers near a cycle, 6 dies out, 7
     // dies out only slowly; `period` and `values` as it gives them.
-    orbit(rate, says, period, values) {
-      const r = this.decimal(rate);
+    orbit(r, says, period, values) {
       const steps = 72;
       // (one value where it settles; the least and the greatest otherwise)
       const [low, high] = [values[0], values.at(-1)].map((v) => this.decimal(v));
@@ -178,7 +196,7 @@ self.VantreelWords = (() => {
 
     // Where fⁿ (n = `n`) meets the diagonal at `rate`: `points` points, and
     // `cycles` as pairs of a period and its number of cycles, from the program.
-    diagonal(rate, n, points, cycles) {
+    diagonal(r, n, points, cycles) {
       const parts = [];
       for (let i = 0; i < cycles.length; i += 2) {
         const [period, count] = [cycles[i], cycles[i + 1]];
@@ -186,7 +204,7 @@ self.VantreelWords = (() => {
           : this.text('diagonal-cycles', { count, period }));
       }
       return this.text('diagonal', {
-        r: this.decimal(rate), iterate: iterateOf(n), count: points, parts: this.list.format(parts),
+        r, iterate: iterateOf(n), count: points, parts: this.list.format(parts),
       });
     }
 
