@@ -130,7 +130,10 @@ self.VantreelControls = (() => {
         field.removeAttribute('aria-invalid');
       }
     });
-    field.addEventListener('input', () => { editing = true; });
+    field.addEventListener('input', () => {
+      editing = true;
+      field.size = Math.max(5, field.value.length);
+    });
     field.addEventListener('blur', () => { editing = false; });
 
     // On a touch screen, where the slider cannot choose a single r, buttons
@@ -217,7 +220,10 @@ self.VantreelControls = (() => {
         const about = words.text(double ? 'readout-exact-double' : 'readout-exact', { exact });
         if (rate.title !== about) rate.title = $('rate-exact').textContent = about;
         if (!held && settled) slider.value = String(frame);
-        if (!editing && settled && document.activeElement !== field) field.value = r;
+        if (!editing && settled && document.activeElement !== field) {
+          field.value = r;
+          field.size = Math.max(5, r.length);
+        }
       },
       setWords(loaded) {
         words = loaded;
