@@ -79,6 +79,13 @@ HistogramSummary SummariseHistogram(F rate, F start, MapKind map, const LongRun&
     summary.lowest = histogram.lowest;
     summary.highest = histogram.highest;
     summary.arcsine = ShowsArcsine(rate, map);
+    if (run.kind.kind == MapColumnKind::Kind::LongCycle) {
+        // (more points than told: their columns only)
+        summary.cycles = true;
+        summary.columns = static_cast<int>(std::count_if(histogram.counts.begin(), histogram.counts.end(),
+                                                         [](int count) { return count > 0; }));
+        return summary;
+    }
     if (run.kind.kind != MapColumnKind::Kind::Chaos) {
         summary.cycles = true;
         summary.points = run.kind.period;

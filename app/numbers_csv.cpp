@@ -121,7 +121,9 @@ std::string MapCsv(const MapView& view, MapKind map) {
         out += ',';
         AppendLyapunov(out, run.lambda);
         out += ',';
-        if (run.kind.kind != MapColumnKind::Kind::Chaos) {
+        if (run.kind.kind == MapColumnKind::Kind::LongCycle) {
+            out += ">" + std::to_string(kMapLongestCycle);
+        } else if (run.kind.kind != MapColumnKind::Kind::Chaos) {
             out += std::to_string(run.kind.period);
         }
         out += ',';

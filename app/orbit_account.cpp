@@ -37,6 +37,9 @@ template <typename F>
 OrbitAccount TellOrbit(F rate, F start, MapKind map, const LongRun& run) {
     using Says = OrbitAccount::Says;
     OrbitSummary shown = SummariseOrbit(rate, start, map);
+    if (run.landedAt > 0) {
+        return {Says::Lands, run.landedAt, InPrecision<F>(run.cycle)};
+    }
     switch (run.kind.kind) {
         case MapColumnKind::Kind::Chaos:
             if (shown.kind == OrbitSummary::Kind::Unsettled) {
@@ -55,6 +58,8 @@ OrbitAccount TellOrbit(F rate, F start, MapKind map, const LongRun& run) {
                 return {Says::Cycle, shown.period, InPrecision<F>(run.cycle)};
             }
             return {Says::CycleLater, run.kind.period, {run.lowest, run.highest}};
+        case MapColumnKind::Kind::LongCycle:
+            return {Says::LongCycle, 0, {run.lowest, run.highest}};
     }
     return {};
 }

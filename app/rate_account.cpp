@@ -11,6 +11,10 @@ RateAccount AccountOf(MapKind map, Rate rate, int start) {
         account.run = LongRunAt(r, map, x0);
         account.orbit = TellOrbit(r, x0, map, account.run);
         account.lyapunov = SummariseLyapunov(account.run.lambda);
+        if (account.run.landedAt > 0) {
+            account.lyapunov.kind = LyapunovSummary::Kind::Repels;
+            account.lyapunov.twinSteps = 0;
+        }
         if (account.lyapunov.kind == LyapunovSummary::Kind::Edge) {
             account.landmark = NearestLandmark(static_cast<double>(r), map);
         }

@@ -164,16 +164,47 @@ MapColumnKind ClassifyMapColumn(const MapValuesOf<F>& values, double lambda) {
 template MapColumnKind ClassifyMapColumn(const MapValuesOf<float>& values, double lambda);
 template MapColumnKind ClassifyMapColumn(const MapValuesOf<double>& values, double lambda);
 
+// Whether the plotted values are one value throughout though λ says that
+// its neighbours part: the orbit has landed exactly on a repelling fixed point.
+template <typename F>
+bool LandedOnRepeller(const MapValuesOf<F>& values, double lambda) {
+    return lambda >= kLyapunovEdge &&
+           std::all_of(values.begin(), values.end(), [&values](F v) { return v == values.front(); });
+}
+
+// The first step at which the orbit from `start` is exactly `value`.
+template <typename F>
+int LandingStep(F rate, MapKind map, F start, F value) {
+    F x = start;
+    int step = 0;
+    for (; x != value && step < kMapWarmUp + kMapPlotted; ++step) {
+        x = MapStep(map, rate, x);
+    }
+    return step;
+}
+
 template <typename F>
 LongRun LongRunAt(F rate, MapKind map, F start) {
-    const MapValuesOf<F> values = MapColumnValues(rate, map);
+    MapValuesOf<F> values = MapColumnValues(rate, map);
     LongRun run;
     run.lambda = LyapunovOf(rate, values, map);
+    if (LandedOnRepeller(values, run.lambda) && start != F(kInitialOrbitValue)) {
+        values = MapColumnValues(rate, map, start);
+        run.lambda = LyapunovOf(rate, values, map);
+    }
     run.last = values.back();
     const auto [lowest, highest] = std::minmax_element(values.end() - kMapJudgedValues, values.end());
     run.lowest = *lowest;
     run.highest = *highest;
     if (!(run.lambda < 0.0)) {
+        if (LandedOnRepeller(values, run.lambda)) {
+            const F value = values.front();
+            run.kind = {value < kRow ? MapColumnKind::Kind::DiesOut : MapColumnKind::Kind::Settles, 1};
+            run.cycle = {static_cast<double>(value)};
+            run.landedAt = std::max(LandingStep(rate, map, start, value), 1);
+            run.settledAfter = run.landedAt;
+            run.settledValue = value;
+        }
         return run;
     }
     const Repeat repeat = WithMap(map, [rate, start](auto kind) {
@@ -194,6 +225,9 @@ LongRun LongRunAt(F rate, MapKind map, F start) {
         // than the longest told, which the search stops at once it is seen)
         run.kind = ClassifyMapColumn(values, run.lambda);
         run.slow = true;
+        if (run.kind.kind == MapColumnKind::Kind::Chaos && run.lambda <= -kLyapunovEdge) {
+            run.kind = {MapColumnKind::Kind::LongCycle, 0};
+        }
         if (run.kind.period > 0) {
             run.cycle.assign(values.end() - run.kind.period, values.end());
             std::sort(run.cycle.begin(), run.cycle.end());

@@ -18,8 +18,11 @@
 // kSettleLimit steps, or that repeats only after 128 to 512 steps (a cycle
 // longer than those told), is judged as the diagram plots it, to one pixel
 // row over its last 256 plotted values, and is told as slow.
+// A cycle longer than kMapLongestCycle values, which λ ≤ −kLyapunovEdge shows
+// to be order (near r∞, a cascade's 128-cycle and beyond), is LongCycle,
+// with period 0.
 struct MapColumnKind {
-    enum class Kind { DiesOut, Settles, Cycle, Chaos };
+    enum class Kind { DiesOut, Settles, Cycle, Chaos, LongCycle };
     Kind kind = Kind::Chaos;
     int period = 0;  // 1 when it dies out or settles, 0 for chaos
     friend bool operator==(const MapColumnKind& a, const MapColumnKind& b) {
@@ -46,7 +49,9 @@ template <typename F>
 // of them, or for chaos of the last kMapJudgedValues plotted values; the last
 // plotted value; after how many steps from `start` the orbit is on its
 // cycle (0 where λ is not below 0), and its value then, from which the
-// histogram counts on; and whether it creeps there. The least, greatest and
+// histogram counts on; and whether it creeps there. Where the diagram's orbit
+// from ½ lands exactly on a repelling fixed point, another start's orbit is
+// judged from its own values. The least, greatest and
 // last values are in the rate's number type, widened to double.
 struct LongRun {
     MapColumnKind kind;
@@ -58,6 +63,11 @@ struct LongRun {
     int settledAfter = 0;
     double settledValue = 0.0;
     bool slow = false;
+    // The step at which the orbit landed exactly on a fixed point that repels
+    // (λ there at least kLyapunovEdge), and stays, or 0: at r = 4 from ½,
+    // ½ → 1 → 0; the tent map at r = 4 doubles x, which shifts its binary
+    // digits out until it is 0. Then λ is that point's, told as such.
+    int landedAt = 0;
 };
 
 // F is the rate's number type: float for the sweep's frames, whose λ and

@@ -23,8 +23,11 @@ template <typename F>
 
 // What λ says, as the page words it.
 struct LyapunovSummary {
-    enum class Kind { Meets, Order, Edge, Chaos };
-    Kind kind = Kind::Meets;  // −∞; at most −kLyapunovEdge; nearer 0; at least kLyapunovEdge
+    // −∞; at most −kLyapunovEdge; nearer 0; at least kLyapunovEdge; λ of a
+    // repelling fixed point that the orbit has landed on exactly (the
+    // account's, LongRun::landedAt)
+    enum class Kind { Meets, Order, Edge, Chaos, Repels };
+    Kind kind = Kind::Meets;
     double lambda = 0.0;
     double growth = 0.0;  // e^λ: how much a small distance grows in a step
     // For chaos, round(ln(0.1 / 0.001) / λ): the steps in which λ predicts a

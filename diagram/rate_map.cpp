@@ -48,8 +48,8 @@ float MapColumnRate(const MapView& view, int column) {
 }
 
 template <typename F>
-MapValuesOf<F> MapColumnValues(F rate, MapKind map) {
-    F x = kInitialOrbitValue;
+MapValuesOf<F> MapColumnValues(F rate, MapKind map, F start) {
+    F x = start;
     for (int k = 0; k < kMapWarmUp; ++k) {
         x = MapStep(map, rate, x);
     }
@@ -60,5 +60,5 @@ MapValuesOf<F> MapColumnValues(F rate, MapKind map) {
     }
     return values;
 }
-template MapValuesOf<float> MapColumnValues(float rate, MapKind map);
-template MapValuesOf<double> MapColumnValues(double rate, MapKind map);
+template MapValuesOf<float> MapColumnValues(float rate, MapKind map, float start);
+template MapValuesOf<double> MapColumnValues(double rate, MapKind map, double start);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "maps/maps.h"
+#include "maps/orbit.h"
 #include "sdl/color.h"
 
 // The map of every rate (the bifurcation diagram): each column stands for a
@@ -60,9 +61,10 @@ struct MapView {
 }
 
 // The plotted values of map `map` for `rate`: those after the warm-up, from
-// x = 0.5, stepped in the rate's number type F.
+// x = 0.5 (or `start`), stepped in the rate's number type F.
 template <typename F>
-[[nodiscard]] MapValuesOf<F> MapColumnValues(F rate, MapKind map = MapKind::Logistic);
+[[nodiscard]] MapValuesOf<F> MapColumnValues(F rate, MapKind map = MapKind::Logistic,
+                                             F start = F(kInitialOrbitValue));
 
 // The grey of a pixel that `hits` plotted values land on: black for none,
 // each channel at least 64 for one, never darker for more.

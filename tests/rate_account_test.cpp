@@ -8,6 +8,8 @@
 #include "app/numbers_csv.h"
 #include "app/rate_account.h"
 #include "diagram/long_run.h"
+#include "diagram/period_doubling.h"
+#include "maps/rate.h"
 #include "maps/orbit.h"
 #include "support/diagram_csv.h"
 
@@ -29,6 +31,10 @@ MapColumnKind Said(const OrbitAccount& orbit) {
         case Says::DiesOut:
         case Says::CreepsOut:
             return {Kind::DiesOut, 1};
+        case Says::Lands:
+            return {orbit.values.front() < kColumn ? Kind::DiesOut : Kind::Settles, 1};
+        case Says::LongCycle:
+            return {Kind::LongCycle, 0};
         case Says::Settles:
         case Says::SettlesLater:
             return {Kind::Settles, 1};
@@ -49,7 +55,7 @@ void ExpectOneAccount(const RateAccount& a) {
         << ", the long run " << static_cast<int>(run.kind.kind) << "/" << run.kind.period;
     const HistogramSummary& h = a.histogram;
     EXPECT_EQ(h.cycles, run.kind.kind != Kind::Chaos);
-    if (h.cycles) {
+    if (h.cycles && run.kind.kind != Kind::LongCycle) {
         EXPECT_EQ(h.points, run.kind.period);
         // Its range holds the cycle's values, to a column.
         EXPECT_LE(static_cast<double>(h.lowest), run.cycle.front() + kColumn);
@@ -88,9 +94,15 @@ void ExpectOneAccount(const RateAccount& a) {
         EXPECT_EQ(a.lyapunov.kind, LyapunovSummary::Kind::Edge);
         EXPECT_LE(std::fabs(a.landmark.rate - a.rate.value), kLandmarkReach);
     }
-    // λ's sign fits the kind: chaos never with λ < −0.05, a cycle never with λ ≥ 0.05.
+    // λ's sign fits the kind: chaos never with λ < −0.05, a cycle never with
+    // λ ≥ 0.05 but where the orbit sits exactly on a repelling fixed point,
+    // which both λ's and the orbit's sentences say.
     if (run.kind.kind == Kind::Chaos) {
         EXPECT_GT(lambda, -kLyapunovEdge);
+    } else if (run.landedAt > 0) {
+        EXPECT_GE(lambda, kLyapunovEdge);
+        EXPECT_EQ(a.orbit.says, Says::Lands);
+        EXPECT_EQ(a.lyapunov.kind, LyapunovSummary::Kind::Repels);
     } else {
         EXPECT_LT(lambda, kLyapunovEdge);
     }
@@ -190,6 +202,85 @@ TEST(RateAccount, TellsEachOnceContradictoryFrameOnce) {
     EXPECT_GT(settling.twin.partsAt, 0);
     EXPECT_NE(settling.distance.says, Distance::Grows);
     EXPECT_NEAR(AccountOf(MapKind::Logistic, FrameRate(1724), 500).landmark.rate, 1.0 + std::sqrt(6.0), 1e-9);
+}
+
+// Rates between the sweep's frames, stepped in double precision, hold one
+// account as the frames do: a few hundred across each map's rates, and the
+// cascade's own R_n and b_n, where the long run is hardest to tell.
+TEST(RateAccount, HoldsBetweenTheFrames) {
+    for (const MapKind map : kMapKinds) {
+        std::vector<double> rates;
+        for (double r = 0.0137; r <= 4.0; r += 0.01337) {
+            rates.push_back(r);
+        }
+        const PeriodDoubling& cascade = PeriodDoublingCascade(map);
+        if (cascade.doubles) {
+            for (int n = 1; n <= 8; ++n) {
+                rates.push_back(cascade.rates[static_cast<std::size_t>(n)]);
+                rates.push_back(cascade.births[static_cast<std::size_t>(n)]);
+            }
+        }
+        rates.push_back(4.0);
+        for (const double rate : rates) {
+            SCOPED_TRACE(testing::Message() << MapId(map) << " r = " << rate);
+            ASSERT_FALSE(AnyRate(rate).single);
+            ExpectOneAccount(AccountOf(map, AnyRate(rate), kDefaultStart));
+        }
+    }
+}
+
+// The superstable 3-cycle, typed to ten decimals: the orbit from ½ comes
+// back to ½ after three steps, to within what the digits typed allow.
+TEST(RateAccount, TypedRateIsThatRateExactly) {
+    const Rate rate = AnyRate(3.8318740552);
+    const OrbitOf<double> x = Orbit(rate.value, 0.5, MapKind::Logistic);
+    EXPECT_NEAR(x[3], 0.5, 1e-9);
+    EXPECT_NEAR(x[72], 0.5, 1e-9);
+    const RateAccount a = AccountOf(MapKind::Logistic, rate, kDefaultStart);
+    EXPECT_EQ(a.orbit.says, Says::Cycle);
+    EXPECT_EQ(a.orbit.period, 3);
+    EXPECT_EQ(a.rate, rate);
+    // The CSV writes the rate in its own digits, and x₃ beside it.
+    const std::string csv = OrbitCsv(rate, kDefaultStart, false, MapKind::Logistic);
+    EXPECT_NE(csv.find(",3.8318740552\r\n"), std::string::npos);
+}
+
+// At r = 4 every map takes ½ to 1 and 1 to 0, which repels, and stays
+// there; another start's orbit is its own: the logistic map's is chaotic,
+// with λ = ln 2 and the arcsine's histogram, while the tent's, which
+// doubles x in binary, lands on 0 too.
+TEST(RateAccount, FourIsReachedAndTold) {
+    const Rate four = AnyRate(4.0);
+    for (const MapKind map : kMapKinds) {
+        SCOPED_TRACE(MapId(map));
+        const OrbitOf<double> x = Orbit(4.0, 0.5, map);
+        EXPECT_EQ(x[1], 1.0);
+        EXPECT_EQ(x[2], 0.0);
+        EXPECT_EQ(x[72], 0.0);
+        const RateAccount a = AccountOf(map, four, kDefaultStart);
+        ExpectOneAccount(a);
+        EXPECT_EQ(a.orbit.says, Says::Lands);
+        EXPECT_EQ(a.orbit.period, 2);
+        EXPECT_EQ(a.lyapunov.kind, LyapunovSummary::Kind::Repels);
+    }
+    const RateAccount chaos = AccountOf(MapKind::Logistic, four, 300);
+    ExpectOneAccount(chaos);
+    EXPECT_EQ(chaos.run.kind.kind, Kind::Chaos);
+    EXPECT_NEAR(chaos.run.lambda, std::log(2.0), 0.05);
+    EXPECT_TRUE(chaos.histogram.arcsine);
+    const Histogram histogram = CountHistogram(4.0, 0.3, MapKind::Logistic, chaos.run);
+    for (const int column : {72, 180, 360, 540, 647}) {
+        const double x = (column + 0.5) / 719.0;
+        const double arcsine = 1.0 / (3.141592653589793 * std::sqrt(x * (1.0 - x)));
+        EXPECT_NEAR(HistogramDensity(histogram.counts[static_cast<std::size_t>(column)]) / arcsine, 1.0, 0.2)
+            << "column " << column;
+    }
+    const RateAccount tent = AccountOf(MapKind::Tent, four, 300);
+    ExpectOneAccount(tent);
+    EXPECT_EQ(tent.orbit.says, Says::Lands);
+    EXPECT_EQ(tent.orbit.values.front(), 0.0);
+    EXPECT_GT(tent.orbit.period, 2);
+    EXPECT_LE(tent.orbit.period, 60);
 }
 
 }  // namespace

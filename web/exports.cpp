@@ -181,9 +181,10 @@ extern "C" const char* VantreelRateText(double rate) {
 // What the sentence says of the orbit at `rate`, from the start chosen, as
 // doubles: what it says (0 settles, 1 cycles, 2 does not settle, 3
 // settles later than the steps shown, 4 cycles later than them, 5 lingers
-// near a cycle, 6 dies out, 7 dies out only slowly), the period, the number
-// of values that follow, then the values (TellOrbit's). Valid until the
-// next call.
+// near a cycle, 6 dies out, 7 dies out only slowly, 8 lands exactly on a
+// repelling fixed point), the period (for 8, the step it lands at), the
+// number of values that follow, then the values (TellOrbit's). Valid until
+// the next call.
 extern "C" const double* VantreelOrbitSummary(double rate) {
     static std::array<double, 3 + kMapLongestCycle> words{};
     const OrbitAccount& account = AccountAt(rate).orbit;
@@ -279,7 +280,8 @@ extern "C" const double* VantreelStarts(double rate) {
 
 // How chaotic the orbit at `rate` is, from the start chosen, as seven
 // doubles: the kind (0 nearby starts meet at once, λ = −∞; 1 order; 2 λ
-// within 0.05 of 0; 3 chaos), λ, e^λ, for chaos the steps in which λ
+// within 0.05 of 0; 3 chaos; 4 the orbit sits exactly on a fixed point that
+// λ says repels), λ, e^λ, for chaos the steps in which λ
 // predicts that the twin's 0.001 grows to 0.1 (0 otherwise), and near 0 the
 // landmark named (0 none, 1 the border where the population begins to
 // survive, 2 a doubling point b_n, 3 r∞), its n and its rate. Valid until

@@ -9,7 +9,8 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  frameIndex, framesAllowed, framesBetween, readoutDigits, serveSite, shownFrame, sweepRates, waitForFrame,
+  captureCanvas, frameIndex, framesAllowed, framesBetween, programRateCsv, programRatePicture, readoutDigits,
+  serveSite, shownFrame, sweepRates, untilPicture, waitForFrame,
 } from './browser.mjs';
 import { orbitSentence } from './orbit_words.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
@@ -132,10 +133,10 @@ describe('links to a frame', () => {
   // Each fragment, good or bad, and the frame it opens paused (null: it is
   // ignored, and the sweep plays from the start as usual).
   const links = [
-    ['#r=3.57', 1785], ['#r=3.570', 1785], ['#r=3.5699', 1785], ['#r=0', 0], ['#r=2', 1000],
+    ['#r=3.57', 1785], ['#r=3.570', 1785], ['#r=0', 0], ['#r=2', 1000],
     ['#r=3.83', 1915], ['#r=3.999', last], ['#r=0.001', 0],
     // Halfway between the readouts 3.570 and 3.572, and nearer frame 1785's rate (3.570055).
-    ['#r=3.571', 1785], ['#r=3.0000', 1500], ['#r=3.57&map=bad', 1785], ['#zoom=2&r=3.57', 1785],
+    ['#r=3.571', 1785], ['#r=3.57&map=bad', 1785], ['#zoom=2&r=3.57', 1785],
     ['#r=', null], ['#r=abc', null], ['#r=-1', null], ['#r=4.5', null], ['#r=1e400', null],
     ['#r=' + '3'.repeat(5000), null], ['#r=3.57x', null], ['#x=3.57', null],
   ];
@@ -167,6 +168,76 @@ describe('links to a frame', () => {
     await page.evaluate(() => { location.hash = '#r=3.2'; });
     await assertShows(page, 1600, 'hashchange');
     await assertWords(page, 1600, 'hashchange');
+  });
+});
+
+// A rate with more than three decimals, typed or linked, is that rate itself,
+// drawn in double precision: the program's own pixels and numbers at it.
+describe('any rate', () => {
+  const csvColumn = (csv, name) => {
+    const [header, ...rows] = csv.trim().split('\r\n');
+    const at = header.split(',').indexOf(name);
+    return rows.map((row) => Number(row.split(',')[at]));
+  };
+  async function assertAtRate(page, rate, digits, what) {
+    await until(page, (d) => document.getElementById('rate').textContent === `r = ${d}`, digits, { what });
+    await untilPicture(() => captureCanvas(page), await programRatePicture(rate), 721, what);
+    assert.equal(await page.evaluate(() => location.hash), `#r=${digits}`, what);
+    assert.equal(await page.locator('#toggle').innerText(), 'Play', what);
+  }
+
+  for (const [fragment, rate, digits] of [
+    ['#r=3.5699', 3.5699, '3.5699'], ['#r=3.0000', 3, '3.0000'], ['#r=4', 4, '4.0000'], ['#r=3.9995', 3.9995, '3.9995'],
+  ]) {
+    test(`${fragment} opens r = ${digits} itself`, async (t) => {
+      const { page, seen } = await open(t, fragment);
+      await assertAtRate(page, rate, digits, fragment);
+      await assertClean(page, seen);
+    });
+  }
+
+  test('typed into the field, goes there: the superstable 3-cycle comes back to ½, and a reload opens it again', async (t) => {
+    const { page, seen } = await open(t, '#r=3.000');
+    await assertShows(page, 1500);
+    await page.fill('#rate-field', '3.8318740552');
+    await page.press('#rate-field', 'Enter');
+    await assertAtRate(page, 3.8318740552, '3.8318740552', 'typed');
+    await until(page, () => /cycle of 3 values/.test(document.getElementById('words').textContent), null,
+      { what: 'the words tell the 3-cycle' });
+    const x = csvColumn(await programRateCsv(3.8318740552, 500, false), 'x');
+    assert.ok(Math.abs(x[3] - 0.5) < 1e-9, `x3 = ${x[3]}`);
+    const { name, bytes } = await savedFile(page, '#save-numbers');
+    assert.equal(name, 'vantreel-r3.8318740552.csv');
+    assert.equal(bytes.toString(), await programRateCsv(3.8318740552, 500, false));
+    // ↑ moves the last digit typed; a rate that is none says so, and the rate stays.
+    await page.press('#rate-field', 'ArrowUp');
+    await assertAtRate(page, 3.8318740553, '3.8318740553', 'stepped up');
+    await page.fill('#rate-field', '5');
+    await page.press('#rate-field', 'Enter');
+    await page.locator('#rate-field-error', { hasText: 'from 0 to 4' }).waitFor();
+    assert.equal(await page.locator('#rate-field').getAttribute('aria-invalid'), 'true');
+    assert.equal(await page.evaluate(() => location.hash), '#r=3.8318740553');
+    await page.reload();
+    await assertAtRate(page, 3.8318740553, '3.8318740553', 'reloaded');
+    await assertClean(page, seen);
+  });
+
+  test('takes the language\'s decimal sign', async (t) => {
+    const { page } = await open(t, '#r=3.000', { locale: 'de' });
+    await page.locator('#rate', { hasText: 'r = 3,000' }).waitFor();
+    await page.fill('#rate-field', '3,56994');
+    await page.press('#rate-field', 'Enter');
+    await until(page, () => location.hash === '#r=3.56994', null, { what: 'the address' });
+    await untilPicture(() => captureCanvas(page), await programRatePicture(3.56994), 721, 'typed in German');
+  });
+
+  test('plays on from the frame above it, exactly', async (t) => {
+    const { page } = await open(t, '#r=3.8318740552');
+    await assertAtRate(page, 3.8318740552, '3.8318740552', 'linked');
+    await page.locator('#toggle').click();
+    const first = await waitForFrame(page);
+    assert.ok(first >= 1916 || first < 100, `played on from frame ${first}`);
+    assert.ok(await waitForFrame(page, first) >= 0, 'the sweep plays exact frames');
   });
 });
 

@@ -8,8 +8,8 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  firstDifference, mapPixels, programDoubling, programMap, programMapCsv, programRuns, readoutDigits, sweepRates,
-  untilPicture, waitForFrame,
+  captureCanvas, firstDifference, mapPixels, programDoubling, programMap, programMapCsv, programRatePicture, programRuns,
+  readoutDigits, sweepRates, untilPicture, waitForFrame,
 } from './browser.mjs';
 import { lyapunov } from './orbit_words.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
@@ -25,6 +25,19 @@ const words = (code) => (code === 'en' ? english
 const open = openerOf(shared, { viewport: desktop });
 const box = (page, id) => page.locator('#' + id).boundingBox();
 // The view the address names, or null for the whole map.
+// A rate between the sweep's frames as the address writes it: in the fewest
+// digits that read back as it, and at least four decimals.
+const rateAddress = (rate) => {
+  const digits = String(rate);
+  return (digits.split('.')[1]?.length ?? 0) >= 4 ? digits : rate.toFixed(4);
+};
+// Waits until the page shows rate `rate` itself, paused: its picture, drawn
+// in double precision, and the address.
+async function assertAtRate(page, rate, what) {
+  await until(page, (r) => location.hash.startsWith(`#r=${r}&`) || location.hash === `#r=${r}`, rateAddress(rate), { what });
+  await untilPicture(() => captureCanvas(page), await programRatePicture(rate), 721, what);
+  assert.equal(await page.locator('#toggle').innerText(), 'Play', `${what}: paused`);
+}
 const addressedView = (page) => page.evaluate(() => {
   const found = /(?:^#|&)map=([^&]*)/.exec(location.hash);
   return found ? found[1].split(',').map(Number) : null;
@@ -254,7 +267,7 @@ describe('the map beside the orbit', () => {
     await assertClean(page, seen);
   });
 
-  test('opens a view from the address, and a click there goes to the frame nearest its column', async (t) => {
+  test('opens a view from the address, and a click there goes to its column\'s own rate', async (t) => {
     const { page, seen } = await open(t, '#r=3.834&map=3.82,3.87,0,1');
     await assertShows(page, 1917);
     await assertMap(page, [3.82, 3.87, 0, 1], 'the linked view');
@@ -262,9 +275,8 @@ describe('the map beside the orbit', () => {
     assert.equal(await page.locator('#map-ticks span').first().innerText(), '3.82');
 
     const columnRate = Math.fround(3.82 + (0.05 * 500) / 1000);
-    const frame = await nearestFrame(columnRate);
     await page.mouse.click(...await columnPoint(page, 500));
-    await assertShows(page, frame, `column 500 at r = ${columnRate}`);
+    await assertAtRate(page, columnRate, `column 500 at r = ${columnRate}`);
 
     // Playing, the address keeps the view alone.
     await page.locator('#toggle').click();
@@ -680,8 +692,8 @@ describe('the diagram moved and measured', () => {
       const half = 0.5 / 2.502907875 ** 2;
       const view = [twelve(rates[2]), twelve(rates[4]), twelve(0.5 - half), twelve(0.5 + half)];
       await page.locator('#doubling-table tbody tr').nth(3).locator('button').click();
-      const atRate = await readoutDigits(await nearestFrame(rates[3]));
-      await until(page, (v) => location.hash === v, `#r=${atRate}&map=${view.join(',')}`, { what: `the view ${view}` });
+      await until(page, (v) => location.hash === v, `#r=${rateAddress(rates[3])}&map=${view.join(',')}`,
+        { what: `the view ${view}` });
       await assertMap(page, view, 'the doubling to period 8');
       assert.equal(await page.locator('#doubling').evaluate((d) => d.open), false, 'the table closed');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'map');
@@ -912,36 +924,22 @@ describe('the diagram follows its view', () => {
   // Show on each row pauses on the frame inside the row's view nearest Rₙ,
   // marked there; rows 6 and 7 fall between two frames: r stays, and a line
   // over the view says that the frame shown lies outside it.
-  test('shows each doubling at the frame inside its view nearest Rₙ', async (t) => {
+  test('shows each doubling at Rₙ itself, marked inside its view', async (t) => {
     const { rates } = await programDoubling();
-    const sweep = await sweepRates();
     const { page, seen } = await open(t, '#r=2.000');
     await assertShows(page, 1000);
-    let shown = 1000;
     for (let n = 1; n <= 7; n += 1) {
       await page.locator('#doubling summary').click();
-      await until(page, () => document.querySelectorAll('#doubling-table tbody button').length === 7);
+      await until(page, () => document.querySelectorAll('#doubling-table tbody button').length >= 7);
       await page.locator('#doubling-table tbody tr').nth(n).locator('button').click();
       await until(page, () => /map=/.test(location.hash));
       const view = await addressedView(page);
-      const inside = sweep.map((r, k) => [r, k]).filter(([r]) => r >= view[0] && r <= view[1]);
       const what = `row ${n}, view ${view}`;
-      if (n <= 5) {
-        assert.ok(inside.length > 0, what);
-        shown = inside.reduce((best, [r, k]) => (Math.abs(r - rates[n]) < Math.abs(sweep[best] - rates[n]) ? k : best),
-          inside[0][1]);
-      } else {
-        assert.equal(inside.length, 0, what);
-      }
-      await assertShows(page, shown, what);
-      await until(page, (r) => location.hash.startsWith(`#r=${r}&`), sweep[shown].toFixed(3), { what });
-      assert.equal(await page.locator('#toggle').innerText(), 'Play', `${what}: paused`);
-      assert.equal(await page.locator('#marker').isVisible(), n <= 5, `${what}: the marker`);
-      assert.equal(await page.locator('#map-outside').isVisible(), n > 5, `${what}: the line outside`);
-      if (n > 5) assert.equal(await page.locator('#map-outside').innerText(), english['map-outside']);
+      assert.ok(rates[n] > view[0] && rates[n] < view[1], what);
+      await assertAtRate(page, rates[n], what);
+      assert.ok(await page.locator('#marker').isVisible(), `${what}: the marker`);
+      assert.ok(await page.locator('#map-outside').isHidden(), `${what}: no line outside`);
     }
-    await page.locator('#zoom-whole').click();
-    assert.ok(await page.locator('#map-outside').isHidden(), 'the whole diagram');
     await assertClean(page, seen);
   });
 

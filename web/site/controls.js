@@ -130,10 +130,7 @@ self.VantreelControls = (() => {
         field.removeAttribute('aria-invalid');
       }
     });
-    field.addEventListener('input', () => {
-      editing = true;
-      field.size = Math.max(5, field.value.length);
-    });
+    field.addEventListener('input', () => { editing = true; });
     field.addEventListener('blur', () => { editing = false; });
 
     // On a touch screen, where the slider cannot choose a single r, buttons
@@ -222,7 +219,6 @@ self.VantreelControls = (() => {
         if (!held && settled) slider.value = String(frame);
         if (!editing && settled && document.activeElement !== field) {
           field.value = r;
-          field.size = Math.max(5, r.length);
         }
       },
       setWords(loaded) {

@@ -7,7 +7,7 @@
 // view once it has rested while the table is open.
 'use strict';
 self.VantreelMapTable = (() => {
-  const kinds = ['map-dies', 'map-settles', 'map-cycle', 'map-chaos'];
+  const kinds = ['map-dies', 'map-settles', 'map-cycle', 'map-chaos', 'map-cycle-long'];
   // A view moved while the table is open is written once it rests this long.
   const settleMs = 250;
   // The decimals of a rate: three, or enough to tell a zoomed view's columns

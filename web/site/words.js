@@ -102,11 +102,12 @@ self.VantreelWords = (() => {
 
     // A rate as the page tells it, in the language's digits and decimal
     // sign: a sweep frame's to three decimals; with `exact`, any other in the
-    // fewest digits that read back as it (3.8318740552).
+    // fewest digits that read back as it, and at least four, as the address
+    // writes it (3.8318740552, 4.0000).
     rate(value, exact) {
       if (!exact) return this.decimal(value);
-      const digits = VantreelAddress.shortest(value);
-      return this.exactDecimal(value, Math.min(digits.includes('.') ? digits.split('.')[1].length : 0, 20));
+      const digits = VantreelAddress.rate(value, false);
+      return this.exactDecimal(value, Math.min(digits.split('.')[1].length, 20));
     }
 
     // `value` with `decimals` decimals, in the language's digits and decimal
@@ -137,7 +138,9 @@ self.VantreelWords = (() => {
     // What the orbit does at `rate`, from the program's account: `says` 0
     // settles, 1 cycles, 2 does not settle, 3 settles later than the steps
     // shown, 4 cycles later than them, 5 lingers near a cycle, 6 dies out, 7
-    // dies out only slowly; `period` and `values` as it gives them.
+    // dies out only slowly, 8 lands exactly on a repelling fixed point (at
+    // step `period`), 9 a cycle longer than 64 values; `period` and `values`
+    // as it gives them.
     orbit(r, says, period, values) {
       const steps = 72;
       // (one value where it settles; the least and the greatest otherwise)
@@ -151,6 +154,8 @@ self.VantreelWords = (() => {
           : this.text('orbit-lingers', { r, count: period, steps });
         case 6: return this.text('orbit-dies-out', { r, value: low, steps });
         case 7: return this.text('orbit-creeps-out', { r, value: low, steps });
+        case 8: return this.text(about.map === 'tent' ? 'orbit-lands-binary' : 'orbit-lands', { r, value: low, step: period });
+        case 9: return this.text('orbit-cycle-long', { r, low, high });
         default: return this.text('orbit-unsettled', { r, steps, last: 12, low, high });
       }
     }
@@ -177,6 +182,7 @@ self.VantreelWords = (() => {
     // places.
     histogram([cycles, points, value, low, high, peaks, first, second, creeps, columns, diesOut]) {
       const range = { low: this.decimal(low), high: this.decimal(high) };
+      if (cycles && points === 0) return this.text('histogram-cycle-long', { ...range, columns });
       if (cycles) {
         if (creeps) {
           if (diesOut) return this.text('histogram-creeps-out', range);
@@ -251,7 +257,7 @@ self.VantreelWords = (() => {
           default: return this.text('lyapunov-slow', values);
         }
       }
-      const keys = ['lyapunov-meets', 'lyapunov-order', 'lyapunov-order', 'lyapunov-chaos'];
+      const keys = ['lyapunov-meets', 'lyapunov-order', 'lyapunov-order', 'lyapunov-chaos', 'lyapunov-repels'];
       return this.text(keys[kind], values);
     }
   }
