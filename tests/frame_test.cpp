@@ -4,11 +4,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <numeric>
 #include <vector>
 
 #include "app/frame.h"
 #include "maps/orbit.h"
+#include "support/picture_hash.h"
 #include "support/screen_buffer.h"
 
 namespace {
@@ -166,6 +171,40 @@ TEST(Twin, CountsTheStartAndSaysWhenTheTwoDrawCloser) {
             EXPECT_LT(std::lround(summary.last * 1000.0F), std::lround(summary.first * 1000.0F)) << c.rate;
         }
     }
+}
+
+// Rates between the sweep's frames, drawn in double precision: the same
+// bytes here as on the page, which holds its pictures to these hashes too.
+TEST(Frame, RatesBetweenTheFramesAreTheRecordedPictures) {
+    std::ifstream file(VANTREEL_TEST_DATA "/rate_hashes.txt");
+    ASSERT_TRUE(file) << "no tests/data/rate_hashes.txt";
+    constexpr const char* kViews[] = {"orbit", "cobweb", "histogram", "distance"};
+    int pictures = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string id;
+        std::string viewName;
+        double rate = 0.0;
+        FrameOptions options;
+        std::string recorded;
+        fields >> id >> rate >> viewName >> options.start >> options.twin >> options.iterate >> recorded;
+        const std::optional<MapKind> map = MapNamed(id);
+        const auto* view = std::find(std::begin(kViews), std::end(kViews), viewName);
+        ASSERT_TRUE(map && fields && view != std::end(kViews)) << line;
+        options.map = *map;
+        options.view = static_cast<FrameView>(view - std::begin(kViews));
+        const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
+        ASSERT_FALSE(AnyRate(rate).single) << line;
+        DrawFrame(AnyRate(rate), options);
+        std::ostringstream hash;
+        hash << std::hex << PictureHash(buffer.Pixels());
+        EXPECT_EQ(hash.str(), recorded) << line;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 4);
 }
 
 }  // namespace

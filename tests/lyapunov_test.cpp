@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "diagram/lyapunov.h"
+#include "support/picture_hash.h"
 #include "diagram/map_columns.h"
 #include "diagram/rate_map.h"
 #include "maps/maps.h"
@@ -30,17 +31,6 @@ std::array<float, kMapWidth> ColumnRates(const MapView& view) {
         rates[static_cast<std::size_t>(c)] = MapColumnRate(view, c);
     }
     return rates;
-}
-
-// FNV-1a, 64 bits, over each pixel's red, green, blue and alpha: the same
-// account of a picture's bytes as the page's tests keep.
-std::uint64_t PictureHash(const std::vector<CColor>& pixels) {
-    const auto add = [](std::uint64_t hash, std::uint8_t byte) { return (hash ^ byte) * 0x100000001b3U; };
-    return std::accumulate(pixels.begin(), pixels.end(), std::uint64_t{0xcbf29ce484222325U},
-                           [&add](std::uint64_t hash, CColor pixel) {
-                               return add(add(add(add(hash, pixel.Red()), pixel.Green()), pixel.Blue()),
-                                          pixel.Alpha());
-                           });
 }
 
 const MapView kWhole{};

@@ -15,7 +15,8 @@ import {
 import { orbitSentence } from './orbit_words.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
 import {
-  assertClean, assertReadoutNames, assertShows, openerOf, openPage, pausedFrame, savedFile, sharedSiteAndBrowser, until,
+  assertClean, assertReadoutNames, assertShows, desktop, openerOf, openPage, pausedFrame, savedFile, sharedSiteAndBrowser,
+  until,
 } from './page_session.mjs';
 
 const last = 1999;
@@ -173,7 +174,9 @@ describe('links to a frame', () => {
 
 // A rate with more than three decimals, typed or linked, is that rate itself,
 // drawn in double precision: the program's own pixels and numbers at it.
+// (On a screen with room for its digits beside the picture's whole canvas.)
 describe('any rate', () => {
+  const open = openerOf(shared, { viewport: desktop });
   const csvColumn = (csv, name) => {
     const [header, ...rows] = csv.trim().split('\r\n');
     const at = header.split(',').indexOf(name);

@@ -114,6 +114,17 @@ describe('the program\'s diagram', () => {
     }
   });
 
+  test('draws a rate between the sweep\'s frames in double precision, the same bytes as the desktop build', async () => {
+    const recorded = readFileSync(new URL('../data/rate_hashes.txt', import.meta.url), 'utf8').split('\n')
+      .filter((line) => line && !line.startsWith('#')).map((line) => line.split(' '));
+    assert.ok(recorded.length >= 4);
+    for (const [map, rate, view, start, twin, iterate, hash] of recorded) {
+      const picture = await programRatePicture(Number(rate),
+        { map, view, start: Number(start), twin: twin === '1', iterate: Number(iterate) });
+      assert.equal(pictureHash(picture), hash, `the ${map} map at r = ${rate} (${view})`);
+    }
+  });
+
   test('is, pixel for pixel, a plain account of its columns', async () => {
     for (const view of [[0, 4, 0, 1], [3.5, 3.6, 0.3, 0.9]]) {
       const diagram = (await programMap(view)).subarray(0, 1000 * 720 * 4);

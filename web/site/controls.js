@@ -122,6 +122,7 @@ self.VantreelControls = (() => {
         const moved = stepTyped(field.value, decimalSign(), event.key === 'ArrowUp' ? 1 : -1);
         if (moved && goToTyped(moved)) {
           field.value = words.exactDecimal(moved.value, moved.decimals);
+          fitField();
           editing = true;
         }
       } else if (event.key === 'Escape') {
@@ -130,7 +131,12 @@ self.VantreelControls = (() => {
         field.removeAttribute('aria-invalid');
       }
     });
-    field.addEventListener('input', () => { editing = true; });
+    // The field is as wide as the digits it holds.
+    const fitField = () => field.style.setProperty('--digits', String(Math.max(5, field.value.length)));
+    field.addEventListener('input', () => {
+      editing = true;
+      fitField();
+    });
     field.addEventListener('blur', () => { editing = false; });
 
     // On a touch screen, where the slider cannot choose a single r, buttons
@@ -219,6 +225,7 @@ self.VantreelControls = (() => {
         if (!held && settled) slider.value = String(frame);
         if (!editing && settled && document.activeElement !== field) {
           field.value = r;
+          fitField();
         }
       },
       setWords(loaded) {
