@@ -225,9 +225,6 @@ LongRun LongRunAt(F rate, MapKind map, F start) {
         // than the longest told, which the search stops at once it is seen)
         run.kind = ClassifyMapColumn(values, run.lambda);
         run.slow = true;
-        if (run.kind.kind == MapColumnKind::Kind::Chaos && run.lambda <= -kLyapunovEdge) {
-            run.kind = {MapColumnKind::Kind::LongCycle, 0};
-        }
         if (run.kind.period > 0) {
             run.cycle.assign(values.end() - run.kind.period, values.end());
             std::sort(run.cycle.begin(), run.cycle.end());
@@ -235,6 +232,10 @@ LongRun LongRunAt(F rate, MapKind map, F start) {
     }
     if (run.kind.kind == MapColumnKind::Kind::Chaos && std::isinf(run.lambda)) {
         run.lambda = LyapunovOffTheTop(rate, values, map);
+    }
+    // (no cycle up to the longest told, yet λ says order: a longer one)
+    if (run.kind.kind == MapColumnKind::Kind::Chaos && run.lambda <= -kLyapunovEdge) {
+        run.kind = {MapColumnKind::Kind::LongCycle, 0};
     }
     if (!run.cycle.empty()) {
         // (in the rate's number type, as the diagram's numbers give them)

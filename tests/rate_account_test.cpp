@@ -9,8 +9,8 @@
 #include "app/rate_account.h"
 #include "diagram/long_run.h"
 #include "diagram/period_doubling.h"
-#include "maps/rate.h"
 #include "maps/orbit.h"
+#include "maps/rate.h"
 #include "support/diagram_csv.h"
 
 namespace {
@@ -135,8 +135,10 @@ TEST_P(EveryFrame, TellsOneAccountInEverySentenceTableAndNumber) {
         }
         if (frame % 2 == 0) {
             const MapColumnKind table = runs[run].kind;
-            EXPECT_EQ(csv[static_cast<std::size_t>(frame / 2)],
-                      table.kind == Kind::Chaos ? "" : std::to_string(table.period));
+            EXPECT_EQ(csv[static_cast<std::size_t>(frame / 2)], table.kind == Kind::Chaos ? ""
+                                                                : table.kind == Kind::LongCycle
+                                                                    ? ">64"
+                                                                    : std::to_string(table.period));
         }
     }
 }
