@@ -71,18 +71,26 @@ V GreatestOf(V a, V b) {
     }
 }
 
-// An operation of operations.h lane by lane.
-template <typename V>
-V EachLane(Op op, V a, V b) {
-    if constexpr (kOneValue<V>) {
-        return Apply(op, a, b);
-    } else {
-        V out{};
-        for (int lane = 0; lane < kLanes<V>; ++lane) {
-            out[lane] = Apply(op, a[lane], b[lane]);
+// to[i] = function(a[i], b[i]) for i < count, lane by lane.
+template <typename V, typename Function>
+void EachLane(V* to, const V* a, const V* b, int count, Function function) {
+    for (int i = 0; i < count; ++i) {
+        if constexpr (kOneValue<V>) {
+            to[i] = function(a[i], b[i]);
+        } else {
+            V out{};
+            for (int lane = 0; lane < kLanes<V>; ++lane) {
+                out[lane] = function(a[i][lane], b[i][lane]);
+            }
+            to[i] = out;
         }
-        return out;
     }
+}
+
+// The one-operand operations of operations.h, each with its own loop.
+template <typename V, Op kOp>
+void Each(V* to, const V* a, const V* b, int count) {
+    EachLane(to, a, b, count, [](LaneType<V> u, LaneType<V> w) { return Apply(kOp, u, w); });
 }
 
 }  // namespace
@@ -167,10 +175,29 @@ void Evaluator<V>::Run(const V* rate, const V* x, V* out, int count) {
                     to[i] = GreatestOf(a[i], b[i]);
                 }
                 break;
-            default:
-                for (int i = 0; i < count; ++i) {
-                    to[i] = EachLane(instruction.op, a[i], b[i]);
-                }
+            case Op::Pow:
+                Each<V, Op::Pow>(to, a, b, count);
+                break;
+            case Op::Abs:
+                Each<V, Op::Abs>(to, a, b, count);
+                break;
+            case Op::Sqrt:
+                Each<V, Op::Sqrt>(to, a, b, count);
+                break;
+            case Op::Exp:
+                Each<V, Op::Exp>(to, a, b, count);
+                break;
+            case Op::Log:
+                Each<V, Op::Log>(to, a, b, count);
+                break;
+            case Op::Sin:
+                Each<V, Op::Sin>(to, a, b, count);
+                break;
+            case Op::Cos:
+                Each<V, Op::Cos>(to, a, b, count);
+                break;
+            case Op::Floor:
+                Each<V, Op::Floor>(to, a, b, count);
                 break;
         }
     }
