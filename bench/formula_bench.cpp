@@ -37,12 +37,13 @@ struct Columns {
     }
 };
 
+template <typename Map>
 void BuiltIn(benchmark::State& state) {
     Columns columns;
     for (auto _ : state) {
         for (int step = 0; step < kSteps; ++step) {
             for (int v = 0; v < kVectors; ++v) {
-                columns.x[v] = LogisticMap::Step(columns.rate[v], columns.x[v]);
+                columns.x[v] = Map::Step(columns.rate[v], columns.x[v]);
             }
         }
         benchmark::DoNotOptimize(columns.x.data());
@@ -72,7 +73,8 @@ void Typed(benchmark::State& state, const std::string& text) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("logistic_map_step", BuiltIn)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("logistic_map_step", BuiltIn<LogisticMap>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sine_map_step", BuiltIn<SineMap>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("typed/r*x*(1-x)", [](benchmark::State& state) {
         Typed(state, "r*x*(1-x)");
     })->Unit(benchmark::kMillisecond);
@@ -81,16 +83,18 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMillisecond);
     RatioReporter reporter(isatty(STDOUT_FILENO) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double builtIn = reporter.Nanoseconds("logistic_map_step");
     std::printf("\nRatios, all from this run (1000 columns x 2000 steps in lanes of 4 floats):\n");
-    for (const char* name : {"typed/r*x*(1-x)", "typed/r*cos(x)"}) {
-        const double typed = reporter.Nanoseconds(name);
-        if (typed > 0.0 && builtIn > 0.0) {
-            std::printf("  %-40s %7.2f x   (%.3f ms / %.3f ms)\n",
-                        (std::string(name) + " / logistic_map_step").c_str(), typed / builtIn, typed * 1e-6,
-                        builtIn * 1e-6);
+    const auto ratio = [&reporter](const std::string& typed, const std::string& builtIn) {
+        const double numerator = reporter.Nanoseconds(typed);
+        const double denominator = reporter.Nanoseconds(builtIn);
+        if (numerator > 0.0 && denominator > 0.0) {
+            std::printf("  %-42s %7.2f x   (%.3f ms / %.3f ms)\n", (typed + " / " + builtIn).c_str(),
+                        numerator / denominator, numerator * 1e-6, denominator * 1e-6);
         }
-    }
+    };
+    ratio("typed/r*x*(1-x)", "logistic_map_step");
+    ratio("typed/r*cos(x)", "logistic_map_step");
+    ratio("typed/r*cos(x)", "sine_map_step");
     benchmark::Shutdown();
     return 0;
 }

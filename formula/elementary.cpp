@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
+
+#include "maps/lanes.h"
 
 namespace {
 
@@ -21,14 +24,13 @@ constexpr double kHalfPi1 = 1.5707963267341256;
 constexpr double kHalfPi2 = 6.077100506303966e-11;
 constexpr double kHalfPi3 = 2.0222662487959506e-21;
 constexpr double kTwoOverPi = 0.6366197723675814;
-constexpr double kQuarterPi = 0.7853981633974483;
 constexpr double kSqrt2 = 1.4142135623730951;
 
 // exp overflows above this and is 0 below the other.
 constexpr double kExpHigh = 709.782712893384;
 constexpr double kExpLow = -745.1332191019412;
 
-std::uint64_t BitsOf(double x) {
+std::uint64_t RawBits(double x) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
     return bits;
@@ -55,17 +57,56 @@ double Scale(double y, int k) {
     return y * PowerOfTwo(k);
 }
 
-// a + b = sum + error exactly (Knuth's two-sum).
-struct Pair {
-    double high;
-    double low;
+// a + b = sum + error exactly (Knuth's two-sum), for one value or lanes.
+template <typename D>
+struct PairOf {
+    D high;
+    D low;
 };
+using Pair = PairOf<double>;
 
-Pair TwoSum(double a, double b) {
-    const double sum = a + b;
-    const double bVirtual = sum - a;
-    const double aVirtual = sum - bVirtual;
+template <typename D>
+PairOf<D> TwoSum(D a, D b) {
+    const D sum = a + b;
+    const D bVirtual = sum - a;
+    const D aVirtual = sum - bVirtual;
     return {sum, (a - aVirtual) + (b - bVirtual)};
+}
+
+// The bits of one double or of each lane, and lane masks from them.
+template <typename D>
+using BitsFor = std::conditional_t<std::is_same_v<D, double>, std::uint64_t, Bits>;
+
+template <typename D>
+BitsFor<D> MaskWhere(BitsFor<D> bits) {
+    if constexpr (std::is_same_v<D, double>) {
+        return bits != 0 ? ~std::uint64_t{0} : 0;
+    } else {
+        return BitsOf<Bits>(bits != 0);
+    }
+}
+
+template <typename D>
+BitsFor<D> LessOrEqual(D a, D b) {
+    if constexpr (std::is_same_v<D, double>) {
+        return a <= b ? ~std::uint64_t{0} : 0;
+    } else {
+        return BitsOf<Bits>(a <= b);
+    }
+}
+
+template <typename D>
+D Splat(double value) {
+    if constexpr (std::is_same_v<D, double>) {
+        return value;
+    } else {
+        return D{value, value};
+    }
+}
+
+template <typename D>
+D Choose(BitsFor<D> mask, D a, D b) {
+    return BitsOf<D>((mask & BitsOf<BitsFor<D>>(a)) | (~mask & BitsOf<BitsFor<D>>(b)));
 }
 
 // a·b = product + error exactly (Dekker's product, with Veltkamp's split;
@@ -117,7 +158,7 @@ Reduced ReduceForLog(double x) {
         x *= 18014398509481984.0;  // 2^54: subnormals made normal
         exponent = -54;
     }
-    const std::uint64_t bits = BitsOf(x);
+    const std::uint64_t bits = RawBits(x);
     exponent += static_cast<int>(bits >> 52) - 1023;
     double m = FromBits((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1023} << 52));
     if (m > kSqrt2) {
@@ -164,11 +205,12 @@ Pair LogAsPair(double x) {
 }
 
 // sin(t + tLow) and cos(t + tLow) for |t| ≤ π/4 and tiny tLow: Taylor's
-// polynomials to t¹⁷ and t¹⁸ (the next terms are below 2e-19 there).
-double SinKernel(double t, double tLow) {
-    const double z = t * t;
-    double q = 2.8114572543455206e-15;
-    q = q * z - 7.647163731819816e-13;
+// polynomials to t¹⁷ and t¹⁸ (the next terms are below 2e-19 there), for one
+// value or lanes.
+template <typename D>
+D SinKernel(D t, D tLow) {
+    const D z = t * t;
+    D q = z * 2.8114572543455206e-15 - 7.647163731819816e-13;
     q = q * z + 1.6059043836821613e-10;
     q = q * z - 2.505210838544172e-08;
     q = q * z + 2.7557319223985893e-06;
@@ -178,10 +220,10 @@ double SinKernel(double t, double tLow) {
     return t + ((t * z) * q + tLow);
 }
 
-double CosKernel(double t, double tLow) {
-    const double z = t * t;
-    double q = -1.5619206968586225e-16;
-    q = q * z + 4.779477332387385e-14;
+template <typename D>
+D CosKernel(D t, D tLow) {
+    const D z = t * t;
+    D q = z * -1.5619206968586225e-16 + 4.779477332387385e-14;
     q = q * z - 1.1470745597729725e-11;
     q = q * z + 2.08767569878681e-09;
     q = q * z - 2.755731922398589e-07;
@@ -189,30 +231,38 @@ double CosKernel(double t, double tLow) {
     q = q * z - 0.001388888888888889;
     q = q * z + 0.041666666666666664;
     // 1 − z/2 rounded, and what the rounding dropped, added back with the rest.
-    const double half = 0.5 * z;
-    const double w = 1.0 - half;
+    const D half = 0.5 * z;
+    const D w = 1.0 - half;
     return w + (((1.0 - w) - half) + ((z * z) * q - t * tLow));
 }
 
-// x = k·π/2 + t + tLow, |t| ≤ π/4 about, for |x| ≤ kTrigonometricLimit, and
-// k mod 4.
-struct Quadrant {
-    int k;
-    double t;
-    double tLow;
-};
-
-Quadrant ReduceByHalfPi(double x) {
-    if (std::fabs(x) <= kQuarterPi) {
-        return {0, x, 0.0};
-    }
-    const double k = std::floor(x * kTwoOverPi + 0.5);
-    const double high = x - k * kHalfPi1;  // exact: k·kHalfPi1 is near x
-    const Pair first = TwoSum(high, -(k * kHalfPi2));
-    const double low = first.low - k * kHalfPi3;
-    const double t = first.high + low;
-    const double quadrant = k - 4.0 * std::floor(k * 0.25);
-    return {static_cast<int>(quadrant), t, (first.high - t) + low};
+// sin x (quarter = 0) or cos x = sin(x + π/2) (quarter = 1), with no branch,
+// so that lanes compute exactly as one value does: x = k·π/2 + t + tLow,
+// |t| ≤ π/4 about, k rounded to nearest by adding 1.5·2^52 (its low bits
+// are then k's), both polynomials computed and the quadrant's picked.
+template <typename D>
+D SinOrCos(D x, std::uint64_t quarter) {
+    constexpr double kRound = 6755399441055744.0;  // 1.5·2^52
+    const D shifted = x * kTwoOverPi + kRound;
+    const D k = shifted - kRound;
+    const D high = x - k * kHalfPi1;  // exact: k·kHalfPi1 is near x
+    const PairOf<D> first = TwoSum(high, -(k * kHalfPi2));
+    const D low = first.low - k * kHalfPi3;
+    const D t = first.high + low;
+    const D tLow = (first.high - t) + low;
+    const BitsFor<D> quadrant = (BitsOf<BitsFor<D>>(shifted) + quarter) & 3U;
+    const D sine = SinKernel(t, tLow);
+    const D cosine = CosKernel(t, tLow);
+    const D picked = Choose<D>(MaskWhere<D>(quadrant & 1U), cosine, sine);
+    const D value = BitsOf<D>(BitsOf<BitsFor<D>>(picked) ^ ((quadrant & 2U) << 62U));
+    // Below 2^-27, sin x is x and cos x is 1 (x³/6 and x²/2 are below half an
+    // ulp), and −0 keeps its sign.
+    const BitsFor<D> magnitude = BitsOf<BitsFor<D>>(x) & 0x7fffffffffffffffU;
+    const D absolute = BitsOf<D>(magnitude);
+    const D tiny = quarter == 0 ? x : Splat<D>(1.0);
+    return Choose<D>(LessOrEqual<D>(absolute, Splat<D>(7.450580596923828e-09)), tiny,
+                     Choose<D>(LessOrEqual<D>(absolute, Splat<D>(elementary::kTrigonometricLimit)), value,
+                               Splat<D>(kNaN)));
 }
 
 // Whether y, finite, is an integer, and an odd one.
@@ -258,45 +308,8 @@ double Log(double x) {
     return e * kLn2High - ((halfSquare - (s * (halfSquare + series) + e * kLn2Low)) - f);
 }
 
-double Sin(double x) {
-    if (!(std::fabs(x) <= kTrigonometricLimit)) {
-        return kNaN;
-    }
-    if (std::fabs(x) < 7.450580596923828e-09) {  // 2^-27: x³/6 is below half an ulp
-        return x;
-    }
-    const Quadrant q = ReduceByHalfPi(x);
-    switch (q.k) {
-        case 1:
-            return CosKernel(q.t, q.tLow);
-        case 2:
-            return -SinKernel(q.t, q.tLow);
-        case 3:
-            return -CosKernel(q.t, q.tLow);
-        default:
-            return SinKernel(q.t, q.tLow);
-    }
-}
-
-double Cos(double x) {
-    if (!(std::fabs(x) <= kTrigonometricLimit)) {
-        return kNaN;
-    }
-    if (std::fabs(x) < 7.450580596923828e-09) {  // 2^-27: x²/2 is below half an ulp
-        return 1.0;
-    }
-    const Quadrant q = ReduceByHalfPi(x);
-    switch (q.k) {
-        case 1:
-            return -SinKernel(q.t, q.tLow);
-        case 2:
-            return -CosKernel(q.t, q.tLow);
-        case 3:
-            return SinKernel(q.t, q.tLow);
-        default:
-            return CosKernel(q.t, q.tLow);
-    }
-}
+double Sin(double x) { return SinOrCos(x, 0); }
+double Cos(double x) { return SinOrCos(x, 1); }
 
 double Pow(double x, double y) {
     if (y == 0.0 || x == 1.0) {
@@ -361,6 +374,24 @@ float Exp(float x) { return static_cast<float>(Exp(static_cast<double>(x))); }
 float Log(float x) { return static_cast<float>(Log(static_cast<double>(x))); }
 float Sin(float x) { return static_cast<float>(Sin(static_cast<double>(x))); }
 float Cos(float x) { return static_cast<float>(Cos(static_cast<double>(x))); }
+
+Doubles Sin(Doubles x) { return SinOrCos(x, 0); }
+Doubles Cos(Doubles x) { return SinOrCos(x, 1); }
+
+namespace {
+
+// Each half of `x` widened to double, sin or cos taken, and rounded back.
+Floats InDouble(Floats x, std::uint64_t quarter) {
+    using Pair = float __attribute__((vector_size(8)));
+    const auto low = __builtin_convertvector(SinOrCos(Widen<0>(x), quarter), Pair);
+    const auto high = __builtin_convertvector(SinOrCos(Widen<1>(x), quarter), Pair);
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+}
+
+}  // namespace
+
+Floats Sin(Floats x) { return InDouble(x, 0); }
+Floats Cos(Floats x) { return InDouble(x, 1); }
 float Pow(float x, float y) {
     return static_cast<float>(Pow(static_cast<double>(x), static_cast<double>(y)));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maps/lanes.h"
+
 // The formulas' own sin, cos, exp, log and pow, in double and single
 // precision. Each is written here in a fixed order of operations (a range
 // reduction, then a polynomial), so that it gives the same bits on every
@@ -27,6 +29,12 @@ namespace elementary {
 [[nodiscard]] float Sin(float x);
 [[nodiscard]] float Cos(float x);
 [[nodiscard]] float Pow(float x, float y);
+
+// Lane by lane, the same bits as the one-value functions.
+[[nodiscard]] Doubles Sin(Doubles x);
+[[nodiscard]] Doubles Cos(Doubles x);
+[[nodiscard]] Floats Sin(Floats x);
+[[nodiscard]] Floats Cos(Floats x);
 
 // Above this |x| sin and cos are NaN.
 constexpr double kTrigonometricLimit = 524288.0 * 1.5707963267341256;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "formula/elementary.h"
 #include "formula/operations.h"
 
 namespace formula {
@@ -191,10 +192,14 @@ void Evaluator<V>::Run(const V* rate, const V* x, V* out, int count) {
                 Each<V, Op::Log>(to, a, b, count);
                 break;
             case Op::Sin:
-                Each<V, Op::Sin>(to, a, b, count);
+                for (int i = 0; i < count; ++i) {
+                    to[i] = elementary::Sin(a[i]);
+                }
                 break;
             case Op::Cos:
-                Each<V, Op::Cos>(to, a, b, count);
+                for (int i = 0; i < count; ++i) {
+                    to[i] = elementary::Cos(a[i]);
+                }
                 break;
             case Op::Floor:
                 Each<V, Op::Floor>(to, a, b, count);
