@@ -108,7 +108,7 @@ Evaluator<V>::Evaluator(const Program& program, int capacity)
             static_cast<std::size_t>(slot - kFirstConstant) * static_cast<std::size_t>(capacity);
         slots_[static_cast<std::size_t>(slot)] = &storage_[first];
         if (slot < program.FirstTemporary()) {
-            const std::size_t constant = static_cast<std::size_t>(slot - kFirstConstant);
+            const auto constant = static_cast<std::size_t>(slot - kFirstConstant);
             LaneType<V> value{};
             if constexpr (std::is_same_v<LaneType<V>, float>) {
                 value = program.floatConstants[constant];

@@ -118,8 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ElementaryTest, testing::ValuesIn(kCases),
 TEST(Elementary, SinAndCosNearTheirZerosKeepTheirDigits) {
     double worst = 0.0;
     for (int k = 1; k < 200000; k += 7) {
-        const double zeroOfSin = static_cast<double>(k) * 3.14159265358979323846L;
-        const double zeroOfCos = (static_cast<double>(k) - 0.5) * 3.14159265358979323846L;
+        const auto zeroOfSin = static_cast<double>(static_cast<long double>(k) * 3.14159265358979323846L);
+        const auto zeroOfCos =
+            static_cast<double>((static_cast<long double>(k) - 0.5L) * 3.14159265358979323846L);
         worst =
             std::max(worst, Ulps(elementary::Sin(zeroOfSin), std::sin(static_cast<long double>(zeroOfSin))));
         worst =

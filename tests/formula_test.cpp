@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "formula/derivatives.h"
@@ -29,12 +32,19 @@ formula::Program Compile(const std::string& text) {
     return compiled.program.value_or(formula::Program{});
 }
 
+// The bits of a float or a double, as an integer.
+template <typename F>
+auto BitsOfValue(F value) {
+    using Integer = std::conditional_t<sizeof(F) == 4, std::uint32_t, std::uint64_t>;
+    Integer bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The same bits, or both NaN (whose payload the targets need not agree on).
 template <typename F>
 bool SameBits(F a, F b) {
-    if (std::isnan(a) && std::isnan(b)) {
-        return true;
-    }
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return (std::isnan(a) && std::isnan(b)) || BitsOfValue(a) == BitsOfValue(b);
 }
 
 // A formula and the same computation written out in C++, in the order the
@@ -237,7 +247,11 @@ TEST(Formula, TheTypedLogisticMapStepsAsTheBuiltInOne) {
             builtIn[v] = LogisticMap::Step(r[v], builtIn[v]);
         }
     }
-    EXPECT_EQ(std::memcmp(x.data(), builtIn.data(), sizeof(Floats) * kVectors), 0);
+    for (int v = 0; v < kVectors; ++v) {
+        for (int lane = 0; lane < kFloatLanes; ++lane) {
+            ASSERT_TRUE(SameBits(x[v][lane], builtIn[v][lane])) << "column " << v * kFloatLanes + lane;
+        }
+    }
 }
 
 // Lanes give what one value at a time gives, bit for bit, for every formula
@@ -283,9 +297,8 @@ TEST(Formula, LanesAreOneValueAtATimeBitForBit) {
     const std::vector<float> floatRates(rates.begin(), rates.end());
     const std::vector<float> floatXs(xs.begin(), xs.end());
     std::vector<std::string> texts;
-    for (const Good& good : GoodFormulas()) {
-        texts.push_back(good.text);
-    }
+    std::transform(GoodFormulas().begin(), GoodFormulas().end(), std::back_inserter(texts),
+                   [](const Good& good) { return good.text; });
     texts.insert(texts.end(),
                  {"x^r", "(-x)^r", "min(x/0, r)", "max(log(x), -x)", "1/x", "sqrt(x - r)", "x^0.5"});
     for (const std::string& text : texts) {
