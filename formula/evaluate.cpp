@@ -1,5 +1,6 @@
 #include "formula/evaluate.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
@@ -99,13 +100,13 @@ void Each(V* to, const V* a, const V* b, int count) {
 template <typename V>
 Evaluator<V>::Evaluator(const Program& program, int capacity)
     : code_(program.code),
-      storage_(static_cast<std::size_t>(program.Slots() - kFirstConstant) *
-               static_cast<std::size_t>(capacity)),
       slots_(static_cast<std::size_t>(program.Slots()), nullptr),
-      capacity_(capacity) {
+      capacity_(capacity < 1 ? 1 : capacity) {
+    storage_.resize(static_cast<std::size_t>(program.Slots() - kFirstConstant) *
+                    static_cast<std::size_t>(capacity_));
     for (int slot = kFirstConstant; slot < program.Slots(); ++slot) {
         const std::size_t first =
-            static_cast<std::size_t>(slot - kFirstConstant) * static_cast<std::size_t>(capacity);
+            static_cast<std::size_t>(slot - kFirstConstant) * static_cast<std::size_t>(capacity_);
         slots_[static_cast<std::size_t>(slot)] = &storage_[first];
         if (slot < program.FirstTemporary()) {
             const auto constant = static_cast<std::size_t>(slot - kFirstConstant);
@@ -115,7 +116,7 @@ Evaluator<V>::Evaluator(const Program& program, int capacity)
             } else {
                 value = program.constants[constant];
             }
-            for (int i = 0; i < capacity; ++i) {
+            for (int i = 0; i < capacity_; ++i) {
                 storage_[first + static_cast<std::size_t>(i)] = Broadcast<V>(value);
             }
         }
@@ -124,6 +125,7 @@ Evaluator<V>::Evaluator(const Program& program, int capacity)
 
 template <typename V>
 void Evaluator<V>::Run(const V* rate, const V* x, V* out, int count) {
+    assert(count <= capacity_);
     slots_[kSlotX] = x;
     slots_[kSlotR] = rate;
     const std::size_t last = code_.size() - 1;

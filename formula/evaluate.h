@@ -16,7 +16,7 @@ namespace formula {
 template <typename V>
 class Evaluator {
 public:
-    // Room for up to `capacity` pairs a run.
+    // Room for up to `capacity` pairs a run (at least 1).
     explicit Evaluator(const Program& program, int capacity = 1);
 
     // out[i] = f(rate[i], x[i]) for i < count ≤ capacity; out may be x or
