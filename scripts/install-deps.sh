@@ -19,8 +19,8 @@ test=(
   # (XTest to move the pointer as a mouse would), and a Wayland compositor to
   # run nested in the X server
   xvfb libgl1-mesa-dri libglx-mesa0 libx11-dev libxtst-dev weston
-  # static checks
-  clang-format clang-tidy cppcheck
+  # static checks, and clang's libFuzzer for the formulas' fuzzer
+  clang-format clang-tidy cppcheck clang
   # the menu entry's, the metadata's and the manual pages' validators
   desktop-file-utils appstream man-db groff-base
 )
