@@ -81,7 +81,7 @@ self.VantreelPicture = (() => {
           axes: ['5', '0', 'x = 0', 'x = 1'],
         },
         distance: { label: ['distance-label'], caption: ['caption-distance'], axes: ['10⁰', '10⁻⁸', ...steps] },
-        // (αⁿ(fⁿ(x) − ½) from ¼ down to −¾, αⁿ(x − ½) from −½ to ½)
+        // (αⁿ·(f^(2ⁿ)(x) − ½) from ¼ down to −¾; αⁿ·(x − ½) from −½ to ½)
         renormalisation: {
           label: ['renormalisation-label'],
           caption: ['caption-renormalisation'],
