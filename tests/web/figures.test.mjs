@@ -169,6 +169,23 @@ describe('the course\'s figures', () => {
     await assertClean(page, seen);
   });
 
+  // In German, the same numbers in German digits.
+  test('tells the renormalisation picture\'s numbers in German', async (t) => {
+    const { page, seen } = await open(t, '#r=3.800&f=sine&view=renormalisation', { locale: 'de-DE' });
+    await until(page, () => document.documentElement.lang === 'de', undefined, { what: 'German' });
+    const { alpha, apart } = await programRenormalisation('sine');
+    const german = (value) => value.toPrecision(2).replace('.', ',');
+    const sentence = `Jede Kurve ist f^(2ⁿ) bei Rₙ, n = 0 bis 5, mit αⁿ um x = ½ umskaliert, mit dem gemessenen α = `
+      + `${alpha.toFixed(4).replace('-', '\u2212').replace('.', ',')}, sodass die ungeraden umgeklappt sind: Sie laufen `
+      + 'zu einer Kurve zusammen, der universellen Funktion g. Die ersten beiden liegen bis zu '
+      + `${german(apart[0])} auseinander, die letzten beiden nur noch ${german(apart[4])}. Bei r = 3,800 `;
+    await until(page, (s) => document.getElementById('words').textContent.startsWith(s), sentence, { what: sentence });
+    assert.equal(await page.locator('#view-kind option[value="renormalisation"]').textContent(), 'Renormierung');
+    await untilPicture(() => captureCanvas(page), await programFrame(1900, { view: 'renormalisation', map: 'sine' }), 721,
+      'the sine map\'s renormalisation picture in German');
+    await assertClean(page, seen);
+  });
+
   test('turns the twin off with its reason on the histogram, and shows the distance only with the twin', async (t) => {
     const { page, seen } = await open(t, '#r=3.800&twin=1');
     await assertShows(page, 1900, '', { exact: false });
@@ -254,7 +271,8 @@ describe('the course\'s figures', () => {
       const { page, seen, context } = await openPage(t, `${shared.site.origin}/#r=3.998&view=histogram`,
         { browser: shared.browser, viewport: { width, height } });
       await assertShows(page, 1999, '', { exact: false });
-      for (const fragment of ['#r=3.998&view=histogram', '#r=3.830&view=cobweb&n=3', '#r=3.800&twin=1&view=distance&edges=1']) {
+      for (const fragment of ['#r=3.998&view=histogram', '#r=3.830&view=cobweb&n=3', '#r=3.800&twin=1&view=distance&edges=1',
+        '#r=3.800&view=renormalisation']) {
         await page.evaluate((f) => { location.hash = f; }, fragment);
         await until(page, (f) => location.hash === f, fragment, { what: fragment });
         const [scrollWidth, scrollHeight] = await page.evaluate(() =>
