@@ -5,6 +5,7 @@
 
 #include "app/distance.h"
 #include "app/histogram.h"
+#include "app/renormalisation.h"
 #include "raster/raster.h"
 #include "sdl/screen.h"
 
@@ -69,6 +70,9 @@ void DrawFrameIn(F rate, const FrameOptions& options) {
             break;
         case FrameView::Distance:
             DrawDistance(rate, options.start, options.map);
+            break;
+        case FrameView::Renormalisation:
+            DrawRenormalisation(options.map);
             break;
         case FrameView::Orbit:
             if (options.twin) {

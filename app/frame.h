@@ -8,9 +8,10 @@
 // steps; the cobweb (the staircase of every n-th value between the curve of
 // fⁿ and the diagonal); the histogram of a long orbit (app/histogram.h); or
 // the twin's distance from the orbit on a log scale (app/distance.h); from a
-// chosen start, with a twin orbit from the next start.
+// chosen start, with a twin orbit from the next start; or the map's
+// renormalisation picture, the same at every rate (app/renormalisation.h).
 
-enum class FrameView { Orbit, Cobweb, Histogram, Distance };
+enum class FrameView { Orbit, Cobweb, Histogram, Distance, Renormalisation };
 
 struct FrameOptions {
     FrameView view = FrameView::Orbit;

@@ -249,6 +249,12 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
         benchmark::RegisterBenchmark("figure/cobweb_f8", DrawFigure, cobweb, 3.83F)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("figure/diagonal_f8", Diagonal)->Unit(benchmark::kMillisecond);
+        // The renormalisation picture once its levels are computed: what each
+        // frame draws.
+        FrameOptions renormalisation;
+        renormalisation.view = FrameView::Renormalisation;
+        benchmark::RegisterBenchmark("figure/renormalisation", DrawFigure, renormalisation, 3.8F)
+            ->Unit(benchmark::kMillisecond);
         // r = 3.800 (chaos), 3.000 (a 2-cycle reached after some 160,000 steps).
         for (const int frame : {1900, 1500}) {
             benchmark::RegisterBenchmark(("account/frame_" + std::to_string(frame)).c_str(), Account,

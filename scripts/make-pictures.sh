@@ -2,7 +2,7 @@
 # Regenerates docs/screenshot.png, the icons in data/icons and the web page's
 # views and lessons (docs/orbit-and-map.png, docs/cobweb-twin.png,
 # docs/universality.png, docs/histogram.png, docs/cobweb-f3.png,
-# docs/distance.png), drawn off screen by the program's own code, and docs/sweep.gif with
+# docs/distance.png, docs/renormalisation.png), drawn off screen by the program's own code, and docs/sweep.gif with
 # vantreel-export: no window and no display.
 # Needs ImageMagick and zopflipng besides the build dependencies
 # (sudo apt-get install imagemagick zopfli).
@@ -26,11 +26,11 @@ trap 'rm -rf "$tmp"' EXIT
 build/default/tools/draw_pictures "$tmp"
 # The diagrams side by side at half size; the rest as they are drawn.
 convert "$tmp/universality.ppm" -resize 50% -strip docs/universality.png
-for picture in screenshot orbit-and-map cobweb-twin histogram cobweb-f3 distance; do
+for picture in screenshot orbit-and-map cobweb-twin histogram cobweb-f3 distance renormalisation; do
   convert "$tmp/$picture.ppm" -strip "docs/$picture.png"
 done
 # Recompressed without loss, so that the README's pictures weigh less.
-for picture in universality histogram cobweb-f3 distance; do
+for picture in universality histogram cobweb-f3 distance renormalisation; do
   zopflipng -y -m "docs/$picture.png" "docs/$picture.png" >/dev/null
 done
 
@@ -59,4 +59,4 @@ done
 # r = 2.9 to 3.7 in steps of 0.008: the fixed point, period doubling, chaos.
 build/default/export/vantreel-export --output docs/sweep.gif --first 1450 --count 400 --every 4 --delay 50
 
-echo "make-pictures: wrote docs/screenshot.png, docs/orbit-and-map.png, docs/cobweb-twin.png, docs/universality.png, docs/histogram.png, docs/cobweb-f3.png, docs/distance.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"
+echo "make-pictures: wrote docs/screenshot.png, docs/orbit-and-map.png, docs/cobweb-twin.png, docs/universality.png, docs/histogram.png, docs/cobweb-f3.png, docs/distance.png, docs/renormalisation.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"

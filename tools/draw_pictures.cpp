@@ -16,6 +16,8 @@
 //   f³ comes down almost to the diagonal;
 // - distance.ppm: the twin's distance at r = 3.8 on its log scale, with the
 //   line that λ predicts.
+// - renormalisation.ppm: the logistic map's renormalisation picture, f^(2ⁿ)
+//   at Rₙ rescaled by αⁿ for n = 0 … 5, drawing together into one curve.
 //
 // The window and the page show exactly these pixels (their tests read them
 // back), so none of this needs a display.
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
     const FrameOptions histogram{FrameView::Histogram};
     const FrameOptions cobwebOfF3{FrameView::Cobweb, kDefaultStart, false, MapKind::Logistic, 3};
     const FrameOptions distance{FrameView::Distance, kDefaultStart, true};
+    const FrameOptions renormalisation{FrameView::Renormalisation};
     const bool written =
         WritePpm(folder + "orbit-and-map.ppm", OrbitBesideMap(), kScreenWidth + kGap + kMapWidth,
                  kMapPictureHeight) &&
@@ -130,7 +133,8 @@ int main(int argc, char** argv) {
                  3 * kMapWidth + 2 * kGap, kMapPictureHeight) &&
         WriteFrame(folder + "histogram.ppm", kHistogramFrame, histogram) &&
         WriteFrame(folder + "cobweb-f3.ppm", kTangencyFrame, cobwebOfF3) &&
-        WriteFrame(folder + "distance.ppm", kTwinFrame, distance);
+        WriteFrame(folder + "distance.ppm", kTwinFrame, distance) &&
+        WriteFrame(folder + "renormalisation.ppm", kTwinFrame, renormalisation);
     if (!written) {
         std::fprintf(stderr, "draw_pictures: cannot write the pictures in %s\n", argv[1]);
         return 1;

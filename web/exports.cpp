@@ -1,7 +1,7 @@
 // What the page asks of the program: the frame shown and its rate, the next
-// frame to show, what it shows (the orbit, the cobweb of fⁿ, the histogram or
-// the twin's distance, from which start, with or without the twin), what the
-// orbit and the twin do there and how chaotic it is, where fⁿ meets the
+// frame to show, what it shows (the orbit, the cobweb of fⁿ, the histogram,
+// the twin's distance or the renormalisation picture, from which start, with
+// or without the twin), what the orbit and the twin do there and how chaotic it is, where fⁿ meets the
 // diagonal, the picture's pixels, the map of every rate with its strip of λ,
 // its edges and its runs in words, the period-doubling cascade, and the numbers of
 // the orbit and of the map as CSV texts to save. All of it comes from the
@@ -20,6 +20,7 @@
 #include "app/histogram.h"
 #include "app/numbers_csv.h"
 #include "app/rate_account.h"
+#include "app/renormalisation.h"
 #include "app/sweep.h"
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
@@ -117,19 +118,20 @@ std::vector<double> Cascade(MapKind map) {
 }  // namespace
 
 // Chooses what the frames show from the next one on: `view` 0 the orbit, 1
-// the cobweb of f^`iterate` (1 to 8), 2 the histogram, 3 the twin's distance;
+// the cobweb of f^`iterate` (1 to 8), 2 the histogram, 3 the twin's distance,
+// 4 the map's renormalisation picture;
 // the start `start` in thousandths (1 to 999); the twin when `twin` is 1;
 // map number `map` (0 logistic, 1 sine, 2 quartic, 3 tent), which every
 // answer below then follows. Returns 0 and keeps the choice shown for
 // anything else, and for the distance without the twin.
 extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int iterate) {
     const std::optional<MapKind> chosen = PageMap(map);
-    if (view < 0 || view > 3 || start < 1 || start > kLastStart || twin < 0 || twin > 1 || !chosen ||
+    if (view < 0 || view > 4 || start < 1 || start > kLastStart || twin < 0 || twin > 1 || !chosen ||
         iterate < 1 || iterate > kLongestIterate || (view == 3 && twin == 0)) {
         return 0;
     }
-    constexpr std::array<FrameView, 4> kViews{FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
-                                              FrameView::Distance};
+    constexpr std::array<FrameView, 5> kViews{FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
+                                              FrameView::Distance, FrameView::Renormalisation};
     frameOptions.view = kViews[static_cast<std::size_t>(view)];
     frameOptions.start = start;
     frameOptions.twin = twin == 1;
@@ -363,6 +365,25 @@ extern "C" const double* VantreelPeriodDoubling(int map) {
     static std::vector<double> words;
     const std::optional<MapKind> chosen = PageMap(map);
     words = chosen ? Cascade(*chosen) : std::vector<double>{0.0};
+    return words.data();
+}
+
+// What the renormalisation picture of the map chosen shows, as 8 doubles: 1
+// if it has one (0, and 0s after it, for the tent), the α its levels are
+// rescaled by, the order of the map's top (2 rounded, 4 the quartic's flat
+// one), then for n = 1 … 5 the largest vertical distance between the
+// curves of levels n − 1 and n over the picture (app/renormalisation.h).
+// The same at every rate. Valid until the next call.
+extern "C" const double* VantreelRenormalisation() {
+    static std::array<double, 3 + kRenormalisationLevels - 1> words{};
+    words = {};
+    const Renormalisation& levels = RenormalisationOf(frameOptions.map);
+    if (levels.shown) {
+        words[0] = 1.0;
+        words[1] = levels.alpha;
+        words[2] = static_cast<double>(levels.top);
+        std::copy(levels.apart.begin() + 1, levels.apart.end(), words.begin() + 3);
+    }
     return words.data();
 }
 

@@ -207,9 +207,10 @@ export async function programMap(view = [0, 4, 0, 1], map = 'logistic', { edges 
     `${map} map of ${view}${edges ? ' with its edges' : ''}`);
 }
 
-const views = ['orbit', 'cobweb', 'histogram', 'distance'];
+const views = ['orbit', 'cobweb', 'histogram', 'distance', 'renormalisation'];
 // Sweep frame `frame` as the C++ code draws it for map `map` in view `view`
-// ('orbit', 'cobweb' of f^`iterate`, 'histogram' or 'distance') from start
+// ('orbit', 'cobweb' of f^`iterate`, 'histogram', 'distance' or
+// 'renormalisation') from start
 // `start` (thousandths), with the twin or without, as 721 × 720 RGBA bytes.
 export async function programFrame(frame, { view = 'orbit', start = 500, twin = false, map = 'logistic', iterate = 1 } = {}) {
   return programBytes(program._FramePicture(frame, views.indexOf(view), start, twin ? 1 : 0, maps.indexOf(map), iterate),
@@ -221,6 +222,14 @@ export async function programFrame(frame, { view = 'orbit', start = 500, twin = 
 export async function programRatePicture(rate, { view = 'orbit', start = 500, twin = false, map = 'logistic', iterate = 1 } = {}) {
   return programBytes(program._RatePicture(rate, views.indexOf(view), start, twin ? 1 : 0, maps.indexOf(map), iterate),
     721 * 720 * 4, `r = ${rate} of the ${map} map from ${start} (${view}${iterate > 1 ? ` of f${iterate}` : ''})`);
+}
+
+// What map `map`'s renormalisation picture shows, as the C++ code measures
+// it: whether it has one, the α its levels are rescaled by, and the largest
+// distances between levels 0 and 1, … 4 and 5.
+export async function programRenormalisation(map) {
+  const [shown, alpha, ...apart] = programLines(program._Renormalisation(maps.indexOf(map))).map(Number);
+  return { shown: shown === 1, alpha, apart };
 }
 
 // Where two pictures of `width` pixels a row first differ, as "(x, y)", or null.

@@ -6,7 +6,9 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { captureCanvas, firstDifference, mapPixels, programFrame, programMap, sweepRates, untilPicture } from './browser.mjs';
+import {
+  captureCanvas, firstDifference, mapPixels, programFrame, programMap, programRenormalisation, sweepRates, untilPicture,
+} from './browser.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
 import {
   assertClean, assertShows, desktop, openerOf, openPage, savedFile, sharedSiteAndBrowser, until,
@@ -40,6 +42,11 @@ const figures = [
       await page.locator('#twin').check();
       await page.locator('#view-kind').selectOption('distance');
     },
+  },
+  {
+    name: 'the renormalisation picture', r: '3.800', frame: 1900, fragment: '#r=3.800&view=renormalisation',
+    choice: { view: 'renormalisation' }, label: /^Logistic map: the graphs of f, f², f⁴, f⁸, f¹⁶ and f³² near x = ½/,
+    choose: async (page) => page.locator('#view-kind').selectOption('renormalisation'),
   },
 ];
 
@@ -105,6 +112,77 @@ describe('the course\'s figures', () => {
       await until(page, (s) => new RegExp(s).test(document.getElementById('words').textContent), sentence.source,
         { what: `${fragment}: ${sentence}` });
     }
+    await assertClean(page, seen);
+  });
+
+  // Each map's renormalisation picture, the same at every rate, and its
+  // sentence from the program's numbers: the α the levels are rescaled by and
+  // how far the first two and the last two curves lie apart; the quartic's
+  // another g, the tent's none. The twin does not apply.
+  test('draws each map\'s renormalisation picture exactly and tells its α and how near the last curves lie', async (t) => {
+    const { page, seen } = await open(t, '#r=3.800&twin=1');
+    await assertShows(page, 1900, '', { exact: false });
+    await page.locator('#view-kind').selectOption('renormalisation');
+    await until(page, () => location.hash === '#r=3.800&twin=1&view=renormalisation', undefined,
+      { what: 'the renormalisation picture' });
+    assert.equal(await page.locator('#twin').isDisabled(), true);
+    assert.equal(await page.locator(`#${await page.locator('#twin').getAttribute('aria-describedby')}`).textContent(),
+      'The twin orbit does not apply to the renormalisation picture.');
+    assert.equal(await page.locator('#caption > span').first().textContent(),
+      'f^(2ⁿ) at its superstable rate Rₙ, rescaled by αⁿ about x = ½: n = 0 faint, n = 5 white.');
+    const minus = (value) => value.toFixed(4).replace('-', '\u2212');
+    const rounded = [
+      ['logistic', 'the universal function g.'], ['sine', 'the universal function g.'],
+      ['quartic', 'the universal function g of a flat top, another g with its own α.'],
+    ];
+    for (const [map, g] of rounded) {
+      const fragment = `#r=3.800${map === 'logistic' ? '' : `&f=${map}`}&view=renormalisation`;
+      await page.evaluate((f) => { location.hash = f; }, fragment);
+      const expected = await programFrame(1900, { view: 'renormalisation', map });
+      await untilPicture(() => captureCanvas(page), expected, 721, `${map}'s renormalisation picture`);
+      // The same picture at another rate.
+      assert.deepEqual(expected, await programFrame(1500, { view: 'renormalisation', map }));
+      const { shown, alpha, apart } = await programRenormalisation(map);
+      assert.ok(shown, map);
+      const sentence = `Each curve is f^(2ⁿ) at Rₙ, n = 0 to 5, rescaled by αⁿ about x = ½ with the measured α = ${minus(alpha)}, `
+        + `so that the odd ones are turned over: they draw together into one curve, ${g} `
+        + `The first two lie up to ${apart[0].toPrecision(2)} apart, the last two only ${apart[4].toPrecision(2)}. At r = 3.800 `;
+      await until(page, (s) => document.getElementById('words').textContent.startsWith(s), sentence, { what: sentence });
+    }
+    assert.equal(minus((await programRenormalisation('logistic')).alpha), '\u22122.5029');
+    assert.equal(minus((await programRenormalisation('quartic')).alpha), '\u22121.6903');
+    await page.evaluate(() => { location.hash = '#r=3.800&f=tent&view=renormalisation'; });
+    assert.equal((await programRenormalisation('tent')).shown, false);
+    await untilPicture(() => captureCanvas(page), await programFrame(1900, { view: 'renormalisation', map: 'tent' }), 721,
+      'the tent\'s empty picture');
+    await until(page, () => document.getElementById('words').textContent.startsWith(
+      'The tent map does not double its period: it has no superstable rates Rₙ, and so no renormalisation picture. At r = 3.800 '),
+    undefined, { what: 'the tent\'s sentence' });
+    const saved = await savedFile(page, '#save');
+    assert.equal(saved.name, 'vantreel-tent-r3.800-renormalisation.png');
+    assert.equal(firstDifference(PNG.sync.read(saved.bytes).data,
+      await programFrame(1900, { view: 'renormalisation', map: 'tent' }), 721), null);
+    // Back on the orbit, the twin may be chosen again.
+    await page.locator('#view-kind').selectOption('orbit');
+    assert.equal(await page.locator('#twin').isEnabled(), true);
+    assert.equal(await hash(page), '#r=3.800&f=tent');
+    await assertClean(page, seen);
+  });
+
+  // In German, the same numbers in German digits.
+  test('tells the renormalisation picture\'s numbers in German', async (t) => {
+    const { page, seen } = await open(t, '#r=3.800&f=sine&view=renormalisation', { locale: 'de-DE' });
+    await until(page, () => document.documentElement.lang === 'de', undefined, { what: 'German' });
+    const { alpha, apart } = await programRenormalisation('sine');
+    const german = (value) => value.toPrecision(2).replace('.', ',');
+    const sentence = `Jede Kurve ist f^(2ⁿ) bei Rₙ, n = 0 bis 5, mit αⁿ um x = ½ umskaliert, mit dem gemessenen α = `
+      + `${alpha.toFixed(4).replace('-', '\u2212').replace('.', ',')}, sodass die ungeraden umgeklappt sind: Sie laufen `
+      + 'zu einer Kurve zusammen, der universellen Funktion g. Die ersten beiden liegen bis zu '
+      + `${german(apart[0])} auseinander, die letzten beiden nur noch ${german(apart[4])}. Bei r = 3,800 `;
+    await until(page, (s) => document.getElementById('words').textContent.startsWith(s), sentence, { what: sentence });
+    assert.equal(await page.locator('#view-kind option[value="renormalisation"]').textContent(), 'Renormierung');
+    await untilPicture(() => captureCanvas(page), await programFrame(1900, { view: 'renormalisation', map: 'sine' }), 721,
+      'the sine map\'s renormalisation picture in German');
     await assertClean(page, seen);
   });
 
@@ -176,7 +254,8 @@ describe('the course\'s figures', () => {
   test('every figure has no accessibility violations', async (t) => {
     const { page, seen } = await open(t, '#r=1.000');
     await assertShows(page, 500, '', { exact: false });
-    for (const fragment of ['#r=3.998&view=histogram', '#r=3.830&view=cobweb&n=3', '#r=3.800&twin=1&view=distance&edges=1']) {
+    for (const fragment of ['#r=3.998&view=histogram', '#r=3.830&view=cobweb&n=3', '#r=3.800&twin=1&view=distance&edges=1',
+      '#r=3.800&view=renormalisation']) {
       await page.evaluate((f) => { location.hash = f; }, fragment);
       await until(page, (f) => location.hash === f, fragment, { what: fragment });
       const { violations } = await new AxeBuilder({ page }).analyze();
@@ -192,7 +271,8 @@ describe('the course\'s figures', () => {
       const { page, seen, context } = await openPage(t, `${shared.site.origin}/#r=3.998&view=histogram`,
         { browser: shared.browser, viewport: { width, height } });
       await assertShows(page, 1999, '', { exact: false });
-      for (const fragment of ['#r=3.998&view=histogram', '#r=3.830&view=cobweb&n=3', '#r=3.800&twin=1&view=distance&edges=1']) {
+      for (const fragment of ['#r=3.998&view=histogram', '#r=3.830&view=cobweb&n=3', '#r=3.800&twin=1&view=distance&edges=1',
+        '#r=3.800&view=renormalisation']) {
         await page.evaluate((f) => { location.hash = f; }, fragment);
         await until(page, (f) => location.hash === f, fragment, { what: fragment });
         const [scrollWidth, scrollHeight] = await page.evaluate(() =>

@@ -23,10 +23,13 @@
 //   920 RGBA bytes.
 // FramePicture(FRAME, VIEW, START, TWIN, MAP, ITERATE): sweep frame FRAME as
 //   the page draws it for view VIEW (0 orbit, 1 cobweb of f^ITERATE, 2
-//   histogram, 3 distance), start (thousandths) and twin, as 721 × 720 RGBA
-//   bytes; null for a frame or start that does not exist.
+//   histogram, 3 distance, 4 renormalisation), start (thousandths) and twin,
+//   as 721 × 720 RGBA bytes; null for a frame or start that does not exist.
 // RatePicture(RATE, VIEW, START, TWIN, MAP, ITERATE): the same for any rate,
 //   as the page draws a rate between the sweep's frames.
+// Renormalisation(MAP): 1 if the map has a renormalisation picture (else 0
+//   alone), then the α its levels are rescaled by and the largest distances
+//   between levels 0 and 1, … 4 and 5, a line each, to 17 significant digits.
 
 #include <emscripten/emscripten.h>
 
@@ -38,6 +41,7 @@
 
 #include "app/frame.h"
 #include "app/numbers_csv.h"
+#include "app/renormalisation.h"
 #include "diagram/long_run.h"
 #include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
@@ -131,6 +135,19 @@ EMSCRIPTEN_KEEPALIVE const char* Doubling(int map) {
     return text.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* Renormalisation(int map) {
+    const auto& levels = RenormalisationOf(MapOf(map));
+    text.clear();
+    AppendLine(levels.shown ? 1.0 : 0.0, 17);
+    if (levels.shown) {
+        AppendLine(levels.alpha, 17);
+        for (std::size_t n = 1; n < levels.apart.size(); ++n) {
+            AppendLine(levels.apart[n], 17);
+        }
+    }
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* Formula(int map) {
     text = MapFormula(MapOf(map));
     return text.c_str();
@@ -155,12 +172,12 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* MapPicture(double r1, double r2, doubl
 
 EMSCRIPTEN_KEEPALIVE const unsigned char* RatePicture(double rate, int view, int start, int twin, int map,
                                                       int iterate) {
-    if (start < 1 || start > kLastStart || view < 0 || view > 3) {
+    if (start < 1 || start > kLastStart || view < 0 || view > 4) {
         return nullptr;
     }
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
     constexpr FrameView kViews[] = {FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
-                                    FrameView::Distance};
+                                    FrameView::Distance, FrameView::Renormalisation};
     DrawFrame(AnyRate(rate), FrameOptions{kViews[view], start, twin == 1, MapOf(map), iterate});
     return Keep(buffer.Pixels());
 }

@@ -1,5 +1,6 @@
 // What the picture shows besides the rate: which map; the orbit, the cobweb
-// of fⁿ, the histogram or the twin's distance; from which start x₀; and
+// of fⁿ, the histogram, the twin's distance or the map's renormalisation
+// picture (the same at every rate); from which start x₀; and
 // whether a twin orbit from the next start goes beside it. The controls, the
 // V and N keys, the address's f, x0, twin, view and n, the saved files' names
 // and the labels that depend on the map and the view; the program draws
@@ -9,18 +10,20 @@ self.VantreelPicture = (() => {
   const $ = (id) => document.getElementById(id);
   const defaults = { map: 'logistic', view: 'orbit', start: 500, twin: false, iterate: 1 };
   const maps = ['logistic', 'sine', 'quartic', 'tent'];
-  const views = ['orbit', 'cobweb', 'histogram', 'distance'];
+  const views = ['orbit', 'cobweb', 'histogram', 'distance', 'renormalisation'];
   const firstStart = 1;
   const lastStart = 999;
   const { iterateOf } = VantreelWords;
 
-  // The twin does not apply to the histogram, and the distance is the twin's.
-  const twinApplies = (choice) => choice.view !== 'histogram';
+  // The twin does not apply to the histogram nor to the renormalisation
+  // picture, and the distance is the twin's.
+  const twinApplies = (choice) => choice.view !== 'histogram' && choice.view !== 'renormalisation';
   const valid = (choice) => choice.view !== 'distance' || choice.twin;
 
   // f=sine, f=quartic or f=tent (the logistic map is the default); x0=V: a
   // plain decimal to the nearest thousandth, 0.001 to 0.999; twin=1;
-  // view=orbit, cobweb, histogram or distance (with twin=1 only); n=2 to 8,
+  // view=orbit, cobweb, histogram, distance (with twin=1 only) or
+  // renormalisation; n=2 to 8,
   // the cobweb's iterate. Anything else leaves the default.
   function fromAddress(params) {
     // toPrecision first, so that 0.3005 is 300.5 thousandths and not 300.49999…
@@ -78,6 +81,12 @@ self.VantreelPicture = (() => {
           axes: ['5', '0', 'x = 0', 'x = 1'],
         },
         distance: { label: ['distance-label'], caption: ['caption-distance'], axes: ['10⁰', '10⁻⁸', ...steps] },
+        // (αⁿ·(f^(2ⁿ)(x) − ½) from ¼ down to −¾; αⁿ·(x − ½) from −½ to ½)
+        renormalisation: {
+          label: ['renormalisation-label'],
+          caption: ['caption-renormalisation'],
+          axes: ['¼', '\u2212¾', '\u2212½', '½'],
+        },
       }[view];
     }
 
@@ -91,7 +100,8 @@ self.VantreelPicture = (() => {
       // Every caption, unseen, keeps its room, so that nothing moves on a switch.
       const [shown, ...others] = $('caption').children;
       shown.textContent = words.text(...texts.caption);
-      const all = ['caption', 'caption-cobweb', 'caption-cobweb-iterate', 'caption-histogram', 'caption-distance'];
+      const all = ['caption', 'caption-cobweb', 'caption-cobweb-iterate', 'caption-histogram', 'caption-distance',
+        'caption-renormalisation'];
       all.forEach((key, i) => { others[i].textContent = words.text(key, { iterate: iterateOf(8), n: 8 }); });
       ['axis-top', 'axis-bottom', 'axis-first', 'axis-last'].forEach((id, i) => { $(id).textContent = texts.axes[i]; });
       const lines = chosen.view === 'orbit' || chosen.view === 'cobweb';
@@ -113,7 +123,10 @@ self.VantreelPicture = (() => {
       twin.disabled = !applies;
       if (applies) twin.removeAttribute('aria-describedby');
       else twin.setAttribute('aria-describedby', 'twin-reason');
-      $('twin-control').title = applies ? '' : words?.text('twin-reason') ?? '';
+      const reason = chosen.view === 'renormalisation' ? 'twin-reason-renormalisation' : 'twin-reason';
+      $('twin-reason').dataset.text = reason;
+      if (words) $('twin-reason').textContent = words.text(reason);
+      $('twin-control').title = applies ? '' : words?.text(reason) ?? '';
       viewMenu.querySelector('option[value="distance"]').disabled = !chosen.twin;
       iterate.disabled = chosen.view !== 'cobweb';
     }

@@ -1,5 +1,6 @@
 // The sentences under the controls: what the picture's figure tells (the
-// histogram, where fⁿ meets the diagonal, the twin's distance), what the
+// histogram, where fⁿ meets the diagonal, the twin's distance, the
+// renormalisation picture), what the
 // orbit of the frame shown does, how chaotic it is, and how the twin goes
 // beside it, from the program's own account, while paused; one fixed line while the sweep plays, so that
 // screen readers are not told of every frame. A moving slider's frame is
@@ -29,6 +30,9 @@ self.VantreelSentences = (() => {
       const heap = module.HEAPF64.buffer;
       if (view === 'histogram') {
         return loaded.histogram(Array.from(new Float64Array(heap, module._VantreelHistogramSummary(rate), 11)));
+      }
+      if (view === 'renormalisation') {
+        return loaded.renormalisation(Array.from(new Float64Array(module.HEAPF64.buffer, module._VantreelRenormalisation(), 8)));
       }
       if (view === 'distance') {
         const summary = Array.from(new Float64Array(heap, module._VantreelDistanceSummary(rate), 5));

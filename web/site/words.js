@@ -74,6 +74,7 @@ self.VantreelWords = (() => {
       this.hundredths = new Intl.NumberFormat(locale, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
       this.fourths = new Intl.NumberFormat(locale, { minimumFractionDigits: 4, maximumFractionDigits: 4 });
       this.whole = new Intl.NumberFormat(locale, { maximumFractionDigits: 0 });
+      this.twoDigits = new Intl.NumberFormat(locale, { minimumSignificantDigits: 2, maximumSignificantDigits: 2 });
       this.plural = new Intl.PluralRules(locale);
       this.list = new Intl.ListFormat(locale, { type: 'conjunction' });
     }
@@ -232,6 +233,20 @@ self.VantreelWords = (() => {
         case 5: return this.text('distance-slow', values);
         default: return this.text('distance-none');
       }
+    }
+
+    // What the renormalisation picture shows, from the program's numbers:
+    // whether the map has one, the α measured, the order of its top (4 the
+    // quartic's flat one) and the largest distances between levels 0 and 1,
+    // … 4 and 5.
+    renormalisation([shown, alpha, top, ...apart]) {
+      if (!shown) return this.text('renormalisation-tent');
+      const minus = (text) => (alpha < 0 ? '\u2212' : '') + text;
+      return this.text(top === 4 ? 'renormalisation-flat' : 'renormalisation', {
+        alpha: minus(this.fourths.format(Math.abs(alpha))),
+        first: this.twoDigits.format(apart[0]),
+        last: this.twoDigits.format(apart.at(-1)),
+      });
     }
 
     // λ with two decimals as the sentences write it: 0.00 for a tiny value
