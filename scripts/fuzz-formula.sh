@@ -12,7 +12,7 @@ seconds=${1:-60}
 
 out=build/fuzz
 mkdir -p "$out/corpus"
-/usr/bin/clang++ -std=c++17 -O1 -g -I. -ffp-contract=off -fno-omit-frame-pointer \
+/usr/bin/clang++ -std=c++17 -O1 -g -I. -Itests -ffp-contract=off -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   formula/*.cpp tests/fuzz/formula_fuzz.cpp -o "$out/formula_fuzz"
 

@@ -18,6 +18,7 @@
 #include "formula/parse.h"
 #include "maps/lanes.h"
 #include "maps/maps.h"
+#include "support/same_bits.h"
 
 namespace {
 
@@ -30,21 +31,6 @@ formula::Program Compile(const std::string& text) {
     formula::Compiled compiled = formula::CompileFormula(text);
     EXPECT_TRUE(compiled.program.has_value()) << text << ": " << formula::Describe(compiled.error);
     return compiled.program.value_or(formula::Program{});
-}
-
-// The bits of a float or a double, as an integer.
-template <typename F>
-auto BitsOfValue(F value) {
-    using Integer = std::conditional_t<sizeof(F) == 4, std::uint32_t, std::uint64_t>;
-    Integer bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// The same bits, or both NaN (whose payload the targets need not agree on).
-template <typename F>
-bool SameBits(F a, F b) {
-    return (std::isnan(a) && std::isnan(b)) || BitsOfValue(a) == BitsOfValue(b);
 }
 
 // A formula and the same computation written out in C++, in the order the

@@ -18,6 +18,7 @@
 #include "formula/evaluate.h"
 #include "formula/parse.h"
 #include "maps/lanes.h"
+#include "support/same_bits.h"
 
 namespace {
 
@@ -38,21 +39,6 @@ constexpr double kValues[] = {0.0,
                               -std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::quiet_NaN()};
 constexpr int kCount = sizeof kValues / sizeof kValues[0];
-
-// The bits of a float or a double, as an integer.
-template <typename F>
-auto BitsOfValue(F value) {
-    using Integer = std::conditional_t<sizeof(F) == 4, std::uint32_t, std::uint64_t>;
-    Integer bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// The same bits, or both NaN (whose payload the targets need not agree on).
-template <typename F>
-bool SameBits(F a, F b) {
-    return (std::isnan(a) && std::isnan(b)) || BitsOfValue(a) == BitsOfValue(b);
-}
 
 void Check(bool holds) {
     if (!holds) {
