@@ -15,8 +15,13 @@
 //   0 4 0 1, else the runs of its columns.
 // Doubling(MAP): R_0 ... R_12, δ_1 ... δ_11, r∞, b_1 ... b_12, d_1 ... d_12
 //   and α_1 ... α_12, a line each, to 17 significant digits.
+// Windows(MAP): the periodic windows, a line each: the word, the period, 1 if
+//   born by doubling (else 0), the onset, the superstable rate and the first
+//   doubling to 17 significant digits; then a line "merging M" for each band
+//   merging.
 // OrbitCsvText(FRAME, START, TWIN, MAP) and MapCsvText(R1, R2, X1, X2, MAP): the
-//   numbers that the page saves for that frame or view, as CSV.
+//   numbers that the page saves for that frame or view, as CSV; WindowsCsvText():
+//   every map's windows as the page saves them.
 // MapPicture(R1, R2, X1, X2, MAP, EDGES): the map of that view (0 4 0 1 for
 //   the whole map) with its strip of λ, and its edges for EDGES 1, as 1000 ×
 //   920 RGBA bytes.
@@ -40,6 +45,7 @@
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
 #include "diagram/view_runs.h"
+#include "diagram/windows.h"
 #include "maps/maps.h"
 #include "support/screen_buffer.h"
 #include "support/sweep_frames.h"
@@ -124,6 +130,26 @@ EMSCRIPTEN_KEEPALIVE const char* Doubling(int map) {
     for (int n = 1; n <= kLastDoubling; ++n) {
         AppendLine(cascade.scalings[static_cast<std::size_t>(n)], 17);
     }
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* Windows(int map) {
+    text.clear();
+    for (const PeriodicWindow& window : PeriodicWindows(MapOf(map))) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %d %d %.17g %.17g %.17g\n", window.word.c_str(), window.period,
+                      window.bornByDoubling ? 1 : 0, window.onset, window.superstable, window.doubling);
+        text += line;
+    }
+    for (const double merging : BandMergings(MapOf(map))) {
+        text += "merging ";
+        AppendLine(merging, 17);
+    }
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* WindowsCsvText() {
+    text = WindowsCsv();
     return text.c_str();
 }
 

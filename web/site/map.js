@@ -269,6 +269,7 @@ self.VantreelMap = (() => {
       edges = on;
       edgesBox.checked = on;
       $('key-edges').hidden = !on;
+      $('key-merging').hidden = !on;
       if (program && image && draw(view)) mark(shown);
       page.viewChanged();
     }
