@@ -15,14 +15,21 @@ struct OrbitDerivatives {
     double dxr = 0.0;  // ∂(f^m)'/∂r
 };
 
-// The chain rule through m steps of the map's At, in this order.
-template <typename Map>
-OrbitDerivatives IterateWithDerivatives(double r, double x0, std::uint64_t m) {
+// The chain rule through m steps of `at` (a map's At, or one that calls
+// it), in this order.
+template <typename At>
+OrbitDerivatives IterateWith(const At& at, double r, double x0, std::uint64_t m) {
     OrbitDerivatives it{x0};
     for (std::uint64_t k = 0; k < m; ++k) {
-        const auto [f, fx, fr, fxx, fxr] = Map::At(r, it.x);
+        const auto [f, fx, fr, fxx, fxr] = at(r, it.x);
         it = {f, fx * it.dx, fx * it.dr + fr, fxx * it.dx * it.dx + fx * it.dxx,
               fxx * it.dx * it.dr + fxr * it.dx + fx * it.dxr};
     }
     return it;
+}
+
+// The same through m steps of Map::At, inlined.
+template <typename Map>
+OrbitDerivatives IterateWithDerivatives(double r, double x0, std::uint64_t m) {
+    return IterateWith([](double rate, double x) { return Map::At(rate, x); }, r, x0, m);
 }

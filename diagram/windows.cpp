@@ -34,13 +34,29 @@ constexpr double kReturn = 1e-6;
 constexpr double kNearEdge = 0.25;
 constexpr double kFirstStep = 1e-6;
 
-// f_r^steps(½), each step the map's Step in double precision, the f of its
-// At.
+// A map's step in double precision (the f of its At) and its At, called
+// through pointers: the searches below are compiled once for every map, not
+// once for each, since they run once for each map.
+struct MapFunctions {
+    double (*step)(double r, double x) = nullptr;
+    MapDerivatives (*at)(double r, double x) = nullptr;
+};
+
 template <typename Map>
-double OrbitOfHalf(double r, int steps) {
+MapFunctions FunctionsOf() {
+    return {[](double r, double x) { return Map::Step(r, x); },
+            [](double r, double x) { return Map::At(r, x); }};
+}
+
+OrbitDerivatives Derivatives(const MapFunctions& map, double r, double x0, int steps) {
+    return IterateWith(map.at, r, x0, static_cast<std::uint64_t>(steps));
+}
+
+// f_r^steps(½).
+double OrbitOfHalf(const MapFunctions& map, double r, int steps) {
     double x = 0.5;
     for (int k = 0; k < steps; ++k) {
-        x = Map::Step(r, x);
+        x = map.step(r, x);
     }
     return x;
 }
@@ -48,19 +64,18 @@ double OrbitOfHalf(double r, int steps) {
 // The root of f_r^p(½) − ½ in [lo, hi], where it changes sign: halved to
 // the last bits, then Newton's method on it (x' <- ∂f/∂r + ∂f/∂x·x'), whose
 // root is kept if it stays in the bracket.
-template <typename Map>
-double Superstable(int p, double lo, double hi) {
-    const bool lowBelow = OrbitOfHalf<Map>(lo, p) < 0.5;
+double Superstable(const MapFunctions& map, int p, double lo, double hi) {
+    const bool lowBelow = OrbitOfHalf(map, lo, p) < 0.5;
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
         const double mid = 0.5 * (lo + hi);
         if (mid <= lo || mid >= hi) {
             break;
         }
-        ((OrbitOfHalf<Map>(mid, p) < 0.5) == lowBelow ? lo : hi) = mid;
+        ((OrbitOfHalf(map, mid, p) < 0.5) == lowBelow ? lo : hi) = mid;
     }
     double r = 0.5 * (lo + hi);
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-        const OrbitDerivatives it = IterateWithDerivatives<Map>(r, 0.5, static_cast<std::uint64_t>(p));
+        const OrbitDerivatives it = Derivatives(map, r, 0.5, p);
         const double step = (it.x - 0.5) / it.dr;
         if (!std::isfinite(step) || std::fabs(step) > hi - lo + kTolerance * r) {
             break;
@@ -75,10 +90,9 @@ double Superstable(int p, double lo, double hi) {
 
 // The word of the orbit of ½ at rate r over p − 1 steps, or none if it
 // comes back to ½ sooner.
-template <typename Map>
-std::optional<std::string> WordAt(double r, int p) {
+std::optional<std::string> WordAt(const MapFunctions& map, double r, int p) {
     std::string word;
-    for (double x = Map::Step(r, 0.5); static_cast<int>(word.size()) < p - 1; x = Map::Step(r, x)) {
+    for (double x = map.step(r, 0.5); static_cast<int>(word.size()) < p - 1; x = map.step(r, x)) {
         if (std::fabs(x - 0.5) < kReturn) {
             return std::nullopt;
         }
@@ -105,18 +119,17 @@ struct CyclePoint {
     double multiplier = 0.0;
 };
 
-template <typename Map>
-std::optional<CyclePoint> CycleNear(int p, double r, double x) {
+std::optional<CyclePoint> CycleNear(const MapFunctions& map, int p, double r, double x) {
     double last = 1.0;
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-        const OrbitDerivatives it = IterateWithDerivatives<Map>(r, x, static_cast<std::uint64_t>(p));
+        const OrbitDerivatives it = Derivatives(map, r, x, p);
         const double step = (it.x - x) / (it.dx - 1.0);
         if (!std::isfinite(step)) {
             return std::nullopt;
         }
         x -= step;
         if (Settled(step, last, 1.0)) {
-            const OrbitDerivatives at = IterateWithDerivatives<Map>(r, x, static_cast<std::uint64_t>(p));
+            const OrbitDerivatives at = Derivatives(map, r, x, p);
             return CyclePoint{x, at.dx};
         }
         last = step;
@@ -130,15 +143,14 @@ std::optional<CyclePoint> CycleNear(int p, double r, double x) {
 // stays and shrink where it is lost, until its multiplier is near `target`;
 // then f^p(x) = x and (f^p)'(x) = target are solved together by Newton's
 // method in x and r. NaN if either fails.
-template <typename Map>
-double CycleEdge(int p, double superstable, double target) {
+double CycleEdge(const MapFunctions& map, int p, double superstable, double target) {
     double r = superstable;
     CyclePoint cycle{0.5, 0.0};
     double step = kFirstStep;
     for (int iteration = 0;
          iteration < 4 * kMaxIterations && std::fabs(cycle.multiplier - target) > kNearEdge; ++iteration) {
         const double trial = r - target * step;
-        const std::optional<CyclePoint> next = CycleNear<Map>(p, trial, cycle.x);
+        const std::optional<CyclePoint> next = CycleNear(map, p, trial, cycle.x);
         // The same cycle, still stable, its multiplier on its way to `target`.
         if (next && std::fabs(next->x - cycle.x) < 0.1 && std::fabs(next->multiplier) < 1.0 &&
             (next->multiplier - cycle.multiplier) * target > 0.0) {
@@ -156,7 +168,7 @@ double CycleEdge(int p, double superstable, double target) {
     double x = cycle.x;
     double last = 1.0;
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-        const OrbitDerivatives it = IterateWithDerivatives<Map>(r, x, static_cast<std::uint64_t>(p));
+        const OrbitDerivatives it = Derivatives(map, r, x, p);
         // [dx − 1, dr; dxx, dxr] · (δx, δr) = −(f^p(x) − x, (f^p)'(x) − target)
         const double g = it.x - x;
         const double h = it.dx - target;
@@ -191,19 +203,18 @@ std::string Doubled(const std::string& word) {
 // p = 3 ... 7 where the sign changes from one step of the scan to the next,
 // those of least period p through which the orbit is stable; and the
 // cascade's R, RLR and RLRRRLR at their R_n.
-template <typename Map>
-std::vector<PeriodicWindow> ComputeWindows(MapKind map) {
+std::vector<PeriodicWindow> ComputeWindows(MapKind kind) {
     std::vector<PeriodicWindow> windows;
-    const PeriodDoubling& cascade = PeriodDoublingCascade(map);
+    const PeriodDoubling& cascade = PeriodDoublingCascade(kind);
+    const MapFunctions map = WithMap(kind, [](auto chosen) { return FunctionsOf<decltype(chosen)>(); });
     if (!cascade.doubles) {
         return windows;
     }
-    const auto add = [&windows](int p, double superstable) {
-        const std::optional<std::string> word = WordAt<Map>(superstable, p);
+    const auto add = [&windows, &map](int p, double superstable) {
+        const std::optional<std::string> word = WordAt(map, superstable, p);
         // A cycle through the tent's corner is never stable: only one whose
         // multiplier (0 at a rounded top) lies inside (−1, 1) opens a window.
-        const double multiplier =
-            IterateWithDerivatives<Map>(superstable, 0.5, static_cast<std::uint64_t>(p)).dx;
+        const double multiplier = Derivatives(map, superstable, 0.5, p).dx;
         if (!word || !(std::fabs(multiplier) < 1.0)) {
             return;
         }
@@ -223,14 +234,14 @@ std::vector<PeriodicWindow> ComputeWindows(MapKind map) {
     for (int i = 1; i <= kScanSteps; ++i) {
         const double r = kLowestRate + width * i;
         std::array<double, kLongestWindow> values{};
-        values[0] = Map::Step(r, 0.5);
+        values[0] = map.step(r, 0.5);
         for (std::size_t k = 1; k < values.size(); ++k) {
-            values[k] = Map::Step(r, values[k - 1]);
+            values[k] = map.step(r, values[k - 1]);
         }
         for (int p = kShortestWindow; i > 1 && p <= kLongestWindow; ++p) {
             const auto at = static_cast<std::size_t>(p - 1);
             if ((before[at] < 0.5) != (values[at] < 0.5)) {
-                add(p, Superstable<Map>(p, r - width, r));
+                add(p, Superstable(map, p, r - width, r));
             }
         }
         before = values;
@@ -238,7 +249,7 @@ std::vector<PeriodicWindow> ComputeWindows(MapKind map) {
     std::sort(windows.begin(), windows.end(),
               [](const PeriodicWindow& a, const PeriodicWindow& b) { return a.superstable < b.superstable; });
     for (PeriodicWindow& window : windows) {
-        window.doubling = CycleEdge<Map>(window.period, window.superstable, -1.0);
+        window.doubling = CycleEdge(map, window.period, window.superstable, -1.0);
     }
     for (PeriodicWindow& window : windows) {
         // R is the fixed point's doubled cycle; the others' parents are in
@@ -256,7 +267,7 @@ std::vector<PeriodicWindow> ComputeWindows(MapKind map) {
             window.onset = parent->doubling;
             window.bornByDoubling = true;
         } else {
-            window.onset = CycleEdge<Map>(window.period, window.superstable, 1.0);
+            window.onset = CycleEdge(map, window.period, window.superstable, 1.0);
         }
     }
     return windows;
@@ -270,10 +281,10 @@ std::vector<PeriodicWindow> ComputeWindows(MapKind map) {
 // bits.
 constexpr int kMergingSteps = 4096;
 
-template <typename Map>
-std::vector<double> ComputeMergings(MapKind map) {
+std::vector<double> ComputeMergings(MapKind kind) {
     std::vector<double> mergings;
-    const PeriodDoubling& cascade = PeriodDoublingCascade(map);
+    const PeriodDoubling& cascade = PeriodDoublingCascade(kind);
+    const MapFunctions map = WithMap(kind, [](auto chosen) { return FunctionsOf<decltype(chosen)>(); });
     if (!cascade.doubles) {
         return mergings;
     }
@@ -281,11 +292,11 @@ std::vector<double> ComputeMergings(MapKind map) {
     for (int k = 1; k <= kBandMergings; ++k) {
         const int m = 1 << (k - 1);
         const int n = (1 << k) + 1;
-        const auto below = [m, n](double r) {
-            const double y = OrbitOfHalf<Map>(r, n);
+        const auto below = [&map, m, n](double r) {
+            const double y = OrbitOfHalf(map, r, n);
             double z = y;
             for (int step = 0; step < m; ++step) {
-                z = Map::Step(r, z);
+                z = map.step(r, z);
             }
             return z < y;
         };
@@ -321,7 +332,7 @@ const std::vector<PeriodicWindow>& PeriodicWindows(MapKind map) {
     static std::array<std::optional<std::vector<PeriodicWindow>>, kMapKinds.size()> tables;
     std::optional<std::vector<PeriodicWindow>>& table = tables[static_cast<std::size_t>(map)];
     if (!table) {
-        table = WithMap(map, [map](auto kind) { return ComputeWindows<decltype(kind)>(map); });
+        table = ComputeWindows(map);
     }
     return *table;
 }
@@ -330,7 +341,7 @@ const std::vector<double>& BandMergings(MapKind map) {
     static std::array<std::optional<std::vector<double>>, kMapKinds.size()> tables;
     std::optional<std::vector<double>>& table = tables[static_cast<std::size_t>(map)];
     if (!table) {
-        table = WithMap(map, [map](auto kind) { return ComputeMergings<decltype(kind)>(map); });
+        table = ComputeMergings(map);
     }
     return *table;
 }
