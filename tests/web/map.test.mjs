@@ -859,6 +859,11 @@ describe('the diagram moved and measured', () => {
       await until(page, (v) => location.hash === v, `#r=${atRate}&map=${view.join(',')}`, { what: `the view ${view}` });
       await assertMap(page, view, 'the window RL');
       assert.equal(await page.locator('#windows').evaluate((d) => d.open), false, 'the table closed');
+      assert.equal(await page.locator('#map').getAttribute('aria-label'), fill(language['map-label-window'], {
+        map: language['map-logistic'], from: digits(4).format(view[0]), to: digits(4).format(view[1]), low: digits(3).format(0),
+        high: digits(3).format(1), word: 'RL', period: whole.format(3) }));
+      assert.ok(await page.locator('#key-window').isVisible() && await page.locator('#key-doubling').isHidden(),
+        'the key names the line');
 
       // The tent: one sentence in place of the table.
       await page.locator('#map-kind').selectOption('tent');

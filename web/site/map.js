@@ -60,7 +60,8 @@ self.VantreelMap = (() => {
     function relabel(announce) {
       if (words) labels.show(view, words, doubling, announce);
       doublingMarker.hidden = !doubling;
-      $('key-doubling').hidden = !doubling;
+      $('key-doubling').hidden = !doubling || 'word' in doubling;
+      $('key-window').hidden = !doubling || !('word' in doubling);
       if (doubling) doublingMarker.style.setProperty('--at', String((doubling.rate - view[0]) / (view[1] - view[0])));
     }
 
@@ -328,11 +329,12 @@ self.VantreelMap = (() => {
       setEdges,
       // A linked view, not told to screen readers.
       setView: (wanted) => setView(wanted, { announce: false }),
-      // The view of a doubling from the table, with its Rₙ = `rate` marked,
-      // shown where the map stands in place of the orbit, and focused; paused
-      // on the frame inside it nearest Rₙ, if one lies inside.
-      showDoubling(wanted, rate, period) {
-        if (!setView(wanted, { shows: { rate, period } })) return;
+      // The view of a doubling from the table, with its Rₙ = `rate` marked
+      // (or of the window of `word`, with its superstable rate), shown where
+      // the map stands in place of the orbit, and focused; paused on the
+      // frame inside it nearest that rate, if one lies inside.
+      showDoubling(wanted, rate, period, word) {
+        if (!setView(wanted, { shows: word === undefined ? { rate, period } : { rate, period, word } })) return;
         const frame = frameInside(view, rate);
         if (frame >= 0) page.choose(frame);
         if (!box.getClientRects().length) show.click();

@@ -160,7 +160,7 @@
     map: () => picture.map,
   });
   const windows = VantreelWindows.create({
-    show: (view, rate, period) => map.showDoubling(view, rate, period),
+    show: (view, rate, period, word) => map.showDoubling(view, rate, period, word),
     map: () => picture.map,
   });
 

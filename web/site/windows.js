@@ -51,8 +51,8 @@ self.VantreelWindows = (() => {
   }
 
   // `page` is what the tables ask of the page: show([r1, r2, x1, x2], rate,
-  // period), the view of a window on the diagram with its superstable rate
-  // marked; and the number of the map() chosen.
+  // period, word), the view of a window on the diagram with its superstable
+  // rate marked; and the number of the map() chosen.
   function create(page) {
     const details = $('windows');
     const table = $('windows-table');
@@ -102,7 +102,7 @@ self.VantreelWindows = (() => {
           // The table gives way to the diagram it shows.
           button.addEventListener('click', () => {
             details.open = false;
-            page.show(viewOf(window), window.superstable, window.period);
+            page.show(viewOf(window), window.superstable, window.period, window.word);
           });
           cell.append(button);
         }
