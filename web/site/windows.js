@@ -150,7 +150,8 @@ self.VantreelWindows = (() => {
     }
 
     // The band mergings of the chosen map under "The diagram in words"; none
-    // for a map without them.
+    // for a map without them. Written as that table first opens, since they
+    // measure the map's windows too.
     function writeMergings() {
       const { mergings } = accountOf(page.map());
       mergingLine.parentElement.hidden = mergings.length < 4;
@@ -159,9 +160,10 @@ self.VantreelWindows = (() => {
       mergingLine.textContent = words.text('merging-words', { first, second, third, fourth });
     }
 
+    const wordsBox = $('map-words');
     function write() {
       if (!program || !words) return;
-      writeMergings();
+      if (mergingLine.textContent || wordsBox.open) writeMergings();
       if (order.tBodies[0].rows.length || details.open) {
         writeMap();
         writeOrder();
@@ -178,6 +180,10 @@ self.VantreelWindows = (() => {
     };
     details.querySelector('summary').addEventListener('click', open, true);
     details.addEventListener('toggle', () => { if (details.open) open(); });
+    // The band mergings' line, as "The diagram in words" first opens.
+    const openWords = () => { if (program && words && !mergingLine.textContent) writeMergings(); };
+    wordsBox.querySelector('summary').addEventListener('click', openWords, true);
+    wordsBox.addEventListener('toggle', () => { if (wordsBox.open) openWords(); });
 
     $('save-windows-numbers').addEventListener('click', () => {
       if (program) {
