@@ -10,6 +10,7 @@
 self.VantreelWindows = (() => {
   const $ = (id) => document.getElementById(id);
   const maps = ['logistic', 'sine', 'quartic', 'tent'];
+  const tent = 3;
   // A window's view reaches this share of its width below its onset and past
   // its doubling, and is never narrower than the diagram's narrowest (4 / 2¹⁶).
   const margin = 0.15;
@@ -129,7 +130,7 @@ self.VantreelWindows = (() => {
         heading.scope = 'row';
         heading.textContent = window.word;
         row.append(heading);
-        all.forEach((windows, number) => {
+        all.forEach((windows) => {
           if (!windows.length) {
             if (i > 0) return;
             const cell = document.createElement('td');
@@ -141,12 +142,13 @@ self.VantreelWindows = (() => {
           const own = windows[i];
           cells(row, [own === undefined ? '' : own.word === window.word ? six.format(own.superstable)
             : `${own.word}: ${six.format(own.superstable)}`]);
-          row.lastChild.dataset.map = maps[number];
         });
         return row;
       });
       order.tBodies[0].replaceChildren(...rows);
-      $('order-sentence').textContent = words.text(same ? 'order-same' : 'order-differs', { count: first.length });
+      // (the sentence names the three humps as having windows and the tent as having none)
+      const told = same && all.every((windows, number) => (number === tent) === !windows.length);
+      $('order-sentence').textContent = words.text(told ? 'order-same' : 'order-differs', { count: first.length });
     }
 
     // The band mergings of the chosen map under "The diagram in words"; none
