@@ -12,6 +12,7 @@
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
 #include "diagram/period_doubling.h"
+#include "diagram/windows.h"
 #include "maps/orbit.h"
 
 namespace {
@@ -170,6 +171,31 @@ std::string DoublingCsv() {
         row("inf", cascade.end);
         out += ",,";
         out += kRowEnd;
+    }
+    return out;
+}
+
+std::string WindowsCsv() {
+    std::string out = "map,word,period,onset,superstable,doubling";
+    out += kRowEnd;
+    const auto rate = [&out](double value) {
+        out += ',';
+        if (std::isfinite(value)) {
+            AppendDouble(out, value);
+        }
+    };
+    for (const MapKind map : kMapKinds) {
+        for (const PeriodicWindow& window : PeriodicWindows(map)) {
+            out += MapId(map);
+            out += ',';
+            out += window.word;
+            out += ',';
+            out += std::to_string(window.period);
+            rate(window.onset);
+            rate(window.superstable);
+            rate(window.doubling);
+            out += kRowEnd;
+        }
     }
     return out;
 }

@@ -40,3 +40,9 @@
 // δ_n for n = 1 ... 11, d_n and α_n for n = 1 ... 12) in the fewest digits
 // that read back as the same double, then a row n = "inf" with r∞.
 [[nodiscard]] std::string DoublingCsv();
+
+// The periodic windows of every map that has them, in the universal order:
+// "map,word,period,onset,superstable,doubling", rates in the fewest digits
+// that read back as the same double, an onset or doubling that was not found
+// left empty. The tent, which has none, has no rows.
+[[nodiscard]] std::string WindowsCsv();

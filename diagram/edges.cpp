@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "diagram/windows.h"
 #include "maps/iterate.h"
 
 namespace {
@@ -31,6 +32,25 @@ void LightRun(CColor* pixels, int column, double top, double bottom) {
 
 }  // namespace
 
+int MapColumnNearest(const MapView& view, double rate) {
+    const auto at = [&view](int column) { return static_cast<double>(MapColumnRate(view, column)); };
+    if (rate < at(0) || rate > at(kMapWidth - 1)) {
+        return -1;
+    }
+    // The columns' rates rise: the first at or above `rate`, or the one before.
+    int lo = 0;
+    int hi = kMapWidth - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (at(mid) < rate) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo > 0 && rate - at(lo - 1) <= at(lo) - rate ? lo - 1 : lo;
+}
+
 float EdgeValue(float rate, int n, MapKind map) { return Iterate(map, rate, 0.5F, n); }
 
 void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
@@ -54,6 +74,15 @@ void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
             const double up = 0.5 * (row + before);
             const double down = 0.5 * (row + after);
             LightRun(pixels, column, std::min({row, up, down}), std::max({row, up, down}));
+        }
+    }
+    for (const double merging : BandMergings(map)) {
+        const int column = MapColumnNearest(view, merging);
+        for (int row = 0; column >= 0 && row < kMapHeight; ++row) {
+            if (row % kMergingDots < kMergingDot) {
+                pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] =
+                    kEdgeColor;
+            }
         }
     }
 }

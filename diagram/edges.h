@@ -5,7 +5,9 @@
 
 // The diagram's edges: the orbit of the hump's top, r ↦ fⁿ(½) for n = 1 to
 // kEdgeCurves, as curves over the diagram. The chaotic bands end at them,
-// and the dark lines inside the bands follow them.
+// and the dark lines inside the bands follow them. With them, a dotted line
+// down the column of each band merging (diagram/windows.h), where the bands
+// the edges bound join two by two.
 
 constexpr int kEdgeCurves = 8;
 // A colour the diagram's greys, its strip and the page's markers never use.
@@ -14,7 +16,16 @@ constexpr CColor kEdgeColor(64, 224, 96, 255);
 // fⁿ(½) at `rate`, in single precision as the orbit steps it.
 [[nodiscard]] float EdgeValue(float rate, int n, MapKind map = MapKind::Logistic);
 
+// The dotted lines: kMergingDot rows lit in each kMergingDots.
+constexpr int kMergingDot = 2;
+constexpr int kMergingDots = 6;
+
+// The column of `view` whose rate lies nearest `rate`, or -1 if `rate` lies
+// outside the view's columns.
+[[nodiscard]] int MapColumnNearest(const MapView& view, double rate);
+
 // Draws the edges of `view` over the diagram's kMapHeight rows of `pixels`
 // (row-major, kMapWidth wide): each curve a polyline joining neighbouring
-// columns, at each column's own rate, kept to the view's rows.
+// columns, at each column's own rate, kept to the view's rows; and the band
+// mergings' dotted lines.
 void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map = MapKind::Logistic);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "diagram/orbit_derivatives.h"
 #include "maps/maps.h"
 
 namespace {
@@ -57,28 +58,6 @@ double CycleDistance(int n, double r) {
     return x - 0.5;
 }
 
-// The orbit of x under f_r for m steps, with its derivatives by x and by r
-// and their derivatives by x again: what Newton's method on the two
-// equations of a doubling point needs.
-struct Iterate {
-    double x = 0.0;    // f^m(x)
-    double dx = 1.0;   // (f^m)'(x)
-    double dr = 0.0;   // ∂f^m/∂r
-    double dxx = 0.0;  // (f^m)''(x)
-    double dxr = 0.0;  // ∂(f^m)'/∂r
-};
-
-template <typename Map>
-Iterate IterateMap(double r, double x0, std::uint64_t m) {
-    Iterate it{x0};
-    for (std::uint64_t k = 0; k < m; ++k) {
-        const auto [f, fx, fr, fxx, fxr] = Map::At(r, it.x);
-        it = {f, fx * it.dx, fx * it.dr + fr, fxx * it.dx * it.dx + fx * it.dxx,
-              fxx * it.dx * it.dr + fxr * it.dx + fx * it.dxr};
-    }
-    return it;
-}
-
 // b_n: the rate r and cycle point x with f^m(x) = x and (f^m)'(x) = −1,
 // m = 2^(n−1), by Newton's method in both from rate `guess`. The point is
 // first found alone, by Newton's method on f^m(x) = x from ½, near which the
@@ -89,7 +68,7 @@ double BirthRate(int n, double guess) {
     double r = guess;
     double x = 0.5;
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-        const Iterate it = IterateMap<Map>(r, x, m);
+        const OrbitDerivatives it = IterateWithDerivatives<Map>(r, x, m);
         const double step = (it.x - x) / (it.dx - 1.0);
         x -= step;
         if (!(std::fabs(step) >= kTolerance)) {
@@ -97,7 +76,7 @@ double BirthRate(int n, double guess) {
         }
     }
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-        const Iterate it = IterateMap<Map>(r, x, m);
+        const OrbitDerivatives it = IterateWithDerivatives<Map>(r, x, m);
         // [dx − 1, dr; dxx, dxr] · (δx, δr) = −(f^m(x) − x, (f^m)'(x) + 1)
         const double g = it.x - x;
         const double h = it.dx + 1.0;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "diagram/edges.h"
 #include "diagram/map_columns.h"
+#include "diagram/windows.h"
 
 namespace {
 
@@ -45,6 +47,37 @@ TEST(Edges, AreDrawnOverTheDiagramAtEachColumnsValuesAndOnlyWhenAsked) {
     // Only the diagram's own rows: the strip beneath is as it was.
     const auto strip = static_cast<std::ptrdiff_t>(kMapWidth) * kMapHeight;
     EXPECT_TRUE(std::equal(plain.begin() + strip, plain.end(), edged.begin() + strip));
+}
+
+// Each band merging in the view is a dotted line down its column, in the
+// edges' colour, drawn only with them; one outside the view is not drawn.
+TEST(Edges, MarkEachBandMergingWithADottedLineDownItsColumn) {
+    const std::vector<double>& mergings = BandMergings();
+    ASSERT_GE(mergings.size(), 2U);
+    for (const MapView& view : {MapView{}, MapView{3.6, 3.7, 0.0, 1.0}}) {
+        std::vector<CColor> edged;
+        DrawMap(view, edged, MapKind::Logistic, true);
+        const std::vector<CColor> plain = DrawMap(view);
+        for (const double merging : mergings) {
+            const int column = MapColumnNearest(view, merging);
+            const bool inside = merging >= view.r1 && merging <= view.r2;
+            EXPECT_EQ(column >= 0, inside) << merging;
+            if (column < 0) {
+                continue;
+            }
+            EXPECT_LE(std::fabs(MapColumnRate(view, column) - merging),
+                      0.5 * (view.r2 - view.r1) / kMapWidth + 1e-6)
+                << merging;
+            for (int row = 0; row < kMapHeight; ++row) {
+                if (row % kMergingDots < kMergingDot) {
+                    EXPECT_EQ(PixelAt(edged, column, row), kEdgeColor) << merging << ", row " << row;
+                }
+            }
+            EXPECT_NE(PixelAt(plain, column, kMergingDot), kEdgeColor);
+        }
+    }
+    // The zoomed view holds M_1 alone.
+    EXPECT_EQ(MapColumnNearest(MapView{3.6, 3.7, 0.0, 1.0}, mergings[1]), -1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "diagram/lyapunov.h"
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
+#include "diagram/windows.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
 
@@ -219,6 +220,36 @@ TEST(NumbersCsv, TheDoublingsReadBackAsEveryMapsCascade) {
     }
     EXPECT_EQ(at, rows.size()) << "no rows for the tent";
     EXPECT_EQ(rows.front()[2], "2") << "R_0 in the fewest digits";
+}
+
+// Every map's windows in their order, read back as the very doubles of the
+// table; the tent, which has none, has no rows.
+TEST(NumbersCsv, TheWindowsReadBackAsEveryMapsTable) {
+    const Rows rows = ReadCsv(WindowsCsv(), "map,word,period,onset,superstable,doubling");
+    const auto read = [](const std::string& field) {
+        char* end = nullptr;
+        const double value = std::strtod(field.c_str(), &end);
+        EXPECT_TRUE(!field.empty() && *end == '\0') << '"' << field << '"';
+        return value;
+    };
+    std::size_t at = 0;
+    for (const MapKind map : {MapKind::Logistic, MapKind::Sine, MapKind::Quartic}) {
+        SCOPED_TRACE(std::string(MapId(map)));
+        const std::vector<PeriodicWindow>& windows = PeriodicWindows(map);
+        ASSERT_FALSE(windows.empty());
+        for (const PeriodicWindow& window : windows) {
+            ASSERT_LT(at, rows.size());
+            const std::vector<std::string>& row = rows[at++];
+            EXPECT_EQ(row[0], MapId(map));
+            EXPECT_EQ(row[1], window.word);
+            EXPECT_EQ(row[2], std::to_string(window.period));
+            EXPECT_EQ(read(row[3]), window.onset) << window.word;
+            EXPECT_EQ(read(row[4]), window.superstable) << window.word;
+            EXPECT_EQ(read(row[5]), window.doubling) << window.word;
+        }
+    }
+    EXPECT_EQ(at, rows.size()) << "no rows for the tent";
+    EXPECT_EQ(rows.front()[1], "R");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // the twin's distance or the renormalisation picture, from which start, with
 // or without the twin), what the orbit and the twin do there and how chaotic it is, where fⁿ meets the
 // diagonal, the picture's pixels, the map of every rate with its strip of λ,
-// its edges and its runs in words, the period-doubling cascade, and the numbers of
+// its edges and its runs in words, the period-doubling cascade, the periodic
+// windows and the band mergings, and the numbers of
 // the orbit and of the map as CSV texts to save. All of it comes from the
 // program's own code, so that the page's words, links and saved pictures are
 // exactly what the canvas shows. The web build exports each of them by name.
@@ -28,6 +29,7 @@
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
 #include "diagram/view_runs.h"
+#include "diagram/windows.h"
 #include "maps/iterate.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
@@ -385,6 +387,45 @@ extern "C" const double* VantreelRenormalisation() {
         std::copy(levels.apart.begin() + 1, levels.apart.end(), words.begin() + 3);
     }
     return words.data();
+}
+
+// The periodic windows of map number `map` in the universal order: N, then
+// for each window its period p, its word as a number whose p − 1 binary
+// digits, from the highest, are its letters (1 for R, 0 for L: RLL is 4),
+// whether it is born by doubling (1) or in a tangent bifurcation (0), its
+// onset, its superstable rate and its first doubling (NaN for one not
+// found): 1 + 6 × N doubles. N is 0 for the tent, which has none, and for a
+// number that is no map. Then M and the band-merging rates M_1 ... M_M
+// (M is 0 for the tent). Valid until the next call.
+extern "C" const double* VantreelWindows(int map) {
+    static std::vector<double> words;
+    words.clear();
+    const std::optional<MapKind> chosen = PageMap(map);
+    const std::vector<PeriodicWindow> none;
+    const std::vector<PeriodicWindow>& windows = chosen ? PeriodicWindows(*chosen) : none;
+    words.push_back(static_cast<double>(windows.size()));
+    for (const PeriodicWindow& window : windows) {
+        double letters = 0.0;
+        for (const char letter : window.word) {
+            letters = 2.0 * letters + (letter == 'R' ? 1.0 : 0.0);
+        }
+        words.insert(words.end(),
+                     {static_cast<double>(window.period), letters, window.bornByDoubling ? 1.0 : 0.0,
+                      window.onset, window.superstable, window.doubling});
+    }
+    const std::vector<double> noMergings;
+    const std::vector<double>& mergings = chosen ? BandMergings(*chosen) : noMergings;
+    words.push_back(static_cast<double>(mergings.size()));
+    words.insert(words.end(), mergings.begin(), mergings.end());
+    return words.data();
+}
+
+// Every map's periodic windows as CSV text:
+// "map,word,period,onset,superstable,doubling". Valid until the next call.
+extern "C" const char* VantreelWindowsCsv() {
+    static std::string text;
+    text = WindowsCsv();
+    return text.c_str();
 }
 
 // The orbit at `rate` from the start chosen, and the twin's beside it when

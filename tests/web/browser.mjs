@@ -281,6 +281,21 @@ export async function programDoubling(map = 'logistic') {
     distances: numbers.slice(37, 49), scalings: numbers.slice(49, 61) };
 }
 
+// The program's periodic windows, each { word, period, born (by doubling),
+// onset, superstable, doubling }, and its band mergings; of the logistic map
+// unless `map` names another.
+export async function programWindows(map = 'logistic') {
+  const lines = programText(program._Windows(maps.indexOf(map))).split('\n').filter((line) => line);
+  const fields = lines.map((line) => line.split(' '));
+  return {
+    windows: fields.filter(([word]) => word !== 'merging').map(([word, period, born, onset, superstable, doubling]) =>
+      ({ word, period: Number(period), born: born === '1', onset: Number(onset), superstable: Number(superstable),
+        doubling: Number(doubling) })),
+    mergings: fields.filter(([word]) => word === 'merging').map(([, value]) => Number(value)),
+  };
+}
+export const programWindowsCsv = async () => programText(program._WindowsCsvText());
+
 export async function shownFrame(page, first = 0) {
   return frameIndex(await captureCanvas(page), first);
 }

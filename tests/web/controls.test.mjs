@@ -34,7 +34,7 @@ describe('the pop-ups', () => {
       for (const locale of ['en', 'ar']) {
         const { page, seen } = await open(t, '#r=3.570&twin=1', { viewport: { width, height }, locale });
         await until(page, (code) => document.documentElement.lang === code, locale);
-        for (const id of ['keys', 'map-words', 'doubling']) {
+        for (const id of ['keys', 'map-words', 'doubling', 'windows']) {
           const box = await openPopup(page, id);
           const what = `${id} in ${locale} at ${JSON.stringify(box)}`;
           assert.ok(box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height, what);
@@ -58,7 +58,7 @@ describe('the pop-ups', () => {
   test('are one at a time, and have no accessibility violations open', async (t) => {
     const { page, seen } = await open(t, '#r=3.570', { viewport: { width: 1920, height: 1200 } });
     await until(page, () => document.querySelector('#doubling-table tbody tr') !== null);
-    for (const id of ['keys', 'map-words', 'doubling']) {
+    for (const id of ['keys', 'map-words', 'doubling', 'windows']) {
       await openPopup(page, id);
       const others = await page.locator('details.popup[open]').evaluateAll((all) => all.map((d) => d.id));
       assert.deepEqual(others, [id]);

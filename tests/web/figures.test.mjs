@@ -7,11 +7,11 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, firstDifference, mapPixels, programFrame, programMap, programRenormalisation, sweepRates, untilPicture,
+  captureCanvas, firstDifference, mapPixels, programFrame, programMap, programRenormalisation, programWindows, sweepRates, untilPicture,
 } from './browser.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
 import {
-  assertClean, assertShows, desktop, openerOf, openPage, savedFile, sharedSiteAndBrowser, until,
+  assertClean, assertShows, desktop, english, fill, openerOf, openPage, savedFile, sharedSiteAndBrowser, until,
 } from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
@@ -245,9 +245,19 @@ describe('the course\'s figures', () => {
     await page.evaluate(() => { location.hash = '#r=3.600&f=sine&map=3.4,3.9,0.2,1&edges=1'; });
     await untilPicture(() => mapPixels(page), await programMap([3.4, 3.9, 0.2, 1], 'sine', { edges: true }), 1000,
       'the sine map\'s edges, zoomed');
+    assert.equal(await page.locator('#key-merging').isVisible(), true);
     await page.locator('#map-words summary').click();
     assert.match(await page.locator('#map-table tfoot').textContent(),
       /^The edges, in green, are the orbit of the hump's top, f\(½\), f²\(½\), …, drawn as curves of r: the chaotic bands end at them/);
+    // The sine map's band mergings, as the program finds them.
+    const six = new Intl.NumberFormat('en-GB', { minimumFractionDigits: 6, maximumFractionDigits: 6 });
+    const [first, second, third, fourth] = (await programWindows('sine')).mergings.map((m) => six.format(m));
+    assert.equal(await page.locator('#merging-words').textContent(),
+      fill(english['merging-words'], { first, second, third, fourth }));
+    // The logistic map's, as the mathematics has them.
+    const { mergings } = await programWindows();
+    [3.678573510428, 3.592572184107, 3.574804939, 3.570985940342].forEach((m, k) =>
+      assert.ok(Math.abs(mergings[k] - m) < (k === 2 ? 1e-8 : 1e-9), `M_${k + 1}: ${mergings[k]}`));
     await assertClean(page, seen);
   });
 

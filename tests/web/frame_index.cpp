@@ -18,6 +18,11 @@
 // OrbitCsvText(RATE, START, TWIN, MAP) and MapCsvText(R1, R2, X1, X2, MAP): the
 //   numbers that the page saves for that rate (a sweep frame's own rate is
 //   that frame's, any other is stepped in double precision) or view, as CSV.
+// Windows(MAP): the periodic windows, a line each: the word, the period, 1 if
+//   born by doubling (else 0), the onset, the superstable rate and the first
+//   doubling to 17 significant digits; then a line "merging M" for each band
+//   merging.
+// WindowsCsvText(): every map's windows as the page saves them.
 // MapPicture(R1, R2, X1, X2, MAP, EDGES): the map of that view (0 4 0 1 for
 //   the whole map) with its strip of λ, and its edges for EDGES 1, as 1000 ×
 //   920 RGBA bytes.
@@ -47,6 +52,7 @@
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
 #include "diagram/view_runs.h"
+#include "diagram/windows.h"
 #include "maps/maps.h"
 #include "maps/rate.h"
 #include "support/screen_buffer.h"
@@ -145,6 +151,26 @@ EMSCRIPTEN_KEEPALIVE const char* Renormalisation(int map) {
             AppendLine(levels.apart[n], 17);
         }
     }
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* Windows(int map) {
+    text.clear();
+    for (const PeriodicWindow& window : PeriodicWindows(MapOf(map))) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %d %d %.17g %.17g %.17g\n", window.word.c_str(), window.period,
+                      window.bornByDoubling ? 1 : 0, window.onset, window.superstable, window.doubling);
+        text += line;
+    }
+    for (const double merging : BandMergings(MapOf(map))) {
+        text += "merging ";
+        AppendLine(merging, 17);
+    }
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* WindowsCsvText() {
+    text = WindowsCsv();
     return text.c_str();
 }
 

@@ -301,14 +301,14 @@ describe('the page as a class uses it', () => {
   }
 
   // On a phone held upright, the tables' headings (the diagram in words,
-  // the doublings, the maps side by side) break only between words, in
+  // the doublings, the maps side by side, the windows) break only between words, in
   // English and in German's long words, and the tables keep to their panels.
   for (const code of ['en', 'de']) {
     test(`breaks no table heading inside a word in ${code} at 390 × 844`, async (t) => {
       const { page, seen } = await open(t, '#r=3.500', { viewport: { width: 390, height: 844 }, locale: code });
       await until(page, (c) => document.documentElement.lang === c && document.querySelector('#doubling-table tbody tr'), code);
       await page.locator('#map-show').click();
-      for (const [id, headings] of [['map-words', 2], ['doubling', 6 + 5 + 4]]) {
+      for (const [id, headings] of [['map-words', 2], ['doubling', 6 + 5 + 4], ['windows', 5 + 4 + 2 * 22]]) {
         await page.locator(`#${id} summary`).click();
         await until(page, (i) => document.querySelector(`#${i} .panel`).classList.contains('placed')
           && [...document.querySelectorAll(`#${i} tbody`)].every((body) => body.rows.length), id);

@@ -9,7 +9,7 @@ import { describe, test } from 'node:test';
 
 import {
   captureCanvas, firstDifference, mapPixels, programDoubling, programMap, programMapCsv, programRatePicture, programRuns,
-  readoutDigits, sweepRates, untilPicture, waitForFrame,
+  programWindows, programWindowsCsv, readoutDigits, sweepRates, untilPicture, waitForFrame,
 } from './browser.mjs';
 import { lyapunov } from './orbit_words.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
@@ -797,6 +797,102 @@ describe('the diagram moved and measured', () => {
       await until(page, (s) => document.getElementById('doubling-sentence').textContent === s, language['doubling-tent']);
       assert.equal(await page.locator('#doubling-table').isHidden(), true);
       assert.equal(await page.locator('#doubling-scaling').isHidden(), true);
+      await assertClean(page, seen);
+    });
+  }
+
+  // The windows' table and every map's side by side against the program's
+  // numbers, in the language's digits; the logistic map's superstable rates
+  // as a reference gives them; RL's Show framing its window from onset to
+  // doubling, x whole; all of it saved; the tent's one sentence.
+  for (const code of ['en', 'de']) {
+    test(`lists the periodic windows in their universal order, in ${code}`, async (t) => {
+      const language = words(code);
+      const locale = language['@@locale'];
+      const digits = (n) => new Intl.NumberFormat(locale, { minimumFractionDigits: n, maximumFractionDigits: n });
+      const accounts = {};
+      for (const map of ['logistic', 'sine', 'quartic', 'tent']) accounts[map] = await programWindows(map);
+      const { windows } = accounts.logistic;
+      const reference = { RLRRR: 3.627557529516, RLRR: 3.738914912971, RL: 3.831874055283, RLLRL: 3.844568792194,
+        RLLR: 3.905706469831, RLLRR: 3.937536444755, RLL: 3.960270127221, RLLLR: 3.977766422265,
+        RLLL: 3.990267046974, RLLLL: 3.997583118255 };
+      for (const [word, rate] of Object.entries(reference)) {
+        const window = windows.find((w) => w.word === word);
+        assert.ok(Math.abs(window.superstable - rate) < 1e-10, `${word}: ${window.superstable}`);
+      }
+      const three = windows.find((w) => w.word === 'RL');
+      assert.ok(Math.abs(three.onset - (1 + Math.sqrt(8))) < 1e-10 && !three.born, `RL opens at ${three.onset}`);
+
+      const { page, seen } = await open(t, '#r=3.570', { locale: code });
+      await until(page, (c) => document.documentElement.lang === c, code);
+      await page.locator('#windows summary').click();
+      await until(page, (n) => document.querySelectorAll('#windows-table tbody tr').length === n, windows.length);
+      const ten = digits(10);
+      const whole = new Intl.NumberFormat(locale, { maximumFractionDigits: 0 });
+      const table = await page.locator('#windows-table tbody tr').evaluateAll((trs) =>
+        trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent).slice(0, 6)));
+      assert.deepEqual(table, windows.map((w) => [w.word, whole.format(w.period), ten.format(w.onset),
+        language[w.born ? 'windows-born-doubling' : 'windows-born-tangent'], ten.format(w.superstable),
+        ten.format(w.doubling)]));
+      assert.deepEqual(table.map((row) => row[0]).slice(0, 8),
+        ['R', 'RLR', 'RLRRRLR', 'RLRRR', 'RLRRRR', 'RLRR', 'RLRRLR', 'RL'], 'the universal order');
+      assert.equal(await page.locator('#windows-sentence').textContent(), language['windows-sentence']);
+
+      // Every map's windows, word by word, and what the rows say.
+      const order = await page.locator('#order-table tbody tr').evaluateAll((trs) =>
+        trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent)));
+      const six = digits(6);
+      assert.deepEqual(order, windows.map((w, i) => [w.word,
+        ...['logistic', 'sine', 'quartic'].map((map) => six.format(accounts[map].windows[i].superstable)),
+        ...(i === 0 ? [language['order-none']] : [])]));
+      for (const map of ['sine', 'quartic']) {
+        assert.deepEqual(accounts[map].windows.map((w) => w.word), windows.map((w) => w.word), map);
+      }
+      assert.deepEqual(accounts.tent.windows, []);
+      const counted = language['order-same'];
+      assert.equal(await page.locator('#order-sentence').textContent(),
+        fill(counted[new Intl.PluralRules(locale).select(windows.length)] ?? counted.other,
+          { count: whole.format(windows.length) }));
+      if (code === 'en') {
+        const { violations } = await new AxeBuilder({ page }).analyze();
+        assert.deepEqual(violations.map((v) => `${v.id}: ${v.help}`), [], 'both tables open');
+      }
+
+      // Every map's windows, byte for byte the program's, read back.
+      const saved = await savedFile(page, '#save-windows-numbers');
+      assert.equal(saved.name, 'vantreel-windows.csv');
+      const csv = saved.bytes.toString('utf8');
+      assert.equal(csv, await programWindowsCsv());
+      const lines = csv.split('\r\n');
+      assert.equal(lines.pop(), '', 'the last row ends in CRLF');
+      assert.equal(lines.shift(), 'map,word,period,onset,superstable,doubling');
+      assert.deepEqual(lines.map((line) => line.split(',')).map(([map, word, period, ...rates]) =>
+        [map, word, Number(period), ...rates.map(Number)]), ['logistic', 'sine', 'quartic'].flatMap((map) =>
+        accounts[map].windows.map((w) => [map, w.word, w.period, w.onset, w.superstable, w.doubling])));
+
+      // RL's window from a little below its onset to a little past its
+      // doubling, x whole, at the frame nearest its superstable rate.
+      const width = three.doubling - three.onset;
+      const view = [twelve(three.onset - 0.15 * width), twelve(three.doubling + 0.15 * width), 0, 1];
+      const row = windows.indexOf(three);
+      const button = page.locator('#windows-table tbody tr').nth(row).locator('button');
+      assert.equal(await button.getAttribute('aria-label'), fill(language['windows-show-label'], { word: 'RL' }));
+      await button.click();
+      const atRate = await readoutDigits(await nearestFrame(three.superstable));
+      await until(page, (v) => location.hash === v, `#r=${atRate}&map=${view.join(',')}`, { what: `the view ${view}` });
+      await assertMap(page, view, 'the window RL');
+      assert.equal(await page.locator('#windows').evaluate((d) => d.open), false, 'the table closed');
+      assert.equal(await page.locator('#map').getAttribute('aria-label'), fill(language['map-label-window'], {
+        map: language['map-logistic'], from: digits(4).format(view[0]), to: digits(4).format(view[1]), low: digits(3).format(0),
+        high: digits(3).format(1), word: 'RL', period: whole.format(3) }));
+      assert.ok(await page.locator('#key-window').isVisible() && await page.locator('#key-doubling').isHidden(),
+        'the key names the line');
+
+      // The tent: one sentence in place of the table.
+      await page.locator('#map-kind').selectOption('tent');
+      await page.locator('#windows summary').click();
+      await until(page, (s) => document.getElementById('windows-sentence').textContent === s, language['windows-tent']);
+      assert.equal(await page.locator('#windows-table').isHidden(), true);
       await assertClean(page, seen);
     });
   }

@@ -60,7 +60,8 @@ self.VantreelMap = (() => {
     function relabel(announce) {
       if (words) labels.show(view, words, doubling, announce);
       doublingMarker.hidden = !doubling;
-      $('key-doubling').hidden = !doubling;
+      $('key-doubling').hidden = !doubling || 'word' in doubling;
+      $('key-window').hidden = !doubling || !('word' in doubling);
       if (doubling) doublingMarker.style.setProperty('--at', String((doubling.rate - view[0]) / (view[1] - view[0])));
     }
 
@@ -272,6 +273,7 @@ self.VantreelMap = (() => {
       edges = on;
       edgesBox.checked = on;
       $('key-edges').hidden = !on;
+      $('key-merging').hidden = !on;
       if (program && image && draw(view)) mark(shown);
       page.viewChanged();
     }
@@ -330,11 +332,12 @@ self.VantreelMap = (() => {
       setEdges,
       // A linked view, not told to screen readers.
       setView: (wanted) => setView(wanted, { announce: false }),
-      // The view of a doubling from the table, with its Rₙ = `rate` marked,
-      // shown where the map stands in place of the orbit, and focused; paused
-      // on Rₙ itself.
-      showDoubling(wanted, rate, period) {
-        if (!setView(wanted, { shows: { rate, period } })) return;
+      // The view of a doubling from the table, with its Rₙ = `rate` marked
+      // (or of the window of `word`, with its superstable rate), shown where
+      // the map stands in place of the orbit, and focused; paused on that
+      // rate itself.
+      showDoubling(wanted, rate, period, word) {
+        if (!setView(wanted, { shows: word === undefined ? { rate, period } : { rate, period, word } })) return;
         page.choose(rate);
         if (!box.getClientRects().length) show.click();
         canvas.focus();

@@ -92,13 +92,15 @@ self.VantreelMapLabels = (() => {
       const format = (value, digits) => new Intl.NumberFormat(words.table['@@locale'] ?? words.code,
         { minimumFractionDigits: digits, maximumFractionDigits: digits }).format(value);
       const values = { from: format(r1, rd), to: format(r2, rd), low: format(x1, xd), high: format(x2, xd) };
-      const map = doubling ? words.text('map-label-doubling', { ...values, period: doubling.period })
-        : words.text('map-label-zoomed', values);
+      const map = doubling?.word ? words.text('map-label-window', { ...values, period: doubling.period, word: doubling.word })
+        : doubling ? words.text('map-label-doubling', { ...values, period: doubling.period })
+          : words.text('map-label-zoomed', values);
       return [map, isWhole(view) ? words.text('strip-label') : words.text('strip-label-zoomed', values)];
     }
 
     // Shows the labels of `view` in language `words`, with the doubling
-    // `doubling` ({ rate, period }) or none; with `announce`, screen readers
+    // `doubling` ({ rate, period }), the window ({ rate, period, word }) or
+    // none; with `announce`, screen readers
     // are told the new name once it has rested.
     function show(view, words, doubling, announce) {
       shown = { view, words, doubling };

@@ -3,8 +3,8 @@
 // page names the frame shown in the readout, the sentences (sentences.js) and
 // the address, follows links, pauses and plays (controls.js), tells the
 // program what to show (picture.js), plays it (sound.js), measures its
-// doublings (doubling.js), speaks the chosen language (language.js) and says
-// why the program cannot run.
+// doublings (doubling.js) and its periodic windows (windows.js), speaks the
+// chosen language (language.js) and says why the program cannot run.
 'use strict';
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -125,6 +125,7 @@
       map.setEdges(linkedEdges(hash));
       map.attach(module, linkedView(hash));
       doubling.attach(module);
+      windows.attach(module);
       const linked = linkedRate(hash);
       if (linked !== null) {
         setPaused(true);
@@ -164,6 +165,10 @@
   });
   const doubling = VantreelDoubling.create({
     show: (view, rate, period) => map.showDoubling(view, rate, period),
+    map: () => picture.map,
+  });
+  const windows = VantreelWindows.create({
+    show: (view, rate, period, word) => map.showDoubling(view, rate, period, word),
     map: () => picture.map,
   });
 
@@ -245,13 +250,14 @@
     map.setWords(loaded);
     picture.setWords(loaded);
     doubling.setWords(loaded);
+    windows.setWords(loaded);
     if (state.line) showLine(...state.line);
     if (program.frame >= 0) {
       showRate();
       sentences.write();
     }
   });
-  for (const part of [controls, map, picture, doubling]) part.setWords(language.words);
+  for (const part of [controls, map, picture, doubling, windows]) part.setWords(language.words);
 
   // r=V opens the rate V: with three decimals or fewer, from 0 to 3.999,
   // the sweep frame whose rate is nearest V (the lower one on a tie), as every

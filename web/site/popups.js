@@ -1,7 +1,8 @@
-// The page's pop-ups (the keys, the diagram in words, the period doublings):
-// each opens inside the window, under or over its summary wherever there is
-// more room, scrolling inside its own box where it does not fit; one at a
-// time; closed by Esc or a press outside it, focus going back to its summary.
+// The page's pop-ups (the keys, the diagram in words, the period doublings,
+// the periodic windows): each opens inside the window, under or over its
+// summary wherever there is more room, scrolling inside its own box where it
+// does not fit; one at a time; closed by Esc or a press outside it, focus
+// going back to its summary.
 'use strict';
 self.VantreelPopups = (() => {
   const margin = 8; // kept free at the window's edges
