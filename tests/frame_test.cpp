@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <numeric>
 #include <vector>
 
 #include "app/frame.h"

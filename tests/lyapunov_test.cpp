@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "diagram/lyapunov.h"
-#include "support/picture_hash.h"
 #include "diagram/map_columns.h"
 #include "diagram/rate_map.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
+#include "support/picture_hash.h"
 
 namespace {
 

@@ -8,7 +8,8 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, firstDifference, mapPixels, programDoubling, programMap, programMapCsv, programRatePicture, programRuns,
+  captureCanvas, firstDifference, mapPixels, programDoubling, programMap, programMapCsv, programRateCsv, programRatePicture,
+  programRuns,
   programWindows, programWindowsCsv, readoutDigits, sweepRates, untilPicture, waitForFrame,
 } from './browser.mjs';
 import { lyapunov } from './orbit_words.mjs';
@@ -871,16 +872,21 @@ describe('the diagram moved and measured', () => {
         accounts[map].windows.map((w) => [map, w.word, w.period, w.onset, w.superstable, w.doubling])));
 
       // RL's window from a little below its onset to a little past its
-      // doubling, x whole, at the frame nearest its superstable rate.
+      // doubling, x whole, at its superstable rate itself: the 3-cycle
+      // through ½.
       const width = three.doubling - three.onset;
       const view = [twelve(three.onset - 0.15 * width), twelve(three.doubling + 0.15 * width), 0, 1];
       const row = windows.indexOf(three);
       const button = page.locator('#windows-table tbody tr').nth(row).locator('button');
       assert.equal(await button.getAttribute('aria-label'), fill(language['windows-show-label'], { word: 'RL' }));
       await button.click();
-      const atRate = await readoutDigits(await nearestFrame(three.superstable));
-      await until(page, (v) => location.hash === v, `#r=${atRate}&map=${view.join(',')}`, { what: `the view ${view}` });
+      await until(page, (v) => location.hash === v, `#r=${rateAddress(three.superstable)}&map=${view.join(',')}`,
+        { what: `the view ${view}` });
       await assertMap(page, view, 'the window RL');
+      await untilPicture(() => captureCanvas(page), await programRatePicture(three.superstable), 721, 'at RL');
+      const x = (await programRateCsv(three.superstable, 500, false)).trim().split('\r\n').slice(1)
+        .map((row) => Number(row.split(',')[1]));
+      assert.ok(Math.abs(x[3] - 0.5) < 1e-9 && Math.abs(x[72] - 0.5) < 1e-9, `x3 = ${x[3]}, x72 = ${x[72]}`);
       assert.equal(await page.locator('#windows').evaluate((d) => d.open), false, 'the table closed');
       assert.equal(await page.locator('#map').getAttribute('aria-label'), fill(language['map-label-window'], {
         map: language['map-logistic'], from: digits(4).format(view[0]), to: digits(4).format(view[1]), low: digits(3).format(0),
