@@ -96,12 +96,19 @@ std::string OrbitCsv(float rate, int start, bool twin, MapKind map) {
 std::string MapCsv(const MapView& view, MapKind map) {
     std::string out = "column,rate,lyapunov,period,lowest,highest";
     out += kRowEnd;
+    // The whole map's rates are the sweep's floats, a zoomed view's doubles.
+    const bool whole = IsWholeMap(view);
     for (int column = 0; column < kMapWidth; ++column) {
-        const float rate = MapColumnRate(view, column);
-        const LongRun run = LongRunAt(rate, map);
+        const double rate = MapColumnRate(view, column);
+        // The long run takes a float rate for now.
+        const LongRun run = LongRunAt(static_cast<float>(rate), map);
         out += std::to_string(column);
         out += ',';
-        AppendFloat(out, rate);
+        if (whole) {
+            AppendFloat(out, static_cast<float>(rate));
+        } else {
+            AppendDouble(out, rate);
+        }
         out += ',';
         AppendLyapunov(out, run.lambda);
         out += ',';

@@ -12,9 +12,7 @@ namespace {
 constexpr double kRowScale = kMapHeight - 1;
 
 // The row of `v` in `view`, unclipped, as MapRow places it.
-double RowOf(const MapView& view, float v) {
-    return (view.x2 - static_cast<double>(v)) / (view.x2 - view.x1) * kRowScale;
-}
+double RowOf(const MapView& view, double v) { return (view.x2 - v) / (view.x2 - view.x1) * kRowScale; }
 
 // Lights the rows of column `column` from the row of `top` to that of
 // `bottom` (rows as RowOf gives them, top <= bottom), those of the view only.
@@ -33,16 +31,21 @@ void LightRun(CColor* pixels, int column, double top, double bottom) {
 
 float EdgeValue(float rate, int n, MapKind map) { return Iterate(map, rate, 0.5F, n); }
 
-void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
-    std::array<float, kMapWidth> rates{};
+namespace {
+
+// DrawMapEdges in the number type `F` of the view's columns: float on the
+// whole map, double on a zoomed view.
+template <typename F, typename Map>
+void DrawEdges(const MapView& view, CColor* pixels) {
+    std::array<F, kMapWidth> values{};
+    std::array<F, kMapWidth> rates{};
     for (int column = 0; column < kMapWidth; ++column) {
-        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+        rates[static_cast<std::size_t>(column)] = static_cast<F>(MapColumnRate(view, column));
     }
-    std::array<float, kMapWidth> values{};
-    values.fill(0.5F);
+    values.fill(F{0.5F});
     for (int n = 1; n <= kEdgeCurves; ++n) {
         for (std::size_t c = 0; c < values.size(); ++c) {
-            values[c] = MapStep(map, rates[c], values[c]);
+            values[c] = Map::Step(rates[c], values[c]);
         }
         // Each segment from column c to c + 1 lights half its rise in each.
         for (int column = 0; column < kMapWidth; ++column) {
@@ -56,4 +59,16 @@ void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
             LightRun(pixels, column, std::min({row, up, down}), std::max({row, up, down}));
         }
     }
+}
+
+}  // namespace
+
+void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
+    WithMap(map, [&](auto kind) {
+        if (IsWholeMap(view)) {
+            DrawEdges<float, decltype(kind)>(view, pixels);
+        } else {
+            DrawEdges<double, decltype(kind)>(view, pixels);
+        }
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "diagram/rate_map.h"
 #include "sdl/color.h"
@@ -17,6 +18,11 @@
 
 // λ of map `map` at `rate`: LyapunovOf the diagram's plotted values there.
 [[nodiscard]] double Lyapunov(float rate, MapKind map = MapKind::Logistic);
+
+// The same in double precision, over the plotted values of a zoomed view's
+// column (MapColumnValues with `counts`).
+[[nodiscard]] double LyapunovOf(double rate, const std::vector<double>& values, MapKind map);
+[[nodiscard]] double Lyapunov(double rate, MapCounts counts, MapKind map = MapKind::Logistic);
 
 // What λ says, as the page words it.
 struct LyapunovSummary {

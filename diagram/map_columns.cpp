@@ -220,6 +220,111 @@ std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<
     return lyapunov;
 }
 
+// λ of each lane from its halves of the product, their powers of two in
+// `exponent` over `renormalised` renormalisations, and `count` factors.
+void LambdaOfLanes(const Doubles (&product)[2], Bits exponent, Bits zero, int renormalised, int count,
+                   double* lambda) {
+    static const double kLn2 = std::log(2.0);
+    const auto biasOfAll = static_cast<std::int64_t>(
+        std::uint64_t{2} * static_cast<std::uint64_t>(renormalised) * kExponentBias);
+    for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
+        const auto power = static_cast<std::int64_t>(exponent[lane]) - biasOfAll;
+        lambda[lane] = zero[lane] != 0 ? -std::numeric_limits<double>::infinity()
+                                       : (std::log(product[0][lane]) + std::log(product[1][lane]) +
+                                          static_cast<double>(power) * kLn2) /
+                                             count;
+    }
+}
+
+// A zoomed view's columns in double precision, kDeepColumns at a time: each
+// pair of lanes through the warm-up, then its plotted values counted on
+// their rows (as many as `counts` says) and multiplied into λ's product.
+constexpr int kDeepVectors = 4;
+constexpr int kDeepColumns = kDeepVectors * kDoubleLanes;
+static_assert(kMapWidth % kDeepColumns == 0, "whole blocks of columns");
+
+template <typename Map>
+void DeepBlock(const MapView& view, MapCounts counts, const double* rates, std::uint32_t* hits,
+               double* lambda) {
+    Doubles r[kDeepVectors];
+    Doubles chain[kDeepVectors];
+#pragma GCC unroll 8
+    for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+        r[v] = Doubles{rates[2 * v], rates[2 * v + 1]};
+        chain[v] = Doubles{} + static_cast<double>(kInitialOrbitValue);
+    }
+    for (int k = 0; k < counts.warmUp; ++k) {
+#pragma GCC unroll 8
+        for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+            chain[v] = Map::Step(r[v], chain[v]);
+        }
+    }
+    Doubles product[kDeepVectors][2];
+    Bits exponent[kDeepVectors];
+    Bits zero[kDeepVectors];
+#pragma GCC unroll 8
+    for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+        product[v][0] = Doubles{} + 1.0;
+        product[v][1] = Doubles{} + 1.0;
+        exponent[v] = Bits{};
+        zero[v] = Bits{};
+    }
+    for (int k = 0; k < counts.plotted; k += kRenormaliseEvery) {
+#pragma GCC unroll 4
+        for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+#pragma GCC unroll 8
+            for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+                chain[v] = Map::Step(r[v], chain[v]);
+                product[v][j % 2] *= Map::Slope(r[v], chain[v]);
+                const Doubles row = RowsOf<true>(chain[v], view);
+#pragma GCC unroll 2
+                for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
+                    ++hits[static_cast<std::ptrdiff_t>(row[lane]) * kDeepColumns + 2 * v + lane];
+                }
+            }
+        }
+#pragma GCC unroll 8
+        for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+            zero[v] |= BitsOf<Bits>(product[v][0] == 0.0) | BitsOf<Bits>(product[v][1] == 0.0);
+            Renormalise(product[v][0], exponent[v]);
+            Renormalise(product[v][1], exponent[v]);
+        }
+    }
+    for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+        LambdaOfLanes(product[v], exponent[v], zero[v], counts.plotted / kRenormaliseEvery, counts.plotted,
+                      lambda + 2 * v);
+    }
+}
+
+// DrawMapColumns of a zoomed view for the map `Map`.
+template <typename Map>
+std::array<double, kMapWidth> DrawDeepColumns(const MapView& view, const std::array<double, kMapWidth>& rates,
+                                              CColor* pixels) {
+    // MapShade is white from 64 values on.
+    constexpr std::uint32_t kWhiteFrom = 64;
+    static const std::array<CColor, kWhiteFrom + 1> shades = [] {
+        std::array<CColor, kWhiteFrom + 1> table{};
+        for (std::size_t hits = 0; hits < table.size(); ++hits) {
+            table[hits] = MapShade(static_cast<std::uint16_t>(hits));
+        }
+        return table;
+    }();
+    const MapCounts counts = MapViewCounts(view);
+    std::array<double, kMapWidth> lyapunov{};
+    std::array<std::uint32_t, std::size_t{kMapHeight + 1} * kDeepColumns> hits{};
+    for (std::size_t first = 0; first < kMapWidth; first += kDeepColumns) {
+        hits.fill(0);
+        DeepBlock<Map>(view, counts, &rates[first], hits.data(), &lyapunov[first]);
+        for (std::size_t row = 0; row < kMapHeight; ++row) {
+            for (std::size_t c = 0; c < kDeepColumns; ++c) {
+                pixels[row * kMapWidth + first + c] =
+                    shades[std::min(hits[row * kDeepColumns + c], kWhiteFrom)];
+            }
+        }
+    }
+    return lyapunov;
+}
+
 }  // namespace
 
 std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<float, kMapWidth>& rates,
@@ -227,13 +332,27 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
     return WithMap(map, [&](auto kind) { return DrawColumns<decltype(kind)>(view, rates, pixels); });
 }
 
+std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<double, kMapWidth>& rates,
+                                             CColor* pixels, MapKind map) {
+    return WithMap(map, [&](auto kind) { return DrawDeepColumns<decltype(kind)>(view, rates, pixels); });
+}
+
 void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
-    std::array<float, kMapWidth> rates{};
-    for (int column = 0; column < kMapWidth; ++column) {
-        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
-    }
     pixels.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
-    const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
+    std::array<double, kMapWidth> lyapunov{};
+    if (IsWholeMap(view)) {
+        std::array<float, kMapWidth> rates{};
+        for (int column = 0; column < kMapWidth; ++column) {
+            rates[static_cast<std::size_t>(column)] = SweepRate(2 * column);
+        }
+        lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
+    } else {
+        std::array<double, kMapWidth> rates{};
+        for (int column = 0; column < kMapWidth; ++column) {
+            rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+        }
+        lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
+    }
     DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
     if (edges) {
         DrawMapEdges(view, pixels.data(), map);

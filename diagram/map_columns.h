@@ -18,6 +18,12 @@
                                                            const std::array<float, kMapWidth>& rates,
                                                            CColor* pixels, MapKind map = MapKind::Logistic);
 
+// The same for a zoomed view whose columns stand at the double `rates`, in
+// double precision, with the warm-up and plotted values of MapViewCounts.
+[[nodiscard]] std::array<double, kMapWidth> DrawMapColumns(const MapView& view,
+                                                           const std::array<double, kMapWidth>& rates,
+                                                           CColor* pixels, MapKind map = MapKind::Logistic);
+
 // The diagram of map `map` in `view` with its strip of λ beneath, row-major, kMapWidth ×
 // kMapPictureHeight. On the map's kMapHeight rows: black where no value
 // lands, grey to white where values do, brighter where more land; on the

@@ -12,7 +12,8 @@ std::vector<MapRun> ViewMapRuns(const MapView& view, MapKind map) {
     }
     std::array<float, kMapWidth> rates{};
     for (int column = 0; column < kMapWidth; ++column) {
-        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+        // The long run takes a float rate for now.
+        rates[static_cast<std::size_t>(column)] = static_cast<float>(MapColumnRate(view, column));
     }
     return RunsAt(rates.data(), kMapWidth, map);
 }

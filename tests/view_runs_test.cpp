@@ -29,8 +29,8 @@ TEST(ViewRuns, AZoomedViewsRunsAreItsOwnColumns) {
         ASSERT_FALSE(runs.empty());
         EXPECT_EQ(runs.front().firstFrame, 0);
         EXPECT_EQ(runs.back().lastFrame, kMapWidth - 1);
-        EXPECT_EQ(runs.front().fromRate, MapColumnRate(view, 0));
-        EXPECT_EQ(runs.back().toRate, MapColumnRate(view, kMapWidth - 1));
+        EXPECT_EQ(runs.front().fromRate, static_cast<float>(MapColumnRate(view, 0)));
+        EXPECT_EQ(runs.back().toRate, static_cast<float>(MapColumnRate(view, kMapWidth - 1)));
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (i > 0) {
                 EXPECT_EQ(runs[i].firstFrame, runs[i - 1].lastFrame + 1);
@@ -38,7 +38,9 @@ TEST(ViewRuns, AZoomedViewsRunsAreItsOwnColumns) {
             }
             for (const int column :
                  {runs[i].firstFrame, (runs[i].firstFrame + runs[i].lastFrame) / 2, runs[i].lastFrame}) {
-                EXPECT_TRUE(LongRunAt(MapColumnRate(view, column), MapKind::Logistic).kind == runs[i].kind)
+                EXPECT_TRUE(
+                    LongRunAt(static_cast<float>(MapColumnRate(view, column)), MapKind::Logistic).kind ==
+                    runs[i].kind)
                     << "column " << column;
             }
         }

@@ -298,7 +298,7 @@ extern "C" int VantreelMapColumnFrame(double r1, double r2, double x1, double x2
     if (IsWholeMap(view)) {
         return 2 * std::clamp(column, 0, kMapWidth - 1);
     }
-    return NearestSweepFrame(static_cast<double>(MapColumnRate(view, column)));
+    return NearestSweepFrame(MapColumnRate(view, column));
 }
 
 // The runs of sweep frames that share a kind, as floats: how many, then six
