@@ -240,7 +240,13 @@ const map = await page.evaluate(() => {
 // to warm up and the median of 9. Beside it, as the same-run reference, a
 // plain JavaScript loop of the same 1,000 × 2,000 single-precision steps,
 // one column after another.
-const diagramViews = { whole: [0, 4, 0, 1], zoomed: [3.82, 3.87, 0, 1], panned: [3.5, 3.6, 0.3, 0.9] };
+// "deep" is a view 1e-10 wide around r∞ with x from 0.49 to 0.51, computed
+// in double precision with its deeper warm-up and more plotted values: the
+// time until it shows sharp, as a ratio to the whole diagram's.
+const diagramViews = {
+  whole: [0, 4, 0, 1], zoomed: [3.82, 3.87, 0, 1], panned: [3.5, 3.6, 0.3, 0.9],
+  deep: [3.56994567182094, 3.56994567192094, 0.49, 0.51],
+};
 const diagram = await page.evaluate(async (views) => {
   const program = await createVantreel({ noInitialRun: true, print() {}, printErr() {} });
   const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
@@ -279,6 +285,7 @@ for (const name of Object.keys(diagramViews)) {
   console.log(`  diagram ${name} ${diagram[name].median.toFixed(2)} ms, first call ${diagram[name].first.toFixed(1)}, `
     + `/ plain ${(diagram[name].median / diagram.plain.median).toFixed(3)}`);
 }
+console.log(`  the deep view 1e-10 wide around r∞, sharp, / the whole diagram ${(diagram.deep.median / diagram.whole.median).toFixed(1)}`);
 console.log(`  the same steps in plain JavaScript ${diagram.plain.median.toFixed(2)} ms`);
 for (const [name, times] of Object.entries(diagram.maps)) {
   console.log(`  the ${name} map's whole diagram ${times.median.toFixed(2)} ms, `

@@ -1,5 +1,6 @@
 #include "diagram/map_columns.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -296,10 +297,11 @@ void DeepBlock(const MapView& view, MapCounts counts, const double* rates, std::
     }
 }
 
-// DrawMapColumns of a zoomed view for the map `Map`.
+// The columns `first` to `last` (whole blocks) of a zoomed view for the map
+// `Map`, with `counts` values: their pixels and λ.
 template <typename Map>
-std::array<double, kMapWidth> DrawDeepColumns(const MapView& view, const std::array<double, kMapWidth>& rates,
-                                              CColor* pixels) {
+void DrawDeepColumns(const MapView& view, MapCounts counts, const std::array<double, kMapWidth>& rates,
+                     std::size_t first, std::size_t last, CColor* pixels, double* lyapunov) {
     // MapShade is white from 64 values on.
     constexpr std::uint32_t kWhiteFrom = 64;
     static const std::array<CColor, kWhiteFrom + 1> shades = [] {
@@ -309,20 +311,33 @@ std::array<double, kMapWidth> DrawDeepColumns(const MapView& view, const std::ar
         }
         return table;
     }();
-    const MapCounts counts = MapViewCounts(view);
-    std::array<double, kMapWidth> lyapunov{};
     std::array<std::uint32_t, std::size_t{kMapHeight + 1} * kDeepColumns> hits{};
-    for (std::size_t first = 0; first < kMapWidth; first += kDeepColumns) {
+    for (std::size_t block = first; block < last; block += kDeepColumns) {
         hits.fill(0);
-        DeepBlock<Map>(view, counts, &rates[first], hits.data(), &lyapunov[first]);
+        DeepBlock<Map>(view, counts, &rates[block], hits.data(), &lyapunov[block]);
         for (std::size_t row = 0; row < kMapHeight; ++row) {
             for (std::size_t c = 0; c < kDeepColumns; ++c) {
-                pixels[row * kMapWidth + first + c] =
+                pixels[row * kMapWidth + block + c] =
                     shades[std::min(hits[row * kDeepColumns + c], kWhiteFrom)];
             }
         }
     }
-    return lyapunov;
+}
+
+std::array<double, kMapWidth> ZoomedRates(const MapView& view) {
+    std::array<double, kMapWidth> rates{};
+    for (int column = 0; column < kMapWidth; ++column) {
+        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+    }
+    return rates;
+}
+
+// Red and blue swapped in each word; the compiler vectorises the loop.
+void SwapRedAndBlue(CColor* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t word = pixels[i].Packed();
+        pixels[i] = CColor((word & 0xff00ff00U) | ((word >> 16) & 0xffU) | ((word & 0xffU) << 16));
+    }
 }
 
 }  // namespace
@@ -334,7 +349,12 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
 
 std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<double, kMapWidth>& rates,
                                              CColor* pixels, MapKind map) {
-    return WithMap(map, [&](auto kind) { return DrawDeepColumns<decltype(kind)>(view, rates, pixels); });
+    std::array<double, kMapWidth> lyapunov{};
+    WithMap(map, [&](auto kind) {
+        DrawDeepColumns<decltype(kind)>(view, MapViewCounts(view), rates, 0, kMapWidth, pixels,
+                                        lyapunov.data());
+    });
+    return lyapunov;
 }
 
 void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
@@ -347,11 +367,7 @@ void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool
         }
         lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
     } else {
-        std::array<double, kMapWidth> rates{};
-        for (int column = 0; column < kMapWidth; ++column) {
-            rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
-        }
-        lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
+        lyapunov = DrawMapColumns(view, ZoomedRates(view), pixels.data(), map);
     }
     DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
     if (edges) {
@@ -361,11 +377,58 @@ void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool
 
 void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
     DrawMap(view, pixels, map, edges);
-    // Red and blue swapped in each word; the compiler vectorises the loop.
-    for (CColor& pixel : pixels) {
-        const std::uint32_t word = pixel.Packed();
-        pixel = CColor((word & 0xff00ff00U) | ((word >> 16) & 0xffU) | ((word & 0xffU) << 16));
+    SwapRedAndBlue(pixels.data(), pixels.size());
+}
+
+bool MapDrawing::Start(const MapView& view, MapKind map, bool edges) {
+    if (!IsValidMapView(view)) {
+        return false;
     }
+    view_ = view;
+    map_ = map;
+    edges_ = edges;
+    counts_ = MapViewCounts(view);
+    if (IsWholeMap(view) || counts_.warmUp + counts_.plotted <= kMapWarmUp + kMapPlotted) {
+        DrawMapAsRgba(view, pixels_, map, edges);
+        next_ = kMapWidth;
+        return true;
+    }
+    // The coarse picture: every column with the whole map's counts.
+    pixels_.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
+    rates_ = ZoomedRates(view);
+    WithMap(map, [&](auto kind) {
+        DrawDeepColumns<decltype(kind)>(view, MapCounts{}, rates_, 0, kMapWidth, pixels_.data(),
+                                        lyapunov_.data());
+    });
+    CColor* strip = pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight;
+    DrawLyapunovStrip(lyapunov_, strip);
+    SwapRedAndBlue(strip, static_cast<std::size_t>(kMapWidth) * kStripHeight);
+    next_ = 0;
+    return true;
+}
+
+int MapDrawing::Continue(int columns) {
+    if (next_ >= kMapWidth || columns <= 0) {
+        return kMapWidth - next_;
+    }
+    const int blocks = std::max(1, (columns + kDeepColumns - 1) / kDeepColumns);
+    const int last = std::min(kMapWidth, next_ + blocks * kDeepColumns);
+    WithMap(map_, [&](auto kind) {
+        DrawDeepColumns<decltype(kind)>(view_, counts_, rates_, static_cast<std::size_t>(next_),
+                                        static_cast<std::size_t>(last), pixels_.data(), lyapunov_.data());
+    });
+    next_ = last;
+    if (next_ == kMapWidth) {
+        // The diagram's rows are greys, the same bytes either way round: the
+        // strip and the edges are drawn over them, and every pixel swapped,
+        // as DrawMapAsRgba does.
+        DrawLyapunovStrip(lyapunov_, pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
+        if (edges_) {
+            DrawMapEdges(view_, pixels_.data(), map_);
+        }
+        SwapRedAndBlue(pixels_.data(), pixels_.size());
+    }
+    return kMapWidth - next_;
 }
 
 std::vector<CColor> DrawMap(const MapView& view, MapKind map) {

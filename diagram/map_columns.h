@@ -41,3 +41,30 @@ void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map = Map
 // so that the page shows them without a copy.
 void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map = MapKind::Logistic,
                    bool edges = false);
+
+// A diagram drawn a few columns at a time, so that a page keeps its frames
+// meanwhile: a zoomed view that computes more than the whole map's 2,000
+// values a column shows coarse at once (every column with 1,000 values after
+// 1,000, in double precision), then sharpens block by block. Its pixels are
+// DrawMapAsRgba's from the start for the whole map and a shallow view, and
+// once Continue returns 0 for any.
+class MapDrawing {
+public:
+    // Starts on `view` of map `map`, with its edges or without; false for a
+    // view the map cannot show.
+    bool Start(const MapView& view, MapKind map, bool edges);
+    // Draws about `columns` more columns sharp (whole blocks of 8, at least
+    // one; none for 0); returns the columns still coarse.
+    int Continue(int columns);
+    [[nodiscard]] const std::vector<CColor>& Pixels() const { return pixels_; }
+
+private:
+    MapView view_;
+    MapKind map_ = MapKind::Logistic;
+    bool edges_ = false;
+    MapCounts counts_;
+    std::array<double, kMapWidth> rates_{};
+    std::array<double, kMapWidth> lyapunov_{};
+    std::vector<CColor> pixels_;
+    int next_ = kMapWidth;
+};

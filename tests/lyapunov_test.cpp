@@ -282,6 +282,43 @@ TEST(Lyapunov, TheCanvassPictureHoldsEachPixelsRedGreenBlueAndAlphaInThatOrder) 
     EXPECT_NE(std::find(picture.begin(), picture.end(), CColor(255, 160, 0, 255)), picture.end());
 }
 
+// A view drawn a few columns at a time is coarse at first and, once every
+// column is sharp, DrawMapAsRgba's picture exactly, edges and strip too; a
+// shallow view and the whole map are that picture at once.
+TEST(Lyapunov, ADiagramDrawnInSlicesEndsAsTheWholeDrawing) {
+    const MapView deep{3.569945671820944, 3.569945671920944, 0.49, 0.51};
+    const struct {
+        MapView view;
+        MapKind map;
+        bool edges;
+        bool sliced;
+    } cases[] = {
+        {deep, MapKind::Logistic, true, true},
+        {MapView{3.4623170020840006, 3.4623170719173837, 0.4999, 0.5001}, MapKind::Sine, false, true},
+        {MapView{3.82, 3.87, 0.0, 1.0}, MapKind::Logistic, true, false},
+        {kWhole, MapKind::Quartic, false, false},
+    };
+    MapDrawing drawing;
+    for (const auto& c : cases) {
+        std::vector<CColor> expected;
+        DrawMapAsRgba(c.view, expected, c.map, c.edges);
+        ASSERT_TRUE(drawing.Start(c.view, c.map, c.edges));
+        EXPECT_EQ(drawing.Pixels() != expected, c.sliced) << c.view.r1;
+        EXPECT_EQ(drawing.Continue(0), c.sliced ? kMapWidth : 0) << c.view.r1;
+        int left = drawing.Continue(100);
+        EXPECT_EQ(left, c.sliced ? kMapWidth - 104 : 0) << c.view.r1;
+        int slices = 1;
+        while (left > 0) {
+            left = drawing.Continue(100);
+            ++slices;
+        }
+        EXPECT_EQ(slices, c.sliced ? 10 : 1) << c.view.r1;
+        EXPECT_EQ(drawing.Pixels(), expected) << c.view.r1;
+        EXPECT_EQ(drawing.Continue(100), 0);
+    }
+    EXPECT_FALSE(drawing.Start(MapView{3.0, 3.0, 0.0, 1.0}, MapKind::Logistic, false));
+}
+
 // Every map's diagram is the same bytes wherever it is built: this build's
 // pictures against the hashes recorded in tests/data, which the page's
 // tests hold the WebAssembly build to as well.

@@ -290,6 +290,28 @@ extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, doub
     return pixels.data();
 }
 
+// The same drawn a few columns at a time, so that the page keeps its frames
+// while a deep view is computed (diagram/map_columns.h): the pixels, kept
+// until the next start, coarse where the view computes more than the whole
+// map (VantreelMapContinue then sharpens them), else already the picture;
+// null for a view the map cannot show.
+namespace {
+MapDrawing& TheMapDrawing() {
+    static MapDrawing drawing;
+    return drawing;
+}
+}  // namespace
+extern "C" const CColor* VantreelMapStart(double r1, double r2, double x1, double x2, int edges) {
+    if (!TheMapDrawing().Start(MapView{r1, r2, x1, x2}, frameOptions.map, edges == 1)) {
+        return nullptr;
+    }
+    return TheMapDrawing().Pixels().data();
+}
+
+// About `columns` more columns of the drawing started sharpened; the columns
+// still coarse, 0 once the pixels are VantreelMapPixels' own.
+extern "C" int VantreelMapContinue(int columns) { return TheMapDrawing().Continue(columns); }
+
 // The sweep frame that a press on column `column` of the view goes to: on the
 // whole map, frame 2 × column; on a zoomed one, the frame whose rate is
 // nearest the column's.
