@@ -31,6 +31,16 @@ void LightRun(CColor* pixels, int column, double top, double bottom) {
 
 float EdgeValue(float rate, int n, MapKind map) { return Iterate(map, rate, 0.5F, n); }
 
+double EdgeValue(double rate, int n, MapKind map) {
+    return WithMap(map, [rate, n](auto kind) {
+        double x = 0.5;
+        for (int k = 0; k < n; ++k) {
+            x = decltype(kind)::Step(rate, x);
+        }
+        return x;
+    });
+}
+
 namespace {
 
 // DrawMapEdges in the number type `F` of the view's columns: float on the

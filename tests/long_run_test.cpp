@@ -147,7 +147,8 @@ TEST(LongRun, AZoomedDiagramsColumnsAndSentencesAgree) {
     const std::vector<std::string> csv = CsvPeriods(view, MapKind::Logistic);
     ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
     for (int column = 0; column < kMapWidth; ++column) {
-        const float rate = MapColumnRate(view, column);
+        // (the long run, and so the CSV, takes a float rate for now)
+        const auto rate = static_cast<float>(MapColumnRate(view, column));
         const int said = SaidPeriod(Tell(rate, kInitialOrbitValue));
         EXPECT_EQ(csv[static_cast<std::size_t>(column)], said == 0 ? "" : std::to_string(said))
             << "column " << column << ", r = " << rate;
