@@ -310,6 +310,7 @@ function watchDraws() {
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     const result = putImageData.apply(this, args);
     if (this.canvas.id === 'map') globalThis.mapDrawn?.(performance.now());
+    if (this.canvas.id === 'strip') globalThis.stripDrawn?.(performance.now());
     return result;
   };
   addEventListener('keydown', (event) => { globalThis.pressed = event.timeStamp; }, true);
@@ -319,50 +320,78 @@ function watchDraws() {
       .observe(document.getElementById('rate'), { childList: true, characterData: true, subtree: true });
   });
 }
-const panPage = await context.newPage();
-await panPage.setViewportSize({ width: 1280, height: 800 });
-await panPage.addInitScript(watchDraws);
-await panPage.goto(site.origin + '/#map=3.5,3.6,0.3,0.9');
-await panPage.waitForFunction(() => globalThis.orbitFrames > 30, null, { timeout: 30000 });
-const frameInterval = await panPage.evaluate(() => new Promise((resolve) => {
-  const times = [];
-  const tick = (t) => {
-    times.push(t);
-    if (times.length <= 120) requestAnimationFrame(tick);
-    else resolve(times.slice(1).map((v, i) => v - times[i]).sort((x, y) => x - y)[60]);
-  };
-  requestAnimationFrame(tick);
-}));
-const orbitRate = () => panPage.evaluate(() => ({ frames: globalThis.orbitFrames, at: performance.now() }));
-await panPage.locator('#map').focus();
-// The same keys and calls, once with keys that move nothing (Shift) and then
-// with the arrows, so that the two spans differ by the pans alone.
-async function presses(keys, draws) {
-  const times = [];
-  const from = await orbitRate();
-  for (let i = 0; i < 20; i += 1) {
-    await panPage.evaluate(() => {
-      globalThis.drawn = new Promise((resolve) => {
-        globalThis.mapDrawn = (at) => { globalThis.mapDrawn = null; resolve(at - globalThis.pressed); };
+// The same for a view 1e-10 wide around r∞ (x 0.49 to 0.51), which sharpens
+// a few columns an animation frame: there each pan's time is to its coarse
+// picture, and the time to sharp is from the link to the strip's pixels,
+// drawn again with the last columns (median of 5).
+async function measurePans(view) {
+  const panPage = await context.newPage();
+  await panPage.setViewportSize({ width: 1280, height: 800 });
+  await panPage.addInitScript(watchDraws);
+  await panPage.goto(site.origin + `/#map=${view}`);
+  await panPage.waitForFunction(() => globalThis.orbitFrames > 30, null, { timeout: 30000 });
+  const frameInterval = await panPage.evaluate(() => new Promise((resolve) => {
+    const times = [];
+    const tick = (t) => {
+      times.push(t);
+      if (times.length <= 120) requestAnimationFrame(tick);
+      else resolve(times.slice(1).map((v, i) => v - times[i]).sort((x, y) => x - y)[60]);
+    };
+    requestAnimationFrame(tick);
+  }));
+  const orbitRate = () => panPage.evaluate(() => ({ frames: globalThis.orbitFrames, at: performance.now() }));
+  await panPage.locator('#map').focus();
+  // The same keys and calls, once with keys that move nothing (Shift) and then
+  // with the arrows, so that the two spans differ by the pans alone.
+  async function presses(keys, draws) {
+    const times = [];
+    const from = await orbitRate();
+    for (let i = 0; i < 20; i += 1) {
+      await panPage.evaluate(() => {
+        globalThis.drawn = new Promise((resolve) => {
+          globalThis.mapDrawn = (at) => { globalThis.mapDrawn = null; resolve(at - globalThis.pressed); };
+        });
       });
-    });
-    await panPage.keyboard.press(keys[i % keys.length]);
-    if (draws) times.push(await panPage.evaluate(() => globalThis.drawn));
-    await panPage.waitForTimeout(100);
+      await panPage.keyboard.press(keys[i % keys.length]);
+      if (draws) times.push(await panPage.evaluate(() => globalThis.drawn));
+      await panPage.waitForTimeout(100);
+    }
+    return { from, to: await orbitRate(), times };
   }
-  return { from, to: await orbitRate(), times };
+  const still = await presses(['Shift'], false);
+  const pans = await presses(['ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown'], true);
+  const sharp = [];
+  for (let i = 0; i < 5; i += 1) {
+    await panPage.evaluate(() => { location.hash = '#map=3.82,3.87,0,1'; });
+    await panPage.waitForTimeout(300);
+    sharp.push(await panPage.evaluate((v) => new Promise((resolve) => {
+      // (the strip is drawn with the coarse picture, and again with the sharp one)
+      const start = performance.now();
+      let draws = 0;
+      globalThis.stripDrawn = (at) => {
+        draws += 1;
+        if (draws < 2) return;
+        globalThis.stripDrawn = null;
+        resolve(at - start);
+      };
+      location.hash = `#map=${v}`;
+    }), view));
+  }
+  await panPage.close();
+  const fpsOf = (a, b) => ((b.frames - a.frames) * 1000) / (b.at - a.at);
+  return { frameInterval, panTimes: pans.times, quietFps: fpsOf(still.from, still.to), panFps: fpsOf(pans.from, pans.to),
+    sharp: median(sharp) };
 }
-const still = await presses(['Shift'], false);
-const pans = await presses(['ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown'], true);
-const panTimes = pans.times;
-const fpsOf = (a, b) => ((b.frames - a.frames) * 1000) / (b.at - a.at);
-const [quietFps, panFps] = [fpsOf(still.from, still.to), fpsOf(pans.from, pans.to)];
-console.log(`\npans at 1280 × 800, playing, ms from an arrow key to the diagram's new pixels: median ` +
-  `${median(panTimes).toFixed(1)}, most ${Math.max(...panTimes).toFixed(1)}; display frame ${frameInterval.toFixed(1)} ms; ` +
-  `median / frame ${(median(panTimes) / frameInterval).toFixed(2)}`);
-console.log(`  the orbit's frames per second: ${panFps.toFixed(1)} over the pans, ${quietFps.toFixed(1)} over as many Shift keys ` +
-  `(${(panFps / quietFps).toFixed(3)})`);
-await panPage.close();
+for (const [name, view] of [['3.5–3.6 × 0.3–0.9', '3.5,3.6,0.3,0.9'],
+  ['1e-10 around r∞', '3.56994567182094,3.56994567192094,0.49,0.51']]) {
+  const { frameInterval, panTimes, quietFps, panFps, sharp } = await measurePans(view);
+  console.log(`\npans of ${name} at 1280 × 800, playing, ms from an arrow key to the diagram's new pixels: median ` +
+    `${median(panTimes).toFixed(1)}, most ${Math.max(...panTimes).toFixed(1)}; display frame ${frameInterval.toFixed(1)} ms; ` +
+    `median / frame ${(median(panTimes) / frameInterval).toFixed(2)}`);
+  console.log(`  the orbit's frames per second: ${panFps.toFixed(1)} over the pans, ${quietFps.toFixed(1)} over as many Shift keys ` +
+    `(${(panFps / quietFps).toFixed(3)})`);
+  console.log(`  from the link to the sharp view, playing: ${sharp.toFixed(0)} ms (median of 5)`);
+}
 
 await context.close();
 rmSync(profile, { recursive: true, force: true });

@@ -393,11 +393,14 @@ bool MapDrawing::Start(const MapView& view, MapKind map, bool edges) {
         next_ = kMapWidth;
         return true;
     }
-    // The coarse picture: every column with the whole map's counts.
+    // The coarse picture: every column with about a quarter of the whole
+    // map's counts (the plotted in whole eights), at a quarter of its cost.
+    constexpr MapCounts kCoarse{256, 256};
+    static_assert(kCoarse.plotted % kRenormaliseEvery == 0, "the last value ends a renormalisation");
     pixels_.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
     rates_ = ZoomedRates(view);
     WithMap(map, [&](auto kind) {
-        DrawDeepColumns<decltype(kind)>(view, MapCounts{}, rates_, 0, kMapWidth, pixels_.data(),
+        DrawDeepColumns<decltype(kind)>(view, kCoarse, rates_, 0, kMapWidth, pixels_.data(),
                                         lyapunov_.data());
     });
     CColor* strip = pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight;

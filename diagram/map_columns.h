@@ -44,8 +44,8 @@ void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map
 
 // A diagram drawn a few columns at a time, so that a page keeps its frames
 // meanwhile: a zoomed view that computes more than the whole map's 2,000
-// values a column shows coarse at once (every column with 1,000 values after
-// 1,000, in double precision), then sharpens block by block. Its pixels are
+// values a column shows coarse at once (every column with 256 values after
+// 256, in double precision), then sharpens block by block. Its pixels are
 // DrawMapAsRgba's from the start for the whole map and a shallow view, and
 // once Continue returns 0 for any.
 class MapDrawing {

@@ -85,30 +85,31 @@ self.VantreelMap = (() => {
     }
 
     // The program's picture of `next`, shown; false if it is not a view
-    // the map can show. A deep view shows coarse at once and sharpens a few
-    // columns an animation frame, about sliceMs of work in each, so that the
-    // orbit keeps its frames meanwhile; another view drawn stops it.
-    const sliceMs = 5;
+    // the map can show. A deep view shows coarse at once and is computed
+    // sharp a few columns an animation frame, about sliceMs of work in each,
+    // so that the orbit keeps its frames meanwhile, and shown sharp once
+    // whole (each canvas shown costs the frame more than the slice); another
+    // view drawn stops it.
+    const sliceMs = 3;
     let sharpening = 0;
+    function showImage() {
+      context.putImageData(image, 0, 0, 0, 0, width, height);
+      stripContext.putImageData(image, 0, -height, 0, height, width, stripHeight);
+    }
     function draw(next) {
       cancelAnimationFrame(sharpening);
       const pointer = program._VantreelMapStart(...next, edges ? 1 : 0);
       if (!pointer) return false;
       image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
-      context.putImageData(image, 0, 0, 0, 0, width, height);
-      stripContext.putImageData(image, 0, -height, 0, height, width, stripHeight);
+      showImage();
       let columns = 8;
       const sharpen = () => {
-        const first = width - program._VantreelMapContinue(0);
         const start = performance.now();
         const left = program._VantreelMapContinue(columns);
         const spent = performance.now() - start;
-        image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
-        context.putImageData(image, 0, 0, first, 0, width - left - first, height);
         if (left === 0) {
-          // The strip and the edges come with the last columns.
-          context.putImageData(image, 0, 0, 0, 0, width, height);
-          stripContext.putImageData(image, 0, -height, 0, height, width, stripHeight);
+          image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
+          showImage();
           return;
         }
         columns = Math.max(8, Math.min(width, Math.round((columns * sliceMs) / Math.max(spent, 0.5))));
