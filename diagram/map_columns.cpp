@@ -271,7 +271,9 @@ void DeepBlock(const MapView& view, MapCounts counts, const double* rates, std::
         zero[v] = Bits{};
     }
     for (int k = 0; k < counts.plotted; k += kRenormaliseEvery) {
-#pragma GCC unroll 4
+        // Two steps to an iteration keep each value's half of the product
+        // known to the compiler, in less of the page's module than four.
+#pragma GCC unroll 2
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
