@@ -28,7 +28,8 @@ self.VantreelMap = (() => {
   // shown: 12, or four past the first of a narrower span, a ten-thousandth of
   // it; at most 17 significant digits.
   const viewDecimals = (low, high) => {
-    const decimals = Math.max(12, Math.ceil(-Math.log10(high - low)) + 4);
+    // (12 for an empty or turned span, which no view shows)
+    const decimals = high > low ? Math.max(12, Math.ceil(-Math.log10(high - low)) + 4) : 12;
     return [low, high].map((end) => Math.min(decimals, 16 - Math.max(0, Math.floor(Math.log10(end)))));
   };
   // `value` to `digits` decimals, in as few as name the same double: 4 − 10⁻¹²
