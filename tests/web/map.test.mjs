@@ -322,12 +322,17 @@ describe('the map beside the orbit', () => {
       const { name, bytes } = await savedFile(page, '#map-save');
       return { name, png: PNG.sync.read(bytes) };
     };
+    // A deep view is saved as soon as it is asked for, while it is still
+    // sharpening: the saved picture is the sharp one all the same.
+    const deep = [3.56994567182094, 3.56994567192094, 0.49, 0.51];
     for (const [fragment, view, name] of [
       ['#r=3.570', null, 'vantreel-map.png'],
       ['#r=3.570&map=3.82,3.87,0.25,0.75', [3.82, 3.87, 0.25, 0.75], 'vantreel-map-r3.820-3.870.png'],
+      [`#r=3.570&map=${deep}`, deep, 'vantreel-map-r3.56994567182-3.56994567192.png'],
     ]) {
       await page.evaluate((f) => { location.hash = f; }, fragment);
-      await assertMap(page, view, fragment);
+      if (view === deep) await until(page, (f) => location.hash === f, fragment);
+      else await assertMap(page, view, fragment);
       const saved = await save();
       assert.equal(saved.name, name);
       assert.deepEqual([saved.png.width, saved.png.height], [1000, 920]);

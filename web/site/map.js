@@ -119,6 +119,16 @@ self.VantreelMap = (() => {
       if (program._VantreelMapContinue(0) > 0) sharpening = requestAnimationFrame(sharpen);
       return true;
     }
+    // The view shown sharp at once, if it is still sharpening: before it is saved.
+    function finishDrawing() {
+      if (!program || program._VantreelMapContinue(0) === 0) return;
+      cancelAnimationFrame(sharpening);
+      while (program._VantreelMapContinue(width) > 0) {
+        // (each call draws more columns)
+      }
+      image = VantreelPixels.imageOf(program.HEAPU8, image.data.byteOffset, width, height + stripHeight);
+      showImage();
+    }
 
     // Views are kept as the address writes them, so that a link to one shows
     // exactly the same map.
@@ -325,7 +335,9 @@ self.VantreelMap = (() => {
         + (isWhole(view) ? '' : `-r${view[0].toFixed(digits)}-${view[1].toFixed(digits)}`) + (edges ? '-edges' : '');
     };
     $('map-save').addEventListener('click', () => {
-      if (image) VantreelPixels.save(image, `${fileName()}.png`);
+      if (!image) return;
+      finishDrawing();
+      VantreelPixels.save(image, `${fileName()}.png`);
     });
     $('map-save-numbers').addEventListener('click', () => {
       const pointer = image && program._VantreelMapCsv(...view);
