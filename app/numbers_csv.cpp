@@ -113,12 +113,18 @@ std::string OrbitCsv(Rate rate, int start, bool twin, MapKind map) {
 std::string MapCsv(const MapView& view, MapKind map) {
     std::string out = "column,rate,lyapunov,period,lowest,highest";
     out += kRowEnd;
+    // The whole map's rates are the sweep's floats, a zoomed view's doubles.
+    const bool whole = IsWholeMap(view);
     for (int column = 0; column < kMapWidth; ++column) {
-        const float rate = MapColumnRate(view, column);
-        const LongRun run = LongRunAt(rate, map);
+        const double rate = MapColumnRate(view, column);
+        const LongRun run = whole ? LongRunAt(static_cast<float>(rate), map) : LongRunAt(rate, map);
         out += std::to_string(column);
         out += ',';
-        AppendFloat(out, rate);
+        if (whole) {
+            AppendFloat(out, static_cast<float>(rate));
+        } else {
+            AppendDouble(out, rate);
+        }
         out += ',';
         AppendLyapunov(out, run.lambda);
         out += ',';
@@ -128,9 +134,15 @@ std::string MapCsv(const MapView& view, MapKind map) {
             out += std::to_string(run.kind.period);
         }
         out += ',';
-        AppendFloat(out, static_cast<float>(run.lowest));
-        out += ',';
-        AppendFloat(out, static_cast<float>(run.highest));
+        if (whole) {
+            AppendFloat(out, static_cast<float>(run.lowest));
+            out += ',';
+            AppendFloat(out, static_cast<float>(run.highest));
+        } else {
+            AppendDouble(out, run.lowest);
+            out += ',';
+            AppendDouble(out, run.highest);
+        }
         out += kRowEnd;
     }
     return out;

@@ -28,11 +28,12 @@
 
 // The diagram's numbers for `view` (a valid one), one row for each of its
 // kMapWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate
-// is the column's; λ is Lyapunov()'s to nine significant digits, or -inf;
-// the period is the long run's (1 to 64, only where λ < 0, or ">64" for a
-// longer cycle), empty for chaos;
-// the lowest and highest are its cycle's, or for chaos those of the last
-// kMapJudgedValues plotted values: LongRunAt's account of the column's rate.
+// is the column's (as a float on the whole map, as a double on a zoomed
+// view); λ is Lyapunov()'s to nine significant digits, or -inf; the period
+// is the long run's (1 to 64, only where λ < 0, or ">64" for a longer
+// cycle), empty for chaos; the lowest and highest are its cycle's, or for
+// chaos those of the last kMapJudgedValues plotted values: LongRunAt's
+// account of the column's rate.
 [[nodiscard]] std::string MapCsv(const MapView& view, MapKind map);
 
 // The period doublings of every map that doubles, as the universality table

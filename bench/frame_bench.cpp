@@ -152,6 +152,9 @@ constexpr struct {
     {"diagram/whole", MapView{}, MapKind::Logistic},
     {"diagram/zoomed", MapView{3.82, 3.87, 0.0, 1.0}, MapKind::Logistic},
     {"diagram/panned", MapView{3.5, 3.6, 0.3, 0.9}, MapKind::Logistic},
+    // 1e-10 wide around r∞ in double precision, with its deeper warm-up and
+    // more plotted values.
+    {"diagram/deep", MapView{3.56994567182094, 3.56994567192094, 0.49, 0.51}, MapKind::Logistic},
     {"diagram/sine", MapView{}, MapKind::Sine},
     {"diagram/quartic", MapView{}, MapKind::Quartic},
     {"diagram/tent", MapView{}, MapKind::Tent},
@@ -324,6 +327,7 @@ int main(int argc, char** argv) {
     Figure("figure/histogram / figure/histogram_steps", ns("figure/histogram"), ns("figure/histogram_steps"),
            "x");
     Figure("figure/histogram / frame_work/software", ns("figure/histogram"), ns("frame_work/software"), "x");
+    Figure("diagram/deep / diagram/whole", ns("diagram/deep"), ns("diagram/whole"), "x");
     Figure("figure/cobweb_f8 / frame_work/software", ns("figure/cobweb_f8"), ns("frame_work/software"), "x");
     Figure("update_texture/software / memcpy", ns("update_texture/software"), ns("memcpy"), "x");
     Figure("present/software / memcpy", ns("present/software"), ns("memcpy"), "x");

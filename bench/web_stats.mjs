@@ -240,7 +240,13 @@ const map = await page.evaluate(() => {
 // to warm up and the median of 9. Beside it, as the same-run reference, a
 // plain JavaScript loop of the same 1,000 × 2,000 single-precision steps,
 // one column after another.
-const diagramViews = { whole: [0, 4, 0, 1], zoomed: [3.82, 3.87, 0, 1], panned: [3.5, 3.6, 0.3, 0.9] };
+// "deep" is a view 1e-10 wide around r∞ with x from 0.49 to 0.51, computed
+// in double precision with its deeper warm-up and more plotted values: the
+// time until it shows sharp, as a ratio to the whole diagram's.
+const diagramViews = {
+  whole: [0, 4, 0, 1], zoomed: [3.82, 3.87, 0, 1], panned: [3.5, 3.6, 0.3, 0.9],
+  deep: [3.56994567182094, 3.56994567192094, 0.49, 0.51],
+};
 const diagram = await page.evaluate(async (views) => {
   const program = await createVantreel({ noInitialRun: true, print() {}, printErr() {} });
   const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
@@ -279,6 +285,7 @@ for (const name of Object.keys(diagramViews)) {
   console.log(`  diagram ${name} ${diagram[name].median.toFixed(2)} ms, first call ${diagram[name].first.toFixed(1)}, `
     + `/ plain ${(diagram[name].median / diagram.plain.median).toFixed(3)}`);
 }
+console.log(`  the deep view 1e-10 wide around r∞, sharp, / the whole diagram ${(diagram.deep.median / diagram.whole.median).toFixed(1)}`);
 console.log(`  the same steps in plain JavaScript ${diagram.plain.median.toFixed(2)} ms`);
 for (const [name, times] of Object.entries(diagram.maps)) {
   console.log(`  the ${name} map's whole diagram ${times.median.toFixed(2)} ms, `
@@ -303,6 +310,7 @@ function watchDraws() {
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     const result = putImageData.apply(this, args);
     if (this.canvas.id === 'map') globalThis.mapDrawn?.(performance.now());
+    if (this.canvas.id === 'strip') globalThis.stripDrawn?.(performance.now());
     return result;
   };
   addEventListener('keydown', (event) => { globalThis.pressed = event.timeStamp; }, true);
@@ -312,50 +320,78 @@ function watchDraws() {
       .observe(document.getElementById('rate'), { childList: true, characterData: true, subtree: true });
   });
 }
-const panPage = await context.newPage();
-await panPage.setViewportSize({ width: 1280, height: 800 });
-await panPage.addInitScript(watchDraws);
-await panPage.goto(site.origin + '/#map=3.5,3.6,0.3,0.9');
-await panPage.waitForFunction(() => globalThis.orbitFrames > 30, null, { timeout: 30000 });
-const frameInterval = await panPage.evaluate(() => new Promise((resolve) => {
-  const times = [];
-  const tick = (t) => {
-    times.push(t);
-    if (times.length <= 120) requestAnimationFrame(tick);
-    else resolve(times.slice(1).map((v, i) => v - times[i]).sort((x, y) => x - y)[60]);
-  };
-  requestAnimationFrame(tick);
-}));
-const orbitRate = () => panPage.evaluate(() => ({ frames: globalThis.orbitFrames, at: performance.now() }));
-await panPage.locator('#map').focus();
-// The same keys and calls, once with keys that move nothing (Shift) and then
-// with the arrows, so that the two spans differ by the pans alone.
-async function presses(keys, draws) {
-  const times = [];
-  const from = await orbitRate();
-  for (let i = 0; i < 20; i += 1) {
-    await panPage.evaluate(() => {
-      globalThis.drawn = new Promise((resolve) => {
-        globalThis.mapDrawn = (at) => { globalThis.mapDrawn = null; resolve(at - globalThis.pressed); };
+// The same for a view 1e-10 wide around r∞ (x 0.49 to 0.51), which sharpens
+// a few columns an animation frame: there each pan's time is to its coarse
+// picture, and the time to sharp is from the link to the strip's pixels,
+// drawn again with the last columns (median of 5).
+async function measurePans(view) {
+  const panPage = await context.newPage();
+  await panPage.setViewportSize({ width: 1280, height: 800 });
+  await panPage.addInitScript(watchDraws);
+  await panPage.goto(site.origin + `/#map=${view}`);
+  await panPage.waitForFunction(() => globalThis.orbitFrames > 30, null, { timeout: 30000 });
+  const frameInterval = await panPage.evaluate(() => new Promise((resolve) => {
+    const times = [];
+    const tick = (t) => {
+      times.push(t);
+      if (times.length <= 120) requestAnimationFrame(tick);
+      else resolve(times.slice(1).map((v, i) => v - times[i]).sort((x, y) => x - y)[60]);
+    };
+    requestAnimationFrame(tick);
+  }));
+  const orbitRate = () => panPage.evaluate(() => ({ frames: globalThis.orbitFrames, at: performance.now() }));
+  await panPage.locator('#map').focus();
+  // The same keys and calls, once with keys that move nothing (Shift) and then
+  // with the arrows, so that the two spans differ by the pans alone.
+  async function presses(keys, draws) {
+    const times = [];
+    const from = await orbitRate();
+    for (let i = 0; i < 20; i += 1) {
+      await panPage.evaluate(() => {
+        globalThis.drawn = new Promise((resolve) => {
+          globalThis.mapDrawn = (at) => { globalThis.mapDrawn = null; resolve(at - globalThis.pressed); };
+        });
       });
-    });
-    await panPage.keyboard.press(keys[i % keys.length]);
-    if (draws) times.push(await panPage.evaluate(() => globalThis.drawn));
-    await panPage.waitForTimeout(100);
+      await panPage.keyboard.press(keys[i % keys.length]);
+      if (draws) times.push(await panPage.evaluate(() => globalThis.drawn));
+      await panPage.waitForTimeout(100);
+    }
+    return { from, to: await orbitRate(), times };
   }
-  return { from, to: await orbitRate(), times };
+  const still = await presses(['Shift'], false);
+  const pans = await presses(['ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown'], true);
+  const sharp = [];
+  for (let i = 0; i < 5; i += 1) {
+    await panPage.evaluate(() => { location.hash = '#map=3.82,3.87,0,1'; });
+    await panPage.waitForTimeout(300);
+    sharp.push(await panPage.evaluate((v) => new Promise((resolve) => {
+      // (the strip is drawn with the coarse picture, and again with the sharp one)
+      const start = performance.now();
+      let draws = 0;
+      globalThis.stripDrawn = (at) => {
+        draws += 1;
+        if (draws < 2) return;
+        globalThis.stripDrawn = null;
+        resolve(at - start);
+      };
+      location.hash = `#map=${v}`;
+    }), view));
+  }
+  await panPage.close();
+  const fpsOf = (a, b) => ((b.frames - a.frames) * 1000) / (b.at - a.at);
+  return { frameInterval, panTimes: pans.times, quietFps: fpsOf(still.from, still.to), panFps: fpsOf(pans.from, pans.to),
+    sharp: median(sharp) };
 }
-const still = await presses(['Shift'], false);
-const pans = await presses(['ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown'], true);
-const panTimes = pans.times;
-const fpsOf = (a, b) => ((b.frames - a.frames) * 1000) / (b.at - a.at);
-const [quietFps, panFps] = [fpsOf(still.from, still.to), fpsOf(pans.from, pans.to)];
-console.log(`\npans at 1280 × 800, playing, ms from an arrow key to the diagram's new pixels: median ` +
-  `${median(panTimes).toFixed(1)}, most ${Math.max(...panTimes).toFixed(1)}; display frame ${frameInterval.toFixed(1)} ms; ` +
-  `median / frame ${(median(panTimes) / frameInterval).toFixed(2)}`);
-console.log(`  the orbit's frames per second: ${panFps.toFixed(1)} over the pans, ${quietFps.toFixed(1)} over as many Shift keys ` +
-  `(${(panFps / quietFps).toFixed(3)})`);
-await panPage.close();
+for (const [name, view] of [['3.5–3.6 × 0.3–0.9', '3.5,3.6,0.3,0.9'],
+  ['1e-10 around r∞', '3.56994567182094,3.56994567192094,0.49,0.51']]) {
+  const { frameInterval, panTimes, quietFps, panFps, sharp } = await measurePans(view);
+  console.log(`\npans of ${name} at 1280 × 800, playing, ms from an arrow key to the diagram's new pixels: median ` +
+    `${median(panTimes).toFixed(1)}, most ${Math.max(...panTimes).toFixed(1)}; display frame ${frameInterval.toFixed(1)} ms; ` +
+    `median / frame ${(median(panTimes) / frameInterval).toFixed(2)}`);
+  console.log(`  the orbit's frames per second: ${panFps.toFixed(1)} over the pans, ${quietFps.toFixed(1)} over as many Shift keys ` +
+    `(${(panFps / quietFps).toFixed(3)})`);
+  console.log(`  from the link to the sharp view, playing: ${sharp.toFixed(0)} ms (median of 5)`);
+}
 
 await context.close();
 rmSync(profile, { recursive: true, force: true });

@@ -13,9 +13,7 @@ namespace {
 constexpr double kRowScale = kMapHeight - 1;
 
 // The row of `v` in `view`, unclipped, as MapRow places it.
-double RowOf(const MapView& view, float v) {
-    return (view.x2 - static_cast<double>(v)) / (view.x2 - view.x1) * kRowScale;
-}
+double RowOf(const MapView& view, double v) { return (view.x2 - v) / (view.x2 - view.x1) * kRowScale; }
 
 // Lights the rows of column `column` from the row of `top` to that of
 // `bottom` (rows as RowOf gives them, top <= bottom), those of the view only.
@@ -53,16 +51,31 @@ int MapColumnNearest(const MapView& view, double rate) {
 
 float EdgeValue(float rate, int n, MapKind map) { return Iterate(map, rate, 0.5F, n); }
 
-void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
-    std::array<float, kMapWidth> rates{};
+double EdgeValue(double rate, int n, MapKind map) {
+    return WithMap(map, [rate, n](auto kind) {
+        double x = 0.5;
+        for (int k = 0; k < n; ++k) {
+            x = decltype(kind)::Step(rate, x);
+        }
+        return x;
+    });
+}
+
+namespace {
+
+// DrawMapEdges in the number type `F` of the view's columns: float on the
+// whole map, double on a zoomed view.
+template <typename F, typename Map>
+void DrawEdges(const MapView& view, CColor* pixels) {
+    std::array<F, kMapWidth> values{};
+    std::array<F, kMapWidth> rates{};
     for (int column = 0; column < kMapWidth; ++column) {
-        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+        rates[static_cast<std::size_t>(column)] = static_cast<F>(MapColumnRate(view, column));
     }
-    std::array<float, kMapWidth> values{};
-    values.fill(0.5F);
+    values.fill(F{0.5F});
     for (int n = 1; n <= kEdgeCurves; ++n) {
         for (std::size_t c = 0; c < values.size(); ++c) {
-            values[c] = MapStep(map, rates[c], values[c]);
+            values[c] = Map::Step(rates[c], values[c]);
         }
         // Each segment from column c to c + 1 lights half its rise in each.
         for (int column = 0; column < kMapWidth; ++column) {
@@ -85,4 +98,16 @@ void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
             }
         }
     }
+}
+
+}  // namespace
+
+void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
+    WithMap(map, [&](auto kind) {
+        if (IsWholeMap(view)) {
+            DrawEdges<float, decltype(kind)>(view, pixels);
+        } else {
+            DrawEdges<double, decltype(kind)>(view, pixels);
+        }
+    });
 }

@@ -13,8 +13,10 @@ constexpr int kEdgeCurves = 8;
 // A colour the diagram's greys, its strip and the page's markers never use.
 constexpr CColor kEdgeColor(64, 224, 96, 255);
 
-// fⁿ(½) at `rate`, in single precision as the orbit steps it.
+// fⁿ(½) at `rate`, in single precision as the orbit steps it, and in double
+// precision as a zoomed view's edges do.
 [[nodiscard]] float EdgeValue(float rate, int n, MapKind map = MapKind::Logistic);
+[[nodiscard]] double EdgeValue(double rate, int n, MapKind map = MapKind::Logistic);
 
 // The dotted lines: kMergingDot rows lit in each kMergingDots.
 constexpr int kMergingDot = 2;

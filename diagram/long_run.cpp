@@ -247,21 +247,23 @@ LongRun LongRunAt(F rate, MapKind map, F start) {
 template LongRun LongRunAt(float rate, MapKind map, float start);
 template LongRun LongRunAt(double rate, MapKind map, double start);
 
-std::vector<MapRun> RunsAt(const float* rates, int count, MapKind map) {
+template <typename F>
+std::vector<MapRun> RunsAt(const F* rates, int count, MapKind map) {
     std::vector<MapRun> runs;
     for (int i = 0; i < count; ++i) {
-        const float rate = rates[i];
+        const F rate = rates[i];
         const LongRun run = LongRunAt(rate, map);
         if (runs.empty() || !(runs.back().kind == run.kind)) {
-            const auto last = static_cast<float>(run.last);
-            runs.push_back({run.kind, i, i, rate, rate, last, last});
+            runs.push_back({run.kind, i, i, rate, rate, run.last, run.last});
         } else {
             runs.back().lastFrame = i;
             runs.back().toRate = rate;
-            runs.back().lastValue = static_cast<float>(run.last);
+            runs.back().lastValue = run.last;
         }
     }
     return runs;
 }
+template std::vector<MapRun> RunsAt(const float* rates, int count, MapKind map);
+template std::vector<MapRun> RunsAt(const double* rates, int count, MapKind map);
 
 std::vector<MapRun> WholeMapRuns(MapKind map) { return RunsAt(SweepRates().data(), kSweepLength, map); }

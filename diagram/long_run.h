@@ -78,18 +78,20 @@ template <typename F>
 // Consecutive sweep frames that share a kind: the whole diagram in words.
 // A run reaches from the rate of its first frame to that of its last;
 // `firstValue` and `lastValue` are the last plotted values of both.
+// (The rates and values in their columns' number type, widened to double.)
 struct MapRun {
     MapColumnKind kind;
     int firstFrame = 0;
     int lastFrame = 0;
-    float fromRate = 0.0F;
-    float toRate = 0.0F;
-    float firstValue = 0.0F;
-    float lastValue = 0.0F;
+    double fromRate = 0.0;
+    double toRate = 0.0;
+    double firstValue = 0.0;
+    double lastValue = 0.0;
 };
 
 [[nodiscard]] std::vector<MapRun> WholeMapRuns(MapKind map);
 
 // The runs of the `count` rates `rates` that share a kind, firstFrame and
-// lastFrame counting the rates from 0.
-[[nodiscard]] std::vector<MapRun> RunsAt(const float* rates, int count, MapKind map);
+// lastFrame counting the rates from 0, each judged in its number type F.
+template <typename F>
+[[nodiscard]] std::vector<MapRun> RunsAt(const F* rates, int count, MapKind map);

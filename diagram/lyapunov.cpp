@@ -22,6 +22,20 @@ double Lyapunov(F rate, MapKind map) {
 template double Lyapunov(float rate, MapKind map);
 template double Lyapunov(double rate, MapKind map);
 
+double LyapunovOf(double rate, const std::vector<double>& values, MapKind map) {
+    return WithMap(map, [&](auto kind) {
+        double sum = 0.0;
+        for (const double v : values) {
+            sum += std::log(std::fabs(decltype(kind)::Slope(rate, v)));
+        }
+        return sum / static_cast<double>(values.size());
+    });
+}
+
+double Lyapunov(double rate, MapCounts counts, MapKind map) {
+    return LyapunovOf(rate, MapColumnValues(rate, counts, map), map);
+}
+
 LyapunovSummary SummariseLyapunov(double lambda) {
     using Kind = LyapunovSummary::Kind;
     LyapunovSummary summary;

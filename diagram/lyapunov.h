@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "diagram/rate_map.h"
 #include "sdl/color.h"
@@ -20,6 +21,11 @@ template <typename F>
 // stepped in the rate's number type F.
 template <typename F>
 [[nodiscard]] double Lyapunov(F rate, MapKind map = MapKind::Logistic);
+
+// The same in double precision, over the plotted values of a zoomed view's
+// column (MapColumnValues with `counts`).
+[[nodiscard]] double LyapunovOf(double rate, const std::vector<double>& values, MapKind map);
+[[nodiscard]] double Lyapunov(double rate, MapCounts counts, MapKind map = MapKind::Logistic);
 
 // What λ says, as the page words it.
 struct LyapunovSummary {

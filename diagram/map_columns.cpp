@@ -1,5 +1,6 @@
 #include "diagram/map_columns.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -220,6 +221,127 @@ std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<
     return lyapunov;
 }
 
+// λ of each lane from its halves of the product, their powers of two in
+// `exponent` over `renormalised` renormalisations, and `count` factors.
+void LambdaOfLanes(const Doubles (&product)[2], Bits exponent, Bits zero, int renormalised, int count,
+                   double* lambda) {
+    static const double kLn2 = std::log(2.0);
+    const auto biasOfAll = static_cast<std::int64_t>(
+        std::uint64_t{2} * static_cast<std::uint64_t>(renormalised) * kExponentBias);
+    for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
+        const auto power = static_cast<std::int64_t>(exponent[lane]) - biasOfAll;
+        lambda[lane] = zero[lane] != 0 ? -std::numeric_limits<double>::infinity()
+                                       : (std::log(product[0][lane]) + std::log(product[1][lane]) +
+                                          static_cast<double>(power) * kLn2) /
+                                             count;
+    }
+}
+
+// A zoomed view's columns in double precision, kDeepColumns at a time: each
+// pair of lanes through the warm-up, then its plotted values counted on
+// their rows (as many as `counts` says) and multiplied into λ's product.
+constexpr int kDeepVectors = 4;
+constexpr int kDeepColumns = kDeepVectors * kDoubleLanes;
+static_assert(kMapWidth % kDeepColumns == 0, "whole blocks of columns");
+
+template <typename Map>
+void DeepBlock(const MapView& view, MapCounts counts, const double* rates, std::uint32_t* hits,
+               double* lambda) {
+    Doubles r[kDeepVectors];
+    Doubles chain[kDeepVectors];
+#pragma GCC unroll 8
+    for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+        r[v] = Doubles{rates[2 * v], rates[2 * v + 1]};
+        chain[v] = Doubles{} + static_cast<double>(kInitialOrbitValue);
+    }
+    for (int k = 0; k < counts.warmUp; ++k) {
+#pragma GCC unroll 8
+        for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+            chain[v] = Map::Step(r[v], chain[v]);
+        }
+    }
+    Doubles product[kDeepVectors][2];
+    Bits exponent[kDeepVectors];
+    Bits zero[kDeepVectors];
+#pragma GCC unroll 8
+    for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+        product[v][0] = Doubles{} + 1.0;
+        product[v][1] = Doubles{} + 1.0;
+        exponent[v] = Bits{};
+        zero[v] = Bits{};
+    }
+    for (int k = 0; k < counts.plotted; k += kRenormaliseEvery) {
+        // Two steps to an iteration keep each value's half of the product
+        // known to the compiler, in less of the page's module than four.
+#pragma GCC unroll 2
+        for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+#pragma GCC unroll 8
+            for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+                chain[v] = Map::Step(r[v], chain[v]);
+                product[v][j % 2] *= Map::Slope(r[v], chain[v]);
+                const Doubles row = RowsOf<true>(chain[v], view);
+#pragma GCC unroll 2
+                for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
+                    ++hits[static_cast<std::ptrdiff_t>(row[lane]) * kDeepColumns + 2 * v + lane];
+                }
+            }
+        }
+#pragma GCC unroll 8
+        for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+            zero[v] |= BitsOf<Bits>(product[v][0] == 0.0) | BitsOf<Bits>(product[v][1] == 0.0);
+            Renormalise(product[v][0], exponent[v]);
+            Renormalise(product[v][1], exponent[v]);
+        }
+    }
+    for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+        LambdaOfLanes(product[v], exponent[v], zero[v], counts.plotted / kRenormaliseEvery, counts.plotted,
+                      lambda + 2 * v);
+    }
+}
+
+// The columns `first` to `last` (whole blocks) of a zoomed view for the map
+// `Map`, with `counts` values: their pixels and λ.
+template <typename Map>
+void DrawDeepColumns(const MapView& view, MapCounts counts, const std::array<double, kMapWidth>& rates,
+                     std::size_t first, std::size_t last, CColor* pixels, double* lyapunov) {
+    // MapShade is white from 64 values on.
+    constexpr std::uint32_t kWhiteFrom = 64;
+    static const std::array<CColor, kWhiteFrom + 1> shades = [] {
+        std::array<CColor, kWhiteFrom + 1> table{};
+        for (std::size_t hits = 0; hits < table.size(); ++hits) {
+            table[hits] = MapShade(static_cast<std::uint16_t>(hits));
+        }
+        return table;
+    }();
+    std::array<std::uint32_t, std::size_t{kMapHeight + 1} * kDeepColumns> hits{};
+    for (std::size_t block = first; block < last; block += kDeepColumns) {
+        hits.fill(0);
+        DeepBlock<Map>(view, counts, &rates[block], hits.data(), &lyapunov[block]);
+        for (std::size_t row = 0; row < kMapHeight; ++row) {
+            for (std::size_t c = 0; c < kDeepColumns; ++c) {
+                pixels[row * kMapWidth + block + c] =
+                    shades[std::min(hits[row * kDeepColumns + c], kWhiteFrom)];
+            }
+        }
+    }
+}
+
+std::array<double, kMapWidth> ZoomedRates(const MapView& view) {
+    std::array<double, kMapWidth> rates{};
+    for (int column = 0; column < kMapWidth; ++column) {
+        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+    }
+    return rates;
+}
+
+// Red and blue swapped in each word; the compiler vectorises the loop.
+void SwapRedAndBlue(CColor* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t word = pixels[i].Packed();
+        pixels[i] = CColor((word & 0xff00ff00U) | ((word >> 16) & 0xffU) | ((word & 0xffU) << 16));
+    }
+}
+
 }  // namespace
 
 std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<float, kMapWidth>& rates,
@@ -227,13 +349,28 @@ std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::arr
     return WithMap(map, [&](auto kind) { return DrawColumns<decltype(kind)>(view, rates, pixels); });
 }
 
+std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<double, kMapWidth>& rates,
+                                             CColor* pixels, MapKind map) {
+    std::array<double, kMapWidth> lyapunov{};
+    WithMap(map, [&](auto kind) {
+        DrawDeepColumns<decltype(kind)>(view, MapViewCounts(view), rates, 0, kMapWidth, pixels,
+                                        lyapunov.data());
+    });
+    return lyapunov;
+}
+
 void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
-    std::array<float, kMapWidth> rates{};
-    for (int column = 0; column < kMapWidth; ++column) {
-        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
-    }
     pixels.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
-    const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
+    std::array<double, kMapWidth> lyapunov{};
+    if (IsWholeMap(view)) {
+        std::array<float, kMapWidth> rates{};
+        for (int column = 0; column < kMapWidth; ++column) {
+            rates[static_cast<std::size_t>(column)] = SweepRate(2 * column);
+        }
+        lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
+    } else {
+        lyapunov = DrawMapColumns(view, ZoomedRates(view), pixels.data(), map);
+    }
     DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
     if (edges) {
         DrawMapEdges(view, pixels.data(), map);
@@ -242,11 +379,61 @@ void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool
 
 void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
     DrawMap(view, pixels, map, edges);
-    // Red and blue swapped in each word; the compiler vectorises the loop.
-    for (CColor& pixel : pixels) {
-        const std::uint32_t word = pixel.Packed();
-        pixel = CColor((word & 0xff00ff00U) | ((word >> 16) & 0xffU) | ((word & 0xffU) << 16));
+    SwapRedAndBlue(pixels.data(), pixels.size());
+}
+
+bool MapDrawing::Start(const MapView& view, MapKind map, bool edges) {
+    if (!IsValidMapView(view)) {
+        return false;
     }
+    view_ = view;
+    map_ = map;
+    edges_ = edges;
+    counts_ = MapViewCounts(view);
+    if (IsWholeMap(view) || counts_.warmUp + counts_.plotted <= kMapWarmUp + kMapPlotted) {
+        DrawMapAsRgba(view, pixels_, map, edges);
+        next_ = kMapWidth;
+        return true;
+    }
+    // The coarse picture: every column with about a quarter of the whole
+    // map's counts (the plotted in whole eights), at a quarter of its cost.
+    constexpr MapCounts kCoarse{256, 256};
+    static_assert(kCoarse.plotted % kRenormaliseEvery == 0, "the last value ends a renormalisation");
+    pixels_.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
+    rates_ = ZoomedRates(view);
+    WithMap(map, [&](auto kind) {
+        DrawDeepColumns<decltype(kind)>(view, kCoarse, rates_, 0, kMapWidth, pixels_.data(),
+                                        lyapunov_.data());
+    });
+    CColor* strip = pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight;
+    DrawLyapunovStrip(lyapunov_, strip);
+    SwapRedAndBlue(strip, static_cast<std::size_t>(kMapWidth) * kStripHeight);
+    next_ = 0;
+    return true;
+}
+
+int MapDrawing::Continue(int columns) {
+    if (next_ >= kMapWidth || columns <= 0) {
+        return kMapWidth - next_;
+    }
+    const int blocks = std::max(1, (columns + kDeepColumns - 1) / kDeepColumns);
+    const int last = std::min(kMapWidth, next_ + blocks * kDeepColumns);
+    WithMap(map_, [&](auto kind) {
+        DrawDeepColumns<decltype(kind)>(view_, counts_, rates_, static_cast<std::size_t>(next_),
+                                        static_cast<std::size_t>(last), pixels_.data(), lyapunov_.data());
+    });
+    next_ = last;
+    if (next_ == kMapWidth) {
+        // The diagram's rows are greys, the same bytes either way round: the
+        // strip and the edges are drawn over them, and every pixel swapped,
+        // as DrawMapAsRgba does.
+        DrawLyapunovStrip(lyapunov_, pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
+        if (edges_) {
+            DrawMapEdges(view_, pixels_.data(), map_);
+        }
+        SwapRedAndBlue(pixels_.data(), pixels_.size());
+    }
+    return kMapWidth - next_;
 }
 
 std::vector<CColor> DrawMap(const MapView& view, MapKind map) {

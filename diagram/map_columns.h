@@ -18,6 +18,12 @@
                                                            const std::array<float, kMapWidth>& rates,
                                                            CColor* pixels, MapKind map = MapKind::Logistic);
 
+// The same for a zoomed view whose columns stand at the double `rates`, in
+// double precision, with the warm-up and plotted values of MapViewCounts.
+[[nodiscard]] std::array<double, kMapWidth> DrawMapColumns(const MapView& view,
+                                                           const std::array<double, kMapWidth>& rates,
+                                                           CColor* pixels, MapKind map = MapKind::Logistic);
+
 // The diagram of map `map` in `view` with its strip of λ beneath, row-major, kMapWidth ×
 // kMapPictureHeight. On the map's kMapHeight rows: black where no value
 // lands, grey to white where values do, brighter where more land; on the
@@ -35,3 +41,30 @@ void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map = Map
 // so that the page shows them without a copy.
 void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map = MapKind::Logistic,
                    bool edges = false);
+
+// A diagram drawn a few columns at a time, so that a page keeps its frames
+// meanwhile: a zoomed view that computes more than the whole map's 2,000
+// values a column shows coarse at once (every column with 256 values after
+// 256, in double precision), then sharpens block by block. Its pixels are
+// DrawMapAsRgba's from the start for the whole map and a shallow view, and
+// once Continue returns 0 for any.
+class MapDrawing {
+public:
+    // Starts on `view` of map `map`, with its edges or without; false for a
+    // view the map cannot show.
+    bool Start(const MapView& view, MapKind map, bool edges);
+    // Draws about `columns` more columns sharp (whole blocks of 8, at least
+    // one; none for 0); returns the columns still coarse.
+    int Continue(int columns);
+    [[nodiscard]] const std::vector<CColor>& Pixels() const { return pixels_; }
+
+private:
+    MapView view_;
+    MapKind map_ = MapKind::Logistic;
+    bool edges_ = false;
+    MapCounts counts_;
+    std::array<double, kMapWidth> rates_{};
+    std::array<double, kMapWidth> lyapunov_{};
+    std::vector<CColor> pixels_;
+    int next_ = kMapWidth;
+};

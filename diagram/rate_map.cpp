@@ -32,19 +32,34 @@ bool IsWholeMap(const MapView& view) {
 
 bool IsValidMapView(const MapView& view) {
     // A view written out in decimals may come back a hair narrower than the
-    // narrowest; a millionth of it is let through. (Written so that a NaN
-    // anywhere fails.)
-    constexpr double kLeeway = 1.0 - 1e-6;
+    // narrowest, by an ulp of its ends (4.4e-16 near r = 4, 4e-4 of 1e-12);
+    // a thousandth of it is let through. (Written so that a NaN anywhere
+    // fails.)
+    constexpr double kLeeway = 1.0 - 1e-3;
     return view.r1 >= 0.0 && view.r2 <= kWholeRates && view.x1 >= 0.0 && view.x2 <= 1.0 &&
-           view.r2 - view.r1 >= kWholeRates * kMapNarrowest * kLeeway &&
-           view.x2 - view.x1 >= kMapNarrowest * kLeeway;
+           view.r2 - view.r1 >= kMapNarrowest * kLeeway && view.x2 - view.x1 >= kMapNarrowest * kLeeway;
 }
 
-float MapColumnRate(const MapView& view, int column) {
+MapCounts MapViewCounts(const MapView& view) {
     if (IsWholeMap(view)) {
-        return SweepRate(2 * column);
+        return {};
     }
-    return static_cast<float>(view.r1 + (view.r2 - view.r1) * column / kMapWidth);
+    // ln 2 / ln δ and ln 2 / ln |α| of the logistic map's cascade.
+    constexpr double kPerRateDoubling = 0.4498;
+    constexpr double kPerValueDoubling = 0.7555;
+    const double warmUp = 32.0 * std::pow(kWholeRates / (view.r2 - view.r1), kPerRateDoubling);
+    const double plotted = kMapPlotted * std::pow(1.0 / (view.x2 - view.x1), kPerValueDoubling);
+    constexpr int kEights = 8;
+    const auto eights = static_cast<int>(std::ceil(std::min(plotted, double{kMapMostPlotted}) / kEights));
+    return {static_cast<int>(std::clamp(std::ceil(warmUp), double{kMapWarmUp}, double{kMapDeepestWarmUp})),
+            std::max(kMapPlotted, eights * kEights)};
+}
+
+double MapColumnRate(const MapView& view, int column) {
+    if (IsWholeMap(view)) {
+        return static_cast<double>(SweepRate(2 * column));
+    }
+    return view.r1 + (view.r2 - view.r1) * column / kMapWidth;
 }
 
 template <typename F>
@@ -62,3 +77,19 @@ MapValuesOf<F> MapColumnValues(F rate, MapKind map, F start) {
 }
 template MapValuesOf<float> MapColumnValues(float rate, MapKind map, float start);
 template MapValuesOf<double> MapColumnValues(double rate, MapKind map, double start);
+
+std::vector<double> MapColumnValues(double rate, MapCounts counts, MapKind map) {
+    return WithMap(map, [&](auto kind) {
+        using Map = decltype(kind);
+        double x = kInitialOrbitValue;
+        for (int k = 0; k < counts.warmUp; ++k) {
+            x = Map::Step(rate, x);
+        }
+        std::vector<double> values(static_cast<std::size_t>(counts.plotted));
+        for (double& v : values) {
+            x = Map::Step(rate, x);
+            v = x;
+        }
+        return values;
+    });
+}

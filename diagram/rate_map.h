@@ -10,8 +10,11 @@
 
 // The map of every rate (the bifurcation diagram): each column stands for a
 // growth rate, and lights the rows of the values that the orbit from 0.5
-// keeps visiting there once it has settled. Values use the frames' own
-// single-precision step, and land on the orbit's rows.
+// keeps visiting there once it has settled. The whole map, whose columns are
+// the sweep's frames, uses the frames' own single-precision step, and its
+// values land on the orbit's rows; every zoomed view is computed in double
+// precision, with a warm-up and a count of plotted values chosen from its
+// width (MapViewCounts).
 
 constexpr int kMapWidth = 1000;
 constexpr int kMapHeight = 720;
@@ -21,8 +24,12 @@ constexpr int kStripHeight = 200;
 constexpr int kMapPictureHeight = kMapHeight + kStripHeight;
 constexpr int kMapWarmUp = 1000;   // values computed and not plotted
 constexpr int kMapPlotted = 1000;  // values plotted after them
-// No view is narrower than this share of the whole, in either direction.
-constexpr double kMapNarrowest = 1.0 / 65536.0;
+// No view is narrower than this, in r or in x: its 1,000 columns lie a few
+// doubles apart near r = 4 (an ulp there is 4.4e-16).
+constexpr double kMapNarrowest = 1e-12;
+// The most values a zoomed view's column computes before it plots, and plots.
+constexpr int kMapDeepestWarmUp = 1 << 18;
+constexpr int kMapMostPlotted = 1 << 16;
 
 // The plotted values of a column, in the number type its rate is stepped in.
 template <typename F>
@@ -43,17 +50,30 @@ struct MapView {
 // Inside [0, 4] × [0, 1], not empty, and not narrower than kMapNarrowest.
 [[nodiscard]] bool IsValidMapView(const MapView& view);
 
+// How many values a column of `view` steps before it plots (warmUp), and
+// plots. The whole map's are kMapWarmUp and kMapPlotted. A zoomed view's grow
+// with its depth: near the end of the cascade a view δ times narrower in r
+// holds cycles twice as long, and transients die more slowly, so the warm-up
+// is 4·(4 / (r2 − r1))^(ln 2 / ln δ) values; a view |α| times narrower in x
+// shows branches that the orbit visits half as often, so the plotted values
+// are 1,000·(1 / (x2 − x1))^(ln 2 / ln |α|); each at least 1,000, at most
+// kMapDeepestWarmUp and kMapMostPlotted, the plotted in whole eights.
+struct MapCounts {
+    int warmUp = kMapWarmUp;
+    int plotted = kMapPlotted;
+};
+[[nodiscard]] MapCounts MapViewCounts(const MapView& view);
+
 // The rate of column `column`: on the whole map, that of sweep frame
-// 2 × column; on a zoomed view, r1 + (r2 − r1) × column / kMapWidth in
-// double precision, rounded to single.
-[[nodiscard]] float MapColumnRate(const MapView& view, int column);
+// 2 × column (a float); on a zoomed view, r1 + (r2 − r1) × column / kMapWidth
+// in double precision.
+[[nodiscard]] double MapColumnRate(const MapView& view, int column);
 
 // The row of value `v` in `view`, or -1 when it lies outside the view's
 // values. On the whole map it is the orbit's row of `v`. (Inline: the
 // diagram's columns plot a million values through it.)
-[[nodiscard]] inline int MapRow(const MapView& view, float v) {
+[[nodiscard]] inline int MapRow(const MapView& view, double x) {
     constexpr double kRowScale = kMapHeight - 1;
-    const auto x = static_cast<double>(v);
     if (!(x >= view.x1 && x <= view.x2)) {
         return -1;
     }
@@ -65,6 +85,11 @@ struct MapView {
 template <typename F>
 [[nodiscard]] MapValuesOf<F> MapColumnValues(F rate, MapKind map = MapKind::Logistic,
                                              F start = F(kInitialOrbitValue));
+
+// The plotted values of map `map` at `rate` in a zoomed view in double
+// precision, as many after as many of a warm-up as `counts` says, from 0.5.
+[[nodiscard]] std::vector<double> MapColumnValues(double rate, MapCounts counts,
+                                                  MapKind map = MapKind::Logistic);
 
 // The grey of a pixel that `hits` plotted values land on: black for none,
 // each channel at least 64 for one, never darker for more.

@@ -10,7 +10,7 @@ std::vector<MapRun> ViewMapRuns(const MapView& view, MapKind map) {
     if (IsWholeMap(view)) {
         return WholeMapRuns(map);
     }
-    std::array<float, kMapWidth> rates{};
+    std::array<double, kMapWidth> rates{};
     for (int column = 0; column < kMapWidth; ++column) {
         rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
     }

@@ -60,3 +60,4 @@ template <typename To, typename From>
 [[nodiscard]] inline float Lesser(float a, float b) { return a <= b ? a : b; }
 [[nodiscard]] inline double Lesser(double a, double b) { return a <= b ? a : b; }
 [[nodiscard]] inline Floats Lesser(Floats a, Floats b) { return Select(BitsOf<Ints>(a <= b), a, b); }
+[[nodiscard]] inline Doubles Lesser(Doubles a, Doubles b) { return Select(BitsOf<Bits>(a <= b), a, b); }

@@ -119,13 +119,16 @@ struct SineMap {
     static constexpr double kBorder = 4.0 / map_parts::kPi;
     // In double precision with the polynomial of degree 21; on [0, 1], where
     // every orbit of r up to 4 stays, SinPiOf(x) is exactly SinPi of the
-    // nearer end's distance (SinPi is odd).
+    // nearer end's distance (SinPi is odd). Lanes of doubles (the zoomed
+    // diagram's orbits, from ½) stay there and take SinPi alone: the same bits.
     template <typename F>
     [[nodiscard]] static F Step(F rate, F x) {
         if constexpr (std::is_same_v<F, double>) {
             const double sine =
                 x >= 0.0 && x <= 1.0 ? map_parts::SinPi(Lesser(x, 1.0 - x)) : map_parts::SinPiOf(x);
             return (rate * 0.25) * sine;
+        } else if constexpr (std::is_same_v<F, Doubles>) {
+            return (rate * 0.25) * map_parts::SinPi(Lesser(x, 1.0 - x));
         } else {
             return (rate * 0.25F) * map_parts::SinPiHalf(Lesser(x, 1.0F - x));
         }

@@ -21,8 +21,16 @@ TEST(Edges, TheFirstIsTheHumpsTopAQuarterOfREachColumn) {
     for (const MapKind map : kMapKinds) {
         for (const MapView& view : {whole, zoomed}) {
             for (int column = 0; column < kMapWidth; ++column) {
-                const float rate = MapColumnRate(view, column);
-                ASSERT_EQ(EdgeValue(rate, 1, map), rate * 0.25F) << MapId(map) << ", column " << column;
+                // The whole map's columns are floats, a zoomed view's doubles.
+                const double rate = MapColumnRate(view, column);
+                if (IsWholeMap(view)) {
+                    const auto single = static_cast<float>(rate);
+                    ASSERT_EQ(EdgeValue(single, 1, map), single * 0.25F)
+                        << MapId(map) << ", column " << column;
+                } else {
+                    ASSERT_NEAR(EdgeValue(rate, 1, map), rate * 0.25, 1e-15)
+                        << MapId(map) << ", column " << column;
+                }
             }
         }
     }
@@ -36,7 +44,7 @@ TEST(Edges, AreDrawnOverTheDiagramAtEachColumnsValuesAndOnlyWhenAsked) {
     DrawMap(view, edged, MapKind::Logistic, true);
     EXPECT_EQ(std::count(plain.begin(), plain.end(), kEdgeColor), 0);
     for (const int column : {0, 250, 999}) {
-        const float rate = MapColumnRate(view, column);
+        const double rate = MapColumnRate(view, column);
         for (int n = 1; n <= kEdgeCurves; ++n) {
             const int row = MapRow(view, EdgeValue(rate, n));
             if (row >= 0) {

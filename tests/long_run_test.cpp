@@ -20,7 +20,8 @@ using Kind = MapColumnKind::Kind;
 using Says = OrbitAccount::Says;
 
 // What the logistic map's sentence tells of the orbit from `start` at `rate`.
-OrbitAccount Tell(float rate, float start) {
+template <typename F>
+OrbitAccount Tell(F rate, F start) {
     return TellOrbit(rate, start, MapKind::Logistic, LongRunAt(rate, MapKind::Logistic, start));
 }
 
@@ -147,8 +148,9 @@ TEST(LongRun, AZoomedDiagramsColumnsAndSentencesAgree) {
     const std::vector<std::string> csv = CsvPeriods(view, MapKind::Logistic);
     ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
     for (int column = 0; column < kMapWidth; ++column) {
-        const float rate = MapColumnRate(view, column);
-        const int said = SaidPeriod(Tell(rate, kInitialOrbitValue));
+        // (a zoomed view's columns, and their long runs, in double precision)
+        const double rate = MapColumnRate(view, column);
+        const int said = SaidPeriod(Tell(rate, 0.5));
         EXPECT_EQ(csv[static_cast<std::size_t>(column)], said == 0 ? "" : std::to_string(said))
             << "column " << column << ", r = " << rate;
     }

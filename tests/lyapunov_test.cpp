@@ -28,7 +28,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 std::array<float, kMapWidth> ColumnRates(const MapView& view) {
     std::array<float, kMapWidth> rates{};
     for (int c = 0; c < kMapWidth; ++c) {
-        rates[static_cast<std::size_t>(c)] = MapColumnRate(view, c);
+        rates[static_cast<std::size_t>(c)] = static_cast<float>(MapColumnRate(view, c));
     }
     return rates;
 }
@@ -81,12 +81,50 @@ TEST(Lyapunov, TheDiagramsColumnsGiveTheSameExponentAsEachRateAlone) {
     }
 }
 
+// A zoomed view's columns, in double precision, give each column's λ as its
+// own values do, at every depth.
+TEST(Lyapunov, AZoomedViewsColumnsGiveTheExponentOfTheirOwnDoubleValues) {
+    const MapView deep{3.569945671820944, 3.569945671920944, 0.49, 0.51};
+    for (const MapKind map : {MapKind::Logistic, MapKind::Sine}) {
+        for (const MapView& view : {kZoomed, kPanned, deep}) {
+            std::array<double, kMapWidth> rates{};
+            for (int c = 0; c < kMapWidth; ++c) {
+                rates[static_cast<std::size_t>(c)] = MapColumnRate(view, c);
+            }
+            std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapHeight);
+            const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
+            for (std::size_t c = 0; c < rates.size(); c += 37) {
+                const double expected = Lyapunov(rates[c], MapViewCounts(view), map);
+                ASSERT_NEAR(lyapunov[c], expected, 1e-9) << MapId(map) << " " << view.r1 << ", column " << c;
+            }
+        }
+    }
+}
+
+// The plotted values of column `c` of `view`: the sweep frame's in single
+// precision on the whole map, the column's rate's in double on a zoomed one.
+std::vector<double> ColumnValues(const MapView& view, int c, MapKind map) {
+    if (IsWholeMap(view)) {
+        const MapValues values = MapColumnValues(SweepRate(2 * c), map);
+        return {values.begin(), values.end()};
+    }
+    return MapColumnValues(MapColumnRate(view, c), MapViewCounts(view), map);
+}
+
+// λ of column `c` of `view`, in the precision of its values.
+double ColumnLyapunov(const MapView& view, int c, MapKind map) {
+    if (IsWholeMap(view)) {
+        return Lyapunov(SweepRate(2 * c), map);
+    }
+    return Lyapunov(MapColumnRate(view, c), MapViewCounts(view), map);
+}
+
 // The diagram one column at a time, as plainly as it can be said: each
 // plotted value counted on its row, then shaded.
 std::vector<CColor> PlainDiagram(const MapView& view, MapKind map = MapKind::Logistic) {
-    std::vector<std::uint16_t> hits(static_cast<std::size_t>(kMapWidth) * kMapHeight, 0);
+    std::vector<std::uint32_t> hits(static_cast<std::size_t>(kMapWidth) * kMapHeight, 0);
     for (int c = 0; c < kMapWidth; ++c) {
-        for (const float v : MapColumnValues(MapColumnRate(view, c), map)) {
+        for (const double v : ColumnValues(view, c, map)) {
             const int row = MapRow(view, v);
             if (row >= 0) {
                 ++hits[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(c)];
@@ -94,7 +132,9 @@ std::vector<CColor> PlainDiagram(const MapView& view, MapKind map = MapKind::Log
         }
     }
     std::vector<CColor> pixels(hits.size());
-    std::transform(hits.begin(), hits.end(), pixels.begin(), MapShade);
+    std::transform(hits.begin(), hits.end(), pixels.begin(), [](std::uint32_t h) {
+        return MapShade(static_cast<std::uint16_t>(std::min<std::uint32_t>(h, UINT16_MAX)));
+    });
     return pixels;
 }
 
@@ -111,7 +151,7 @@ std::vector<CColor> PlainStrip(const MapView& view, MapKind map = MapKind::Logis
     }
     int previous = 0;
     for (int c = 0; c < kMapWidth; ++c) {
-        const double lambda = Lyapunov(MapColumnRate(view, c), map);
+        const double lambda = ColumnLyapunov(view, c, map);
         const int row = lambda <= -3.0 ? 199 : static_cast<int>((1.0 - lambda) / 4.0 * 199.0);
         if (c == 0) {
             previous = row;
@@ -230,6 +270,43 @@ TEST(Lyapunov, TheCanvassPictureHoldsEachPixelsRedGreenBlueAndAlphaInThatOrder) 
     EXPECT_EQ(bytes, expected);
     // The strip's orange is there, so that red and blue are told apart.
     EXPECT_NE(std::find(picture.begin(), picture.end(), CColor(255, 160, 0, 255)), picture.end());
+}
+
+// A view drawn a few columns at a time is coarse at first and, once every
+// column is sharp, DrawMapAsRgba's picture exactly, edges and strip too; a
+// shallow view and the whole map are that picture at once.
+TEST(Lyapunov, ADiagramDrawnInSlicesEndsAsTheWholeDrawing) {
+    const MapView deep{3.569945671820944, 3.569945671920944, 0.49, 0.51};
+    const struct {
+        MapView view;
+        MapKind map;
+        bool edges;
+        bool sliced;
+    } cases[] = {
+        {deep, MapKind::Logistic, true, true},
+        {MapView{3.4623170020840006, 3.4623170719173837, 0.4999, 0.5001}, MapKind::Sine, false, true},
+        {MapView{3.82, 3.87, 0.0, 1.0}, MapKind::Logistic, true, false},
+        {kWhole, MapKind::Quartic, false, false},
+    };
+    MapDrawing drawing;
+    for (const auto& c : cases) {
+        std::vector<CColor> expected;
+        DrawMapAsRgba(c.view, expected, c.map, c.edges);
+        ASSERT_TRUE(drawing.Start(c.view, c.map, c.edges));
+        EXPECT_EQ(drawing.Pixels() != expected, c.sliced) << c.view.r1;
+        EXPECT_EQ(drawing.Continue(0), c.sliced ? kMapWidth : 0) << c.view.r1;
+        int left = drawing.Continue(100);
+        EXPECT_EQ(left, c.sliced ? kMapWidth - 104 : 0) << c.view.r1;
+        int slices = 1;
+        while (left > 0) {
+            left = drawing.Continue(100);
+            ++slices;
+        }
+        EXPECT_EQ(slices, c.sliced ? 10 : 1) << c.view.r1;
+        EXPECT_EQ(drawing.Pixels(), expected) << c.view.r1;
+        EXPECT_EQ(drawing.Continue(100), 0);
+    }
+    EXPECT_FALSE(drawing.Start(MapView{3.0, 3.0, 0.0, 1.0}, MapKind::Logistic, false));
 }
 
 // Every map's diagram is the same bytes wherever it is built: this build's

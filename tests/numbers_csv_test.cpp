@@ -135,9 +135,17 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
         int meets = 0;
         for (int column = 0; column < kMapWidth; ++column) {
             const std::vector<std::string>& row = rows[static_cast<std::size_t>(column)];
-            const float rate = MapColumnRate(c.view, column);
+            // The rate written is the column's own, a float on the whole map and
+            // a double on a zoomed view; its account is the long run's, which
+            // takes a float rate for now.
+            const double columnRate = MapColumnRate(c.view, column);
+            const auto rate = static_cast<float>(columnRate);
             EXPECT_EQ(row[0], std::to_string(column));
-            EXPECT_EQ(ReadFloat(row[1]), rate) << "column " << column;
+            if (IsWholeMap(c.view)) {
+                EXPECT_EQ(ReadFloat(row[1]), rate) << "column " << column;
+            } else {
+                EXPECT_EQ(std::strtod(row[1].c_str(), nullptr), columnRate) << "column " << column;
+            }
 
             const double lambda = Lyapunov(rate);
             const double written = std::strtod(row[2].c_str(), nullptr);

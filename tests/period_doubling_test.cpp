@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "diagram/long_run.h"
+#include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
 #include "maps/maps.h"
@@ -164,28 +167,66 @@ TEST(PeriodDoubling, RatesRiseTowardsTheEndWithGapsShrinkingByFeigenbaumsDelta) 
     EXPECT_NEAR(cascade.end, 3.5699457, 1e-7);
 }
 
-// The gaps shrink by δ ≈ 4.67 a row: R_8 − R_6 is about 1.5e-4 and R_9 − R_7
-// about 3e-5, either side of the narrowest view of 4 / 65536 ≈ 6.1e-5.
-TEST(PeriodDoubling, RowsUpToTheNarrowestViewHaveTheViewOfTheirNeighbours) {
+// The gaps shrink by δ ≈ 4.67 a row, R_13 − R_11 to about 2e-8: every row
+// down to the table's last has its view, far wider than the narrowest.
+TEST(PeriodDoubling, EveryRowHasTheViewOfItsNeighbours) {
     const PeriodDoubling& cascade = PeriodDoublingCascade();
     EXPECT_FALSE(cascade.views[0].has_value());
-    constexpr std::size_t kLastViewed = 7;
     for (std::size_t n = 1; n <= kLastDoubling; ++n) {
-        ASSERT_EQ(cascade.views[n].has_value(), n <= kLastViewed) << "row " << n;
-        if (n > kLastViewed) {
-            if (n < kLastDoubling) {
-                EXPECT_LT(cascade.rates[n + 1] - cascade.rates[n - 1], 4.0 * kMapNarrowest) << "row " << n;
-            }
-            continue;
-        }
+        ASSERT_TRUE(cascade.views[n].has_value()) << "row " << n;
         const MapView& view = *cascade.views[n];
         EXPECT_EQ(view.r1, cascade.rates[n - 1]) << "row " << n;
-        EXPECT_EQ(view.r2, cascade.rates[n + 1]) << "row " << n;
+        if (n < kLastDoubling) {
+            EXPECT_EQ(view.r2, cascade.rates[n + 1]) << "row " << n;
+        } else {
+            // R_13, one rate past the table's, between R_12 and r∞.
+            EXPECT_GT(view.r2, cascade.rates[n]) << "row " << n;
+            EXPECT_LT(view.r2, cascade.end) << "row " << n;
+        }
         // Centred on ½, and |α| times narrower each row.
         EXPECT_DOUBLE_EQ(view.x1 + view.x2, 1.0) << "row " << n;
         EXPECT_NEAR(view.x2 - view.x1, std::pow(2.502907875, 1.0 - static_cast<double>(n)), 1e-12)
             << "row " << n;
         EXPECT_TRUE(IsValidMapView(view)) << "row " << n;
+    }
+}
+
+// Each row's view looks like the one before, mirrored (α < 0), down to the
+// table's last: of the pixels that row n + 1's diagram lights, turned upside
+// down, nearly all lie within two pixels of one that row n's lights.
+TEST(PeriodDoubling, EachRowsViewIsTheOneBeforeMirrored) {
+    const PeriodDoubling& cascade = PeriodDoublingCascade();
+    const auto lit = [](const std::vector<CColor>& pixels, int column, int row) {
+        return pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] !=
+               CColor(0, 0, 0, 255);
+    };
+    constexpr int kNear = 2;
+    std::vector<CColor> before = DrawMap(*cascade.views[7]);
+    for (std::size_t n = 8; n <= kLastDoubling; ++n) {
+        const std::vector<CColor> after = DrawMap(*cascade.views[n]);
+        int count = 0;
+        int matched = 0;
+        for (int column = 0; column < kMapWidth; ++column) {
+            for (int row = 0; row < kMapHeight; ++row) {
+                if (!lit(after, column, row)) {
+                    continue;
+                }
+                ++count;
+                const int mirrored = kMapHeight - 1 - row;
+                bool near = false;
+                for (int c = std::max(0, column - kNear);
+                     c <= std::min(kMapWidth - 1, column + kNear) && !near; ++c) {
+                    for (int r = std::max(0, mirrored - kNear);
+                         r <= std::min(kMapHeight - 1, mirrored + kNear); ++r) {
+                        near = near || lit(before, c, r);
+                    }
+                }
+                matched += near ? 1 : 0;
+            }
+        }
+        EXPECT_GT(count, 1000) << "row " << n;
+        EXPECT_GE(matched, count * 9 / 10) << "row " << n << ": " << matched << " of " << count;
+        before = after;
     }
 }
 

@@ -68,9 +68,9 @@ TEST(RateMap, TheWholeMapsColumnsStandForPairsOfSweepFramesOnTheOrbitsRows) {
 TEST(RateMap, AZoomedViewSpansItsRatesAndValuesCornerToCorner) {
     const MapView view{3.82, 3.87, 0.25, 0.75};
     EXPECT_FALSE(IsWholeMap(view));
-    EXPECT_EQ(MapColumnRate(view, 0), 3.82F);
-    EXPECT_EQ(MapColumnRate(view, 500), 3.845F);
-    EXPECT_EQ(MapColumnRate(view, 999), static_cast<float>(3.82 + 0.05 * 999 / 1000));
+    EXPECT_EQ(MapColumnRate(view, 0), 3.82);
+    EXPECT_EQ(MapColumnRate(view, 500), 3.82 + (3.87 - 3.82) * 500 / 1000);
+    EXPECT_EQ(MapColumnRate(view, 999), 3.82 + (3.87 - 3.82) * 999 / 1000);
     EXPECT_EQ(MapRow(view, 0.75F), 0);
     EXPECT_EQ(MapRow(view, 0.25F), 719);
     EXPECT_EQ(MapRow(view, 0.5F), 359);
@@ -81,8 +81,8 @@ TEST(RateMap, AZoomedViewSpansItsRatesAndValuesCornerToCorner) {
     // Only the values inside the view are plotted, on the view's rows: of the
     // 2-cycle at r = 3.2, the lower value alone.
     const MapView lowerHalf{3.2, 3.21, 0.4, 0.6};
-    const MapValues values = MapColumnValues(3.2F);
-    const auto low = static_cast<double>(std::min(values[kMapPlotted - 1], values[kMapPlotted - 2]));
+    const std::vector<double> values = MapColumnValues(3.2, MapViewCounts(lowerHalf));
+    const double low = std::min(values[values.size() - 1], values[values.size() - 2]);
     EXPECT_EQ(LitRows(DrawMap(lowerHalf), 0),
               (std::set<int>{static_cast<int>((0.6 - low) / (0.6 - 0.4) * 719)}));
 }
@@ -95,8 +95,10 @@ TEST(RateMap, OnlyViewsInsideTheSquareAndNotTooNarrowAreValid) {
         {{0, 4, 0, 1}, true},
         {{3.82, 3.87, 0, 1}, true},
         {{1, 1 + 4.0 / 65536, 0.5, 0.5 + 1.0 / 65536}, true},
-        {{1, 1 + 4.0 / 65536 / 2, 0, 1}, false},
-        {{0, 4, 0.5, 0.5 + 1.0 / 65536 / 2}, false},
+        {{3.569945671870944, 3.569945671870944 + 1e-12, 0.5, 0.5 + 1e-12}, true},
+        {{3.999999999999, 4, 0.999999999999, 1}, true},
+        {{1, 1 + 0.5e-12, 0, 1}, false},
+        {{0, 4, 0.5, 0.5 + 0.5e-12}, false},
         {{3.87, 3.82, 0, 1}, false},
         {{3, 3.5, 0.6, 0.4}, false},
         {{-0.1, 1, 0, 1}, false},
@@ -128,6 +130,69 @@ TEST(RateMap, MoreValuesOnAPixelNeverMakeItDarker) {
     const std::vector<CColor> pixels = DrawMap(StartingAt(2.8));
     EXPECT_EQ(pixels[static_cast<std::size_t>(RowOf(1.0 - 1.0 / 2.8)) * kMapWidth],
               CColor(255, 255, 255, 255));
+}
+
+// The whole map keeps its 1,000 after 1,000 values; a zoomed view computes
+// more the deeper it goes, in r (the warm-up) and in x (the plotted values),
+// within their bounds.
+TEST(RateMap, AViewsCountsGrowWithItsDepth) {
+    const struct {
+        MapView view;
+        int warmUp;
+        int plotted;
+    } cases[] = {
+        {{0, 4, 0, 1}, kMapWarmUp, kMapPlotted},
+        {{0, 4, 0.25, 0.75}, kMapWarmUp, 1696},
+        {{3.5, 3.6, 0.3, 0.9}, kMapWarmUp, 1472},
+        {{3.5699, 3.57, 0, 1}, 3760, kMapPlotted},
+        {{3.569945671820944, 3.569945671920944, 0.49, 0.51}, kMapDeepestWarmUp, 19216},
+        {{3.569945671870944, 3.569945671870944 + 1e-12, 0.5, 0.5 + 1e-12},
+         kMapDeepestWarmUp,
+         kMapMostPlotted},
+    };
+    for (const auto& c : cases) {
+        const MapCounts counts = MapViewCounts(c.view);
+        EXPECT_EQ(counts.warmUp, c.warmUp) << c.view.r1 << "–" << c.view.r2;
+        EXPECT_EQ(counts.plotted, c.plotted) << c.view.r1 << "–" << c.view.r2;
+        EXPECT_EQ(counts.plotted % 8, 0);
+    }
+}
+
+// A view 1e-10 wide around r∞, x from 0.49 to 0.51: its 1,000 columns stand
+// at 1,000 rates, and the cascade's branches there are sharp: every column
+// lights a few thin bands of rows, not a smear.
+TEST(RateMap, AViewAtTheEndOfTheCascadeShowsItsBranchesSharp) {
+    constexpr double kEnd = 3.569945671870944;
+    const MapView view{kEnd - 5e-11, kEnd + 5e-11, 0.49, 0.51};
+    ASSERT_TRUE(IsValidMapView(view));
+    std::set<double> rates;
+    for (int column = 0; column < kMapWidth; ++column) {
+        rates.insert(MapColumnRate(view, column));
+    }
+    EXPECT_EQ(rates.size(), std::size_t{kMapWidth});
+    const std::vector<CColor> pixels = DrawMap(view);
+    int branched = 0;
+    for (int column = 0; column < kMapWidth; column += 50) {
+        const std::set<int> lit = LitRows(pixels, column);
+        // Runs of neighbouring lit rows: the branches as the pixels show them.
+        std::vector<int> widths;
+        int previous = -2;
+        for (const int row : lit) {
+            if (row == previous + 1) {
+                ++widths.back();
+            } else {
+                widths.push_back(1);
+            }
+            previous = row;
+        }
+        ASSERT_FALSE(widths.empty()) << "column " << column;
+        EXPECT_LE(*std::max_element(widths.begin(), widths.end()), 4) << "column " << column;
+        EXPECT_LE(lit.size(), 60U) << "column " << column;
+        if (widths.size() >= 2) {
+            ++branched;
+        }
+    }
+    EXPECT_EQ(branched, kMapWidth / 50);
 }
 
 TEST(NearestSweepFrame, TakesTheFrameWhoseRateIsNearestAndTheLowerOnATie) {

@@ -38,7 +38,9 @@ TEST(ViewRuns, AZoomedViewsRunsAreItsOwnColumns) {
             }
             for (const int column :
                  {runs[i].firstFrame, (runs[i].firstFrame + runs[i].lastFrame) / 2, runs[i].lastFrame}) {
-                EXPECT_TRUE(LongRunAt(MapColumnRate(view, column), MapKind::Logistic).kind == runs[i].kind)
+                EXPECT_TRUE(
+                    LongRunAt(static_cast<float>(MapColumnRate(view, column)), MapKind::Logistic).kind ==
+                    runs[i].kind)
                     << "column " << column;
             }
         }

@@ -83,11 +83,11 @@ std::optional<MapKind> PageMap(int map) {
     return kMapKinds[static_cast<std::size_t>(map)];
 }
 
-// Runs as VantreelMapRuns gives them: how many, then six floats for each.
-std::vector<float> RunWords(const std::vector<MapRun>& runs) {
-    std::vector<float> words{static_cast<float>(runs.size())};
+// Runs as VantreelMapRuns gives them: how many, then six doubles for each.
+std::vector<double> RunWords(const std::vector<MapRun>& runs) {
+    std::vector<double> words{static_cast<double>(runs.size())};
     for (const MapRun& run : runs) {
-        words.insert(words.end(), {static_cast<float>(run.kind.kind), static_cast<float>(run.kind.period),
+        words.insert(words.end(), {static_cast<double>(run.kind.kind), static_cast<double>(run.kind.period),
                                    run.fromRate, run.toRate, run.firstValue, run.lastValue});
     }
     return words;
@@ -332,19 +332,42 @@ extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, doub
     return pixels.data();
 }
 
+// The same drawn a few columns at a time, so that the page keeps its frames
+// while a deep view is computed (diagram/map_columns.h): the pixels, kept
+// until the next start, coarse where the view computes more than the whole
+// map (VantreelMapContinue then sharpens them), else already the picture;
+// null for a view the map cannot show.
+namespace {
+MapDrawing& TheMapDrawing() {
+    static MapDrawing drawing;
+    return drawing;
+}
+}  // namespace
+extern "C" const CColor* VantreelMapStart(double r1, double r2, double x1, double x2, int edges) {
+    if (!TheMapDrawing().Start(MapView{r1, r2, x1, x2}, frameOptions.map, edges == 1)) {
+        return nullptr;
+    }
+    return TheMapDrawing().Pixels().data();
+}
+
+// About `columns` more columns of the drawing started sharpened; the columns
+// still coarse, 0 once the pixels are VantreelMapPixels' own.
+extern "C" int VantreelMapContinue(int columns) { return TheMapDrawing().Continue(columns); }
+
 // The rate that a press on column `column` of the view goes to: the
 // column's own, on the whole map that of sweep frame 2 × column.
 extern "C" double VantreelMapColumnRate(double r1, double r2, double x1, double x2, int column) {
     return static_cast<double>(MapColumnRate(MapView{r1, r2, x1, x2}, std::clamp(column, 0, kMapWidth - 1)));
 }
 
-// The runs of sweep frames that share a kind, as floats: how many, then six
-// for each: the kind (0 dies out, 1 settles, 2 cycles, 3 chaos), the period,
+// The runs of sweep frames that share a kind, as doubles: how many, then six
+// for each: the kind (0 dies out, 1 settles, 2 cycles, 3 chaos, 4 a cycle of
+// more than 64 values), the period,
 // the rates it runs from and to, and the last plotted values of its first
 // and last frames. Computed once for each map.
-extern "C" const float* VantreelMapRuns() {
-    static std::array<std::vector<float>, kMapKinds.size()> words;
-    std::vector<float>& mine = words[static_cast<std::size_t>(frameOptions.map)];
+extern "C" const double* VantreelMapRuns() {
+    static std::array<std::vector<double>, kMapKinds.size()> words;
+    std::vector<double>& mine = words[static_cast<std::size_t>(frameOptions.map)];
     if (mine.empty()) {
         mine = RunWords(WholeMapRuns(frameOptions.map));
     }
@@ -462,8 +485,8 @@ extern "C" const char* VantreelDoublingCsv() {
 // gives them: on the whole map the sweep's frames (VantreelMapRuns' own), on
 // a zoomed one its columns, each at its own rate. Valid until the next call;
 // null for a view the map cannot show.
-extern "C" const float* VantreelViewRuns(double r1, double r2, double x1, double x2) {
-    static std::vector<float> words;
+extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, double x2) {
+    static std::vector<double> words;
     const MapView view{r1, r2, x1, x2};
     if (!IsValidMapView(view)) {
         return nullptr;

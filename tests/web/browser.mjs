@@ -257,7 +257,7 @@ export async function programRuns(map = 'logistic', view = null) {
   const lines = programLines(view ? program._ViewRuns(...view, maps.indexOf(map)) : program._Runs(maps.indexOf(map)));
   return lines.map((line) => {
     const [kind, period, from, to, first, last] = line.split(' ').map(Number);
-    return { kind, period, from: Math.fround(from), to: Math.fround(to), first: Math.fround(first), last: Math.fround(last) };
+    return { kind, period, from, to, first, last };
   });
 }
 

@@ -193,13 +193,22 @@ describe(`the page in ${engine}`, () => {
     await assertClean(tab);
   });
 
-  test('draws the sine map\'s diagram from a link and the quartic map\'s orbit from the menu, exactly', async (t) => {
+  test('draws the sine map\'s diagram from a link, deep views too, and the quartic map\'s orbit from the menu, exactly', async (t) => {
     const tab = await open(t, '#r=3.500&f=sine');
     await until(tab, () => document.getElementById('rate').textContent === 'r = 3.500', undefined, 'the link');
     await tab.click('#map-show');
     await until(tab, () => getComputedStyle(document.getElementById('map')).display !== 'none', undefined,
       'the map shown');
     await untilPicture(() => mapPixels(tab), await programMap(undefined, 'sine'), 1000, 'the sine map\'s diagram');
+    // Zoomed views in double precision, the sine's by its polynomial of
+    // degree 21, 7e-8 and 1e-10 wide: the same bytes in every engine.
+    for (const [map, view] of [['sine', [3.46231700208, 3.46231707192, 0.4999, 0.5001]],
+      ['logistic', [3.56994567182094, 3.56994567192094, 0.49, 0.51]]]) {
+      const fragment = `#r=3.500${map === 'sine' ? '&f=sine' : ''}&map=${view}`;
+      await tab.evaluate((f) => { location.hash = f; }, fragment);
+      await untilPicture(() => mapPixels(tab), await programMap(view, map), 1000, `the ${map} map's diagram of ${view}`);
+    }
+    await tab.evaluate(() => { location.hash = '#r=3.500&f=sine'; });
     await tab.click('#map-show');
     await tab.evaluate(() => {
       const menu = document.getElementById('map-kind');

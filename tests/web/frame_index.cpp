@@ -85,9 +85,8 @@ const char* RunLines(const std::vector<MapRun>& runs) {
     text.clear();
     for (const MapRun& run : runs) {
         char line[160];
-        std::snprintf(line, sizeof line, "%d %d %.9g %.9g %.9g %.9g\n", static_cast<int>(run.kind.kind),
-                      run.kind.period, static_cast<double>(run.fromRate), static_cast<double>(run.toRate),
-                      static_cast<double>(run.firstValue), static_cast<double>(run.lastValue));
+        std::snprintf(line, sizeof line, "%d %d %.17g %.17g %.17g %.17g\n", static_cast<int>(run.kind.kind),
+                      run.kind.period, run.fromRate, run.toRate, run.firstValue, run.lastValue);
         text += line;
     }
     return text.c_str();

@@ -278,9 +278,10 @@ describe('the page as a class uses it', () => {
   // No label runs into another, in English, German's long words and
   // Arabic, on a projector and a phone with the diagram shown, zoomed too:
   // as a box may frame it, tall and thin (the narrowest r, all of x), wide
-  // and flat (all of r, the narrowest x), and the narrowest at a corner.
-  const framings = ['3.82,3.87,0.25,0.75', '3.83,3.830061035156,0,1', '0,4,0.4,0.400015258789',
-    '3.999938964844,4,0.999984741211,1'];
+  // and flat (all of r, the narrowest x), the narrowest at a corner, and 1e-10
+  // wide around r∞, whose labels take 11 decimals.
+  const framings = ['3.82,3.87,0.25,0.75', '3.83,3.830000000001,0,1', '0,4,0.4,0.400000000001',
+    '3.999999999999,4,0.999999999999,1', '3.56994567182094,3.56994567192094,0.49,0.51'];
   for (const code of ['en', 'de', 'ar']) {
     for (const [width, height] of [[1024, 768], [390, 844]]) {
       test(`keeps its labels apart in ${code} at ${width} × ${height}`, async (t) => {
@@ -344,12 +345,18 @@ describe('the page as a class uses it', () => {
       ['#r=3.500', ['0', '1', '2', '3', '4'], 0, 4],
       ['#r=3.500&map=3.82,3.87,0.25,0.75', ['3.82', '3.83', '3.84', '3.85', '3.86', '3.87'], 3.82, 3.87],
       ['#r=3.500&map=3.5,3.6,0,1', ['3.50', '3.52', '3.54', '3.56', '3.58', '3.60'], 3.5, 3.6],
+      // The common part written once, in the first label.
+      ['#r=3.500&map=3.56994567182094,3.56994567192094,0.49,0.51', ['3.56994567184', '…86', '…88', '…90', '…92'],
+        3.56994567182094, 3.56994567192094],
     ]) {
       await page.evaluate((f) => { location.hash = f; }, fragment);
       await until(page, (v) => [...document.querySelectorAll('#map-ticks span')].map((s) => s.textContent).join() === v,
         values.join(), { what: `the labels ${values}` });
-      for (const [text, at] of await ticks()) {
-        assert.ok(Math.abs(at - (Number(text) - r1) / (r2 - r1)) < 0.003, `${fragment}: ${text} at ${at}`);
+      const shown = await ticks();
+      const common = shown[0][0].slice(0, shown[0][0].length - (shown.at(-1)[0].length - 1));
+      for (const [text, at] of shown) {
+        const value = Number(text.startsWith('…') ? common + text.slice(1) : text);
+        assert.ok(Math.abs(at - (value - r1) / (r2 - r1)) < 0.003, `${fragment}: ${text} at ${at}`);
       }
     }
     assert.equal(await page.locator('#heading').innerText(), 'Vantreel: the logistic map x ← r·x·(1 − x)');

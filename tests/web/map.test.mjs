@@ -64,20 +64,32 @@ async function nearestFrame(rate) {
   return best;
 }
 
+// A zoomed view's warm-up and plotted values, as docs/page.md gives them:
+// 32·(4 / (r2 − r1))^0.4498 and 1,000·(1 / (x2 − x1))^0.7555, each at least
+// 1,000, at most 2¹⁸ and 2¹⁶, the plotted in whole eights.
+function viewCounts([r1, r2, x1, x2]) {
+  const warmUp = Math.min(Math.max(Math.ceil(32 * (4 / (r2 - r1)) ** 0.4498), 1000), 2 ** 18);
+  const plotted = Math.max(1000, Math.ceil(Math.min(1000 * (1 / (x2 - x1)) ** 0.7555, 2 ** 16) / 8) * 8);
+  return [warmUp, plotted];
+}
+
 // The diagram as plainly as it can be said, in JavaScript's own arithmetic:
-// each column's orbit from 0.5 in single precision, its 1,000 values after
-// 1,000 counted on their rows, and each count shaded.
+// each column's orbit from 0.5, on the whole map in single precision, its
+// 1,000 values after 1,000 counted on their rows; on a zoomed view in double
+// precision (JavaScript's own), as many as viewCounts says; each count shaded.
 async function plainDiagram([r1, r2, x1, x2]) {
   const rates = await sweepRates();
   const whole = r1 === 0 && r2 === 4 && x1 === 0 && x2 === 1;
+  const [warmUp, plotted] = whole ? [1000, 1000] : viewCounts([r1, r2, x1, x2]);
+  const round = whole ? Math.fround : (v) => v;
   const rgba = new Uint8Array(1000 * 720 * 4);
   for (let c = 0; c < 1000; c += 1) {
-    const r = whole ? rates[2 * c] : Math.fround(r1 + ((r2 - r1) * c) / 1000);
-    const hits = new Uint16Array(720);
-    let x = Math.fround(0.5);
-    for (let k = 0; k < 2000; k += 1) {
-      x = Math.fround(Math.fround(r * x) * Math.fround(1 - x));
-      if (k >= 1000 && x >= x1 && x <= x2) hits[Math.trunc(((x2 - x) / (x2 - x1)) * 719)] += 1;
+    const r = whole ? rates[2 * c] : r1 + ((r2 - r1) * c) / 1000;
+    const hits = new Uint32Array(720);
+    let x = 0.5;
+    for (let k = 0; k < warmUp + plotted; k += 1) {
+      x = round(round(r * x) * round(1 - x));
+      if (k >= warmUp && x >= x1 && x <= x2) hits[Math.trunc(((x2 - x) / (x2 - x1)) * 719)] += 1;
     }
     hits.forEach((h, row) => {
       const grey = h === 0 ? 0 : Math.trunc(Math.min(255, 64 + 32 * Math.log2(h)));
@@ -89,10 +101,12 @@ async function plainDiagram([r1, r2, x1, x2]) {
 
 // The long run's values at `rate` in single precision from ½, as the
 // diagram draws them: of a cycle, the value nearest `middle`.
-function branchOf(rate, middle) {
-  let x = Math.fround(0.5);
-  const step = () => { x = Math.fround(Math.fround(rate * x) * Math.fround(1 - x)); return x; };
-  for (let k = 0; k < 2000; k += 1) step();
+// With `round` (v) => v, in double precision, long settled: as the long run
+// follows it, to within its 1e-9.
+function branchOf(rate, middle, round = Math.fround) {
+  let x = round(0.5);
+  const step = () => { x = round(round(rate * x) * round(1 - x)); return x; };
+  for (let k = 0; k < (round === Math.fround ? 2000 : 100000); k += 1) step();
   const values = Array.from({ length: 64 }, step);
   return values.reduce((best, v) => (Math.abs(v - middle) < Math.abs(best - middle) ? v : best));
 }
@@ -268,12 +282,12 @@ describe('the map beside the orbit', () => {
     assert.equal(await addressedView(page), null);
     await assertMap(page, null, 'the whole map again');
 
-    // No narrower than 1/65,536 of the whole, however often zoomed in.
+    // No narrower than 1e-12 in r and in x, however often zoomed in.
     await page.locator('#map').focus();
-    for (let i = 0; i < 20; i += 1) await page.keyboard.press('+');
+    for (let i = 0; i < 44; i += 1) await page.keyboard.press('+');
     const narrowest = await addressedView(page);
-    assert.ok(Math.abs((narrowest[1] - narrowest[0]) * 65536 / 4 - 1) < 1e-3, `r: ${narrowest}`);
-    assert.ok(Math.abs((narrowest[3] - narrowest[2]) * 65536 - 1) < 1e-3, `x: ${narrowest}`);
+    assert.ok(Math.abs((narrowest[1] - narrowest[0]) / 1e-12 - 1) < 2e-3, `r: ${narrowest}`);
+    assert.ok(Math.abs((narrowest[3] - narrowest[2]) / 1e-12 - 1) < 2e-3, `x: ${narrowest}`);
     await assertMap(page, narrowest, 'the narrowest view');
     assert.equal(await page.locator('#toggle').innerText(), 'Play', 'zooming does not play');
     await assertClean(page, seen);
@@ -286,7 +300,7 @@ describe('the map beside the orbit', () => {
     assert.equal(await page.evaluate(() => location.hash), '#r=3.834&map=3.82,3.87,0,1');
     assert.equal(await page.locator('#map-ticks span').first().innerText(), '3.82');
 
-    const columnRate = Math.fround(3.82 + (0.05 * 500) / 1000);
+    const columnRate = 3.82 + ((3.87 - 3.82) * 500) / 1000;
     await page.mouse.click(...await columnPoint(page, 500));
     await assertAtRate(page, columnRate, `column 500 at r = ${columnRate}`);
 
@@ -299,7 +313,7 @@ describe('the map beside the orbit', () => {
   // Each is ignored: the whole map shows, and r still counts.
   const badViews = [
     'map=3.82,3.87,0', 'map=3.87,3.82,0,1', 'map=3,3.5,0.6,0.4', 'map=3,3.5,0.5,0.5', 'map=-1,3,0,1',
-    'map=3,4.5,0,1', 'map=3,3.5,0,1.5', 'map=3,3.00001,0,1', 'map=1,2,0.5,0.500001', 'map=a,b,c,d',
+    'map=3,4.5,0,1', 'map=3,3.5,0,1.5', 'map=3,3.0000000000001,0,1', 'map=1,2,0.5,0.5000000000001', 'map=a,b,c,d',
     'map=3.8e0,3.9,0,1', 'map=3.82,3.87,0,1,2', 'map=', 'map=' + '3'.repeat(3000),
   ];
   test('ignores a view it cannot show, keeping the r beside it', async (t) => {
@@ -332,12 +346,17 @@ describe('the map beside the orbit', () => {
       const { name, bytes } = await savedFile(page, '#map-save');
       return { name, png: PNG.sync.read(bytes) };
     };
+    // A deep view is saved as soon as it is asked for, while it is still
+    // sharpening: the saved picture is the sharp one all the same.
+    const deep = [3.56994567182094, 3.56994567192094, 0.49, 0.51];
     for (const [fragment, view, name] of [
       ['#r=3.570', null, 'vantreel-map.png'],
       ['#r=3.570&map=3.82,3.87,0.25,0.75', [3.82, 3.87, 0.25, 0.75], 'vantreel-map-r3.820-3.870.png'],
+      [`#r=3.570&map=${deep}`, deep, 'vantreel-map-r3.56994567182-3.56994567192.png'],
     ]) {
       await page.evaluate((f) => { location.hash = f; }, fragment);
-      await assertMap(page, view, fragment);
+      if (view === deep) await until(page, (f) => location.hash === f, fragment);
+      else await assertMap(page, view, fragment);
       const saved = await save();
       assert.equal(saved.name, name);
       assert.deepEqual([saved.png.width, saved.png.height], [1000, 920]);
@@ -692,10 +711,10 @@ describe('the diagram moved and measured', () => {
       assert.equal(await page.locator('#doubling-table caption').textContent(), language['doubling-caption']);
       assert.equal(await page.locator('#doubling-scaling').textContent(), language['doubling-scaling-sentence']);
 
-      // Rows 1 to 7 have a button; the views of the others would be narrower than any.
+      // Rows 1 to 12 have a button, to the table's last.
       const buttons = await page.locator('#doubling-table tbody tr').evaluateAll((trs) =>
         trs.map((tr) => tr.querySelector('button')?.getAttribute('aria-label') ?? null));
-      assert.deepEqual(buttons, rates.map((_, n) => (n >= 1 && n <= 7
+      assert.deepEqual(buttons, rates.map((_, n) => (n >= 1 && n <= 12
         ? fill(language['doubling-show-label'], { period: new Intl.NumberFormat(locale).format(2 ** n) }) : null)));
       if (code === 'en') {
         const { violations } = await new AxeBuilder({ page }).analyze();
@@ -904,15 +923,20 @@ describe('the diagram moved and measured', () => {
   }
 
   // The numbers of the view shown, byte for byte the program's, and read
-  // back: each rate the column's own, the period empty only for chaos.
+  // back: each rate the column's own (the sweep's floats on the whole map, a
+  // zoomed view's doubles, 1,000 of them 1e-10 wide by r∞), the period empty
+  // only for chaos.
   test('saves the numbers of the view shown as the program writes them', async (t) => {
     const { page, seen } = await open(t, '#r=3.570');
     await assertShows(page, 1785);
     const rates = await sweepRates();
-    for (const [fragment, view, name, rateOf] of [
-      ['#r=3.570', [0, 4, 0, 1], 'vantreel-map.csv', (c) => rates[2 * c]],
+    const deep = [3.56994567182094, 3.56994567192094, 0.49, 0.51];
+    const doubleOf = ([r1, r2]) => (c) => r1 + ((r2 - r1) * c) / 1000;
+    for (const [fragment, view, name, rateOf, read] of [
+      ['#r=3.570', [0, 4, 0, 1], 'vantreel-map.csv', (c) => rates[2 * c], Math.fround],
       ['#r=3.570&map=3.82,3.87,0.25,0.75', [3.82, 3.87, 0.25, 0.75], 'vantreel-map-r3.820-3.870.csv',
-        (c) => Math.fround(3.82 + (0.05 * c) / 1000)],
+        doubleOf([3.82, 3.87]), Number],
+      [`#r=3.570&map=${deep}`, deep, 'vantreel-map-r3.56994567182-3.56994567192.csv', doubleOf(deep), Number],
     ]) {
       await page.evaluate((f) => { location.hash = f; }, fragment);
       await until(page, (f) => location.hash === f, fragment);
@@ -927,11 +951,12 @@ describe('the diagram moved and measured', () => {
       lines.forEach((line, c) => {
         const [column, rate, lambda, period, lowest, highest] = line.split(',');
         assert.equal(Number(column), c);
-        assert.equal(Math.fround(Number(rate)), rateOf(c), `${name} column ${c}`);
+        assert.equal(read(Number(rate)), rateOf(c), `${name} column ${c}`);
         assert.ok(lambda === '-inf' || Number.isFinite(Number(lambda)), `${name} column ${c}: ${lambda}`);
         assert.ok(period === '' || (Number(period) >= 1 && Number(period) <= 64), `${name} column ${c}: ${period}`);
         assert.ok(Math.fround(Number(lowest)) <= Math.fround(Number(highest)), `${name} column ${c}`);
       });
+      assert.equal(new Set(lines.map((line) => line.split(',')[1])).size, 1000, `${name}: the columns' rates`);
     }
     await assertClean(page, seen);
   });
@@ -960,7 +985,8 @@ describe('the map on a small screen', () => {
 
 describe('the diagram follows its view', () => {
   const deepest = english['map-deepest'];
-  const narrowest = (v) => Math.abs(((v[1] - v[0]) * 65536) / 4 - 1) < 1e-3 && Math.abs((v[3] - v[2]) * 65536 - 1) < 1e-3;
+  // 1e-12 in r and in x, to within the ulps of the view's ends near r = 4.
+  const narrowest = (v) => Math.abs((v[1] - v[0]) / 1e-12 - 1) < 2e-3 && Math.abs((v[3] - v[2]) / 1e-12 - 1) < 2e-3;
   // Zoom in's state: off or not, and its description.
   const zoomIn = (page) => page.locator('#zoom-in').evaluate((button) => ({
     off: button.getAttribute('aria-disabled') === 'true',
@@ -992,7 +1018,7 @@ describe('the diagram follows its view', () => {
       await assertShows(page, await nearestFrame(Number(fragment.slice(3))));
       const zoom = await start(page);
       assert.deepEqual(await zoomIn(page), { off: false, description: '' });
-      for (let i = 0; i < 16; i += 1) await zoom();
+      for (let i = 0; i < 44; i += 1) await zoom();
       await until(page, () => /map=/.test(location.hash));
       const view = await addressedView(page);
       assert.ok(narrowest(view), `${way}: ${view}`);
@@ -1018,15 +1044,15 @@ describe('the diagram follows its view', () => {
       const { page, seen } = await open(t, fragment);
       const rate = (await sweepRates())[await nearestFrame(Number(fragment.slice(3)))];
       await assertShows(page, await nearestFrame(rate));
-      const branch = branchOf(rate, 0.5);
+      const branch = branchOf(rate, 0.5, (v) => v);
       await page.locator('#map').focus();
-      for (let i = 0; i < 8; i += 1) await page.keyboard.press('+');
-      for (let i = 0; i < 8; i += 1) await page.locator('#zoom-in').click();
+      for (let i = 0; i < 21; i += 1) await page.keyboard.press('+');
+      for (let i = 0; i < 21; i += 1) await page.locator('#zoom-in').click();
       await until(page, () => /map=/.test(location.hash));
       const view = await addressedView(page);
       assert.ok(narrowest(view), `${view}`);
       assert.ok(rate >= view[0] && rate <= view[1], `r = ${rate} in ${view}`);
-      assert.ok(branch >= view[2] && branch <= view[3], `x = ${branch} in ${view}`);
+      assert.ok(branch >= view[2] - 1e-9 && branch <= view[3] + 1e-9, `x = ${branch} by ${view}`);
       await assertMap(page, view, 'the deepest view');
       const lit = (await programMap(view)).subarray(0, 1000 * 720 * 4).some((byte, i) => i % 4 === 0 && byte > 0);
       assert.ok(lit, `the diagram of ${view} shows its branch`);
@@ -1034,20 +1060,29 @@ describe('the diagram follows its view', () => {
     });
   }
 
-  // Show on each row pauses on the frame inside the row's view nearest Rₙ,
-  // marked there; rows 6 and 7 fall between two frames: r stays, and a line
-  // over the view says that the frame shown lies outside it.
+  // Show on each row, to the table's last, pauses on Rₙ itself, marked
+  // inside the row's view: R_(n−1) to R_(n+1), around ½, |α| times narrower
+  // in x each row, showing the program's diagram of it.
   test('shows each doubling at Rₙ itself, marked inside its view', async (t) => {
     const { rates } = await programDoubling();
     const { page, seen } = await open(t, '#r=2.000');
     await assertShows(page, 1000);
-    for (let n = 1; n <= 7; n += 1) {
+    let height = 2;
+    for (let n = 1; n <= 12; n += 1) {
       await page.locator('#doubling summary').click();
-      await until(page, () => document.querySelectorAll('#doubling-table tbody button').length >= 7);
+      await until(page, () => document.querySelectorAll('#doubling-table tbody button').length === 12);
       await page.locator('#doubling-table tbody tr').nth(n).locator('button').click();
-      await until(page, () => /map=/.test(location.hash));
+      await until(page, (count) => /map=/.test(location.hash)
+        && location.hash.split('map=')[1].split(',').length === count, 4);
       const view = await addressedView(page);
       const what = `row ${n}, view ${view}`;
+      // (each end written with 12 decimals)
+      assert.ok(Math.abs(view[0] - rates[n - 1]) < 1e-12, `${what}: from R_${n - 1}`);
+      if (n < 12) assert.ok(Math.abs(view[1] - rates[n + 1]) < 1e-12, `${what}: to R_${n + 1}`);
+      assert.ok(Math.abs(view[2] + view[3] - 1) < 1e-12, `${what}: around ½`);
+      assert.ok(Math.abs(height / (view[3] - view[2]) - 2.502907875) < 1e-6 || n === 1, `${what}: |α| narrower`);
+      height = view[3] - view[2];
+      if (n >= 11) await assertMap(page, view, what);
       assert.ok(rates[n] > view[0] && rates[n] < view[1], what);
       await assertAtRate(page, rates[n], what);
       assert.ok(await page.locator('#marker').isVisible(), `${what}: the marker`);
@@ -1287,10 +1322,10 @@ describe('the diagram zoomed to any window', () => {
     assert.deepEqual(await state('zoom-in-r'), on);
     await axe('the whole diagram');
     await page.locator('#map').focus();
-    for (let i = 0; i < 16; i += 1) await page.keyboard.press('z');
+    for (let i = 0; i < 44; i += 1) await page.keyboard.press('z');
     await until(page, () => /,0,1$/.test(location.hash) && /map=/.test(location.hash));
     const view = await addressedView(page);
-    assert.ok(Math.abs(((view[1] - view[0]) * 65536) / 4 - 1) < 1e-3 && view[2] === 0 && view[3] === 1, `${view}`);
+    assert.ok(Math.abs((view[1] - view[0]) / 1e-12 - 1) < 2e-3 && view[2] === 0 && view[3] === 1, `${view}`);
     assert.deepEqual(await state('zoom-in-r'), { off: true, description: deepest, title: deepest });
     assert.deepEqual(await state('zoom-in'), on, 'Zoom in still narrows x');
     await axe('at the narrowest r');

@@ -4,7 +4,7 @@
 // value it cannot read, is ignored.
 'use strict';
 self.VantreelAddress = (() => {
-  const plainDecimal = /^\d{1,4}(?:\.\d{1,12})?$/;
+  const plainDecimal = /^\d{1,4}(?:\.\d{1,17})?$/;
 
   // The fragment's parameters by name; of a name given twice, the first.
   function read(hash) {

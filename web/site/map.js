@@ -16,15 +16,36 @@ self.VantreelMap = (() => {
   const height = 720; // the diagram's rows, then the strip's
   const stripHeight = 200;
   const whole = [0, 4, 0, 1];
-  // No view is narrower than this share of the whole, in either direction
-  // (a view written out in decimals may come a millionth of it narrower).
-  const narrowest = 1 / 65536;
-  const leeway = 1 + 1e-6;
+  // No view is narrower than this, in r or in x, as deep as double precision
+  // goes (a view written out in decimals may come an ulp, a thousandth of
+  // it, narrower).
+  const narrowest = 1e-12;
+  const leeway = 1 + 1e-3;
   // The view no zoom can narrow further: as deep as the diagram goes.
-  const isNarrowestRate = ([r1, r2]) => r2 - r1 <= 4 * narrowest * leeway;
+  const isNarrowestRate = ([r1, r2]) => r2 - r1 <= narrowest * leeway;
   const isDeepest = (v) => isNarrowestRate(v) && v[3] - v[2] <= narrowest * leeway;
-  // The decimals of a view in the address, and so of every view shown.
-  const viewDecimals = 12;
+  // The decimals of a view's ends in the address, and so of every view
+  // shown: 12, or four past the first of a narrower span, a ten-thousandth of
+  // it; at most 17 significant digits.
+  const viewDecimals = (low, high) => {
+    // (12 for an empty or turned span, which no view shows)
+    const decimals = high > low ? Math.max(12, Math.ceil(-Math.log10(high - low)) + 4) : 12;
+    return [low, high].map((end) => Math.min(decimals, 16 - Math.max(0, Math.floor(Math.log10(end)))));
+  };
+  // `value` to `digits` decimals, in as few as name the same double: 4 − 10⁻¹²
+  // is 3.999999999999, not 3.9999999999989999.
+  const shortest = (value, digits) => {
+    const target = Number(value.toFixed(digits));
+    let fewer = 0;
+    while (fewer < digits && Number(value.toFixed(fewer)) !== target) fewer += 1;
+    return VantreelAddress.decimal(value, fewer);
+  };
+  // A view's ends, r1, r2, x1 and x2, as the address writes them.
+  const viewTexts = ([r1, r2, x1, x2]) => {
+    const [d1, d2] = viewDecimals(r1, r2);
+    const [d3, d4] = viewDecimals(x1, x2);
+    return [shortest(r1, d1), shortest(r2, d2), shortest(x1, d3), shortest(x2, d4)];
+  };
   // How long the touch hint for a zoomed diagram stands.
   const hintMs = 4000;
 
@@ -66,25 +87,59 @@ self.VantreelMap = (() => {
     }
 
     // The program's picture of `next`, shown; false if it is not a view
-    // the map can show.
-    function draw(next) {
-      const pointer = program._VantreelMapPixels(...next, edges ? 1 : 0);
-      if (!pointer) return false;
-      image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
+    // the map can show. A deep view shows coarse at once and is computed
+    // sharp a few columns an animation frame, about sliceMs of work in each,
+    // so that the orbit keeps its frames meanwhile, and shown sharp once
+    // whole (each canvas shown costs the frame more than the slice); another
+    // view drawn stops it.
+    const sliceMs = 3;
+    let sharpening = 0;
+    function showImage() {
       context.putImageData(image, 0, 0, 0, 0, width, height);
       stripContext.putImageData(image, 0, -height, 0, height, width, stripHeight);
+    }
+    function draw(next) {
+      cancelAnimationFrame(sharpening);
+      const pointer = program._VantreelMapStart(...next, edges ? 1 : 0);
+      if (!pointer) return false;
+      image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
+      showImage();
+      let columns = 8;
+      const sharpen = () => {
+        const start = performance.now();
+        const left = program._VantreelMapContinue(columns);
+        const spent = performance.now() - start;
+        if (left === 0) {
+          image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
+          showImage();
+          return;
+        }
+        columns = Math.max(8, Math.min(width, Math.round((columns * sliceMs) / Math.max(spent, 0.5))));
+        sharpening = requestAnimationFrame(sharpen);
+      };
+      if (program._VantreelMapContinue(0) > 0) sharpening = requestAnimationFrame(sharpen);
       return true;
+    }
+    // The view shown sharp at once, if it is still sharpening: before it is saved.
+    function finishDrawing() {
+      if (!program || program._VantreelMapContinue(0) === 0) return;
+      cancelAnimationFrame(sharpening);
+      while (program._VantreelMapContinue(width) > 0) {
+        // (each call draws more columns)
+      }
+      image = VantreelPixels.imageOf(program.HEAPU8, image.data.byteOffset, width, height + stripHeight);
+      showImage();
     }
 
     // Views are kept as the address writes them, so that a link to one shows
     // exactly the same map.
-    const written = (v) => Number(VantreelAddress.decimal(v, viewDecimals));
+    const written = (v) => viewTexts(v).map(Number);
     let pending = null; // a view asked for, drawn at the next animation frame
     // Any other view than a doubling's own leaves the doubling; a view that
     // the user chose is told to screen readers.
     function setView(wanted, { shows = null, announce = true } = {}) {
       pending = null;
-      const next = wanted.map(written);
+      const next = written(wanted);
       if (image && next.every((value, i) => value === view[i])) {
         if (shows) {
           doubling = shows;
@@ -147,7 +202,7 @@ self.VantreelMap = (() => {
     // The span from `low` to `high` made `factor` times as wide around `at`,
     // within `min` to `max` and no narrower than its narrowest.
     const scaled = (low, high, factor, at, min, max) => {
-      const size = Math.min(Math.max((high - low) * factor, (max - min) * narrowest), max - min);
+      const size = Math.min(Math.max((high - low) * factor, narrowest), max - min);
       if (size === max - min) return [min, max];
       const start = Math.min(Math.max(at - ((at - low) * size) / (high - low), min), max - size);
       return [start, start + size];
@@ -169,7 +224,7 @@ self.VantreelMap = (() => {
     // narrowest widens to it around its middle.
     function frame(r1, r2, x1, x2) {
       const span = (low, high, min, max) => {
-        const size = Math.min(Math.max(high - low, (max - min) * narrowest), max - min);
+        const size = Math.min(Math.max(high - low, narrowest), max - min);
         const start = Math.min(Math.max((low + high) / 2 - size / 2, min), max - size);
         return [start, start + size];
       };
@@ -213,6 +268,25 @@ self.VantreelMap = (() => {
     // Zooms around the frame's rate and the branch of its long run nearest
     // the middle of the values shown (x = ½ on the whole diagram), each where
     // it lies inside the view; else around the view's middle.
+    // Where the view is too low for the account's single-precision values
+    // to find the branch, the lit row nearest `x` in the column of rate `r`
+    // as the picture shows it: within a row of the branch, so that each
+    // zoom keeps it in sight down to the deepest view.
+    const deepBranch = 1e-4;
+    function litValueNear(r, x) {
+      const [r1, r2, x1, x2] = view;
+      if (!image || x2 - x1 >= deepBranch) return x;
+      const column = Math.min(width - 1, Math.max(0, Math.floor(((r - r1) / (r2 - r1)) * width)));
+      const row = Math.trunc(((x2 - x) / (x2 - x1)) * (height - 1));
+      for (let distance = 0; distance < height; distance += 1) {
+        for (const at of [row - distance, row + distance]) {
+          if (at >= 0 && at < height && image.data[(at * width + column) * 4 + 1] > 0) {
+            return x2 - ((at + 0.5) / (height - 1)) * (x2 - x1);
+          }
+        }
+      }
+      return x;
+    }
     function zoomAtMarker(factor) {
       const [r1, r2, x1, x2] = pending ?? view;
       const rate = page.rate();
@@ -222,6 +296,7 @@ self.VantreelMap = (() => {
         if (within(rate, r1, r2)) r = rate;
         const branch = branchOf(rate, x);
         if (within(branch, x1, x2)) x = branch;
+        if (within(rate, r1, r2) && !pending) x = litValueNear(rate, x);
       }
       zoom(factor, r, x);
     }
@@ -255,12 +330,18 @@ self.VantreelMap = (() => {
     $('zoom-out-r').addEventListener('click', () => zoomRate(2));
     $('zoom-whole').addEventListener('click', () => setView(whole));
 
-    // The saved files of the view shown: vantreel-map, or vantreel-map-r3.820-3.870;
+    // The saved files of the view shown: vantreel-map, or vantreel-map-r3.820-3.870,
+    // with a decimal past the first of a narrower span's;
     // vantreel-sine-map… for the sine map.
-    const fileName = () => `vantreel${page.filePrefix()}-map`
-      + (isWhole(view) ? '' : `-r${view[0].toFixed(3)}-${view[1].toFixed(3)}`) + (edges ? '-edges' : '');
+    const fileName = () => {
+      const digits = Math.max(3, Math.ceil(-Math.log10(view[1] - view[0])) + 1);
+      return `vantreel${page.filePrefix()}-map`
+        + (isWhole(view) ? '' : `-r${view[0].toFixed(digits)}-${view[1].toFixed(digits)}`) + (edges ? '-edges' : '');
+    };
     $('map-save').addEventListener('click', () => {
-      if (image) VantreelPixels.save(image, `${fileName()}.png`);
+      if (!image) return;
+      finishDrawing();
+      VantreelPixels.save(image, `${fileName()}.png`);
     });
     $('map-save-numbers').addEventListener('click', () => {
       const pointer = image && program._VantreelMapCsv(...view);
@@ -325,7 +406,7 @@ self.VantreelMap = (() => {
       },
       // The view shown, as the address names it: null for the whole map.
       address() {
-        return isWhole(view) ? null : view.map((v) => VantreelAddress.decimal(v, viewDecimals)).join(',');
+        return isWhole(view) ? null : viewTexts(view).join(',');
       },
       // The edges, as the address names them: '1' when shown, else null.
       edgesAddress: () => (edges ? '1' : null),

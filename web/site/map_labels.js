@@ -1,6 +1,7 @@
 // The diagram's labels for the view shown: r along its bottom edge at round
 // values (0, 1, 2, 3, 4 on the whole diagram; steps of 1, 2 or 5 times a
-// power of ten when zoomed), as many as fit without touching; x beside its
+// power of ten when zoomed, with as many decimals as the step, a common part
+// written once), as many as fit without touching; x beside its
 // top and bottom rows; and its accessible name, which says the view and the
 // doubling shown, told once to screen readers when the view settles, and the
 // strip's, which says the view's rates.
@@ -31,14 +32,24 @@ self.VantreelMapLabels = (() => {
     return steps;
   }
 
-  // The multiples of `step` from r1 to r2, each with the decimals the step has.
+  // The multiples of `step` from r1 to r2, each with the decimals the step
+  // has. Labels longer than `longest` characters that begin alike (a view
+  // far zoomed in: 3.56994567187, 3.56994567188, …) write that common part
+  // once, in the first, and only the digits after it in the others: …88.
+  const longest = 8;
   function ticks(r1, r2, step) {
     const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
     const values = [];
     for (let k = Math.ceil(r1 / step - 1e-9); k * step <= r2 + step * 1e-9; k += 1) {
       values.push({ at: (k * step - r1) / (r2 - r1), text: (k * step).toFixed(decimals) });
     }
-    return values;
+    if (values.length < 2 || values[0].text.length <= longest) return values;
+    let common = 0;
+    while (common < values[0].text.length && values.every(({ text }) => text[common] === values[0].text[common])) {
+      common += 1;
+    }
+    if (common < longest - 2) return values;
+    return values.map((value, i) => (i === 0 ? value : { ...value, text: `…${value.text.slice(common)}` }));
   }
 
   function create() {

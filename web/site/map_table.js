@@ -39,8 +39,8 @@ self.VantreelMapTable = (() => {
         { minimumFractionDigits: digits, maximumFractionDigits: digits });
       caption.hidden = whole;
       caption.textContent = whole ? '' : words.text('map-words-view', { from: rate.format(view[0]), to: rate.format(view[1]) });
-      const count = program.HEAPF32[pointer / 4];
-      const runs = new Float32Array(program.HEAPF32.buffer, pointer, 1 + 6 * count);
+      const count = program.HEAPF64[pointer / 8];
+      const runs = new Float64Array(program.HEAPF64.buffer, pointer, 1 + 6 * count);
       const rows = [];
       for (let i = 0; i < count; i += 1) {
         const [kind, period, from, to, first, last] = runs.subarray(1 + 6 * i, 7 + 6 * i);
