@@ -89,15 +89,6 @@ void DrawEdges(const MapView& view, CColor* pixels) {
             LightRun(pixels, column, std::min({row, up, down}), std::max({row, up, down}));
         }
     }
-    for (const double merging : BandMergings(map)) {
-        const int column = MapColumnNearest(view, merging);
-        for (int row = 0; column >= 0 && row < kMapHeight; ++row) {
-            if (row % kMergingDots < kMergingDot) {
-                pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] =
-                    kEdgeColor;
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -110,4 +101,13 @@ void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
             DrawEdges<double, decltype(kind)>(view, pixels);
         }
     });
+    for (const double merging : BandMergings(map)) {
+        const int column = MapColumnNearest(view, merging);
+        for (int row = 0; column >= 0 && row < kMapHeight; ++row) {
+            if (row % kMergingDots < kMergingDot) {
+                pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] =
+                    kEdgeColor;
+            }
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/frame.h"
@@ -133,19 +134,19 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
         int chaos = 0;
         int cycles = 0;
         int meets = 0;
-        for (int column = 0; column < kMapWidth; ++column) {
+        // The rate written is the column's own, and its account the long
+        // run's, in the columns' number type: a float on the whole map, a
+        // double on a zoomed view.
+        const auto check = [&](auto number, int column) {
+            using F = decltype(number);
             const std::vector<std::string>& row = rows[static_cast<std::size_t>(column)];
-            // The rate written is the column's own, a float on the whole map and
-            // a double on a zoomed view; its account is the long run's, which
-            // takes a float rate for now.
-            const double columnRate = MapColumnRate(c.view, column);
-            const auto rate = static_cast<float>(columnRate);
+            const auto read = [](const std::string& text) {
+                return static_cast<F>(std::is_same_v<F, float> ? ReadFloat(text)
+                                                               : std::strtod(text.c_str(), nullptr));
+            };
+            const auto rate = static_cast<F>(MapColumnRate(c.view, column));
             EXPECT_EQ(row[0], std::to_string(column));
-            if (IsWholeMap(c.view)) {
-                EXPECT_EQ(ReadFloat(row[1]), rate) << "column " << column;
-            } else {
-                EXPECT_EQ(std::strtod(row[1].c_str(), nullptr), columnRate) << "column " << column;
-            }
+            EXPECT_EQ(read(row[1]), rate) << "column " << column;
 
             const double lambda = Lyapunov(rate);
             const double written = std::strtod(row[2].c_str(), nullptr);
@@ -162,18 +163,25 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
             if (run.kind.kind == Kind::Chaos) {
                 EXPECT_EQ(row[3], "") << "column " << column;
                 ++chaos;
-            } else {
+                const MapValuesOf<F> values = MapColumnValues(rate, MapKind::Logistic);
+                const auto [lowest, highest] =
+                    std::minmax_element(values.end() - kMapJudgedValues, values.end());
+                EXPECT_EQ(read(row[4]), *lowest) << "column " << column;
+                EXPECT_EQ(read(row[5]), *highest) << "column " << column;
+            } else if (run.kind.kind != Kind::LongCycle) {
                 EXPECT_EQ(row[3], std::to_string(run.kind.period)) << "column " << column;
                 cycles += run.kind.kind == Kind::Cycle ? 1 : 0;
                 // A cycle's own least and greatest values.
-                EXPECT_EQ(ReadFloat(row[4]), static_cast<float>(run.cycle.front())) << "column " << column;
-                EXPECT_EQ(ReadFloat(row[5]), static_cast<float>(run.cycle.back())) << "column " << column;
-                continue;
+                EXPECT_EQ(read(row[4]), static_cast<F>(run.cycle.front())) << "column " << column;
+                EXPECT_EQ(read(row[5]), static_cast<F>(run.cycle.back())) << "column " << column;
             }
-            const MapValues values = MapColumnValues(rate, MapKind::Logistic);
-            const auto [lowest, highest] = std::minmax_element(values.end() - kMapJudgedValues, values.end());
-            EXPECT_EQ(ReadFloat(row[4]), *lowest) << "column " << column;
-            EXPECT_EQ(ReadFloat(row[5]), *highest) << "column " << column;
+        };
+        for (int column = 0; column < kMapWidth; ++column) {
+            if (IsWholeMap(c.view)) {
+                check(0.0F, column);
+            } else {
+                check(0.0, column);
+            }
         }
         EXPECT_GT(chaos, 0);
         EXPECT_GT(cycles, 0);
