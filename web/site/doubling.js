@@ -139,18 +139,9 @@ self.VantreelDoubling = (() => {
       writeMap();
       if (same.tBodies[0].rows.length) writeSame();
     }
-    // Written before the panel is placed, so that it is placed at its size;
-    // as it opens, if it opens some other way.
-    const openSame = () => { if (program && words && !same.tBodies[0].rows.length) writeSame(); };
-    details.querySelector('summary').addEventListener('click', openSame, true);
-    details.addEventListener('toggle', () => { if (details.open) openSame(); });
-
-    $('save-doubling-numbers').addEventListener('click', () => {
-      if (program) {
-        VantreelPixels.saveCsv(VantreelPixels.text(program.HEAPU8, program._VantreelDoublingCsv()),
-          'vantreel-doubling.csv');
-      }
-    });
+    VantreelPopups.beforeOpening(details, () => { if (program && words && !same.tBodies[0].rows.length) writeSame(); });
+    VantreelPixels.saveCsvOn('save-doubling-numbers', () => program, (running) => running._VantreelDoublingCsv(),
+      'vantreel-doubling.csv');
 
     return {
       attach(running) {

@@ -54,5 +54,14 @@ self.VantreelPixels = (() => {
     saveCsv(text, name) {
       download(new Blob([text], { type: 'text/csv' }), name);
     },
+
+    // A press on button `id` saves the CSV text that `csv(program)` points
+    // to in the running program's memory, as file `name`.
+    saveCsvOn(id, program, csv, name) {
+      document.getElementById(id).addEventListener('click', () => {
+        const running = program();
+        if (running) this.saveCsv(this.text(running.HEAPU8, csv(running)), name);
+      });
+    },
   };
 })();

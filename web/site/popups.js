@@ -95,5 +95,12 @@ self.VantreelPopups = (() => {
     }, true);
   }
 
-  return { create };
+  // Calls `write` before pop-up `details` is placed, as its summary is
+  // pressed, so that it is placed at its size, and as it opens some other way.
+  function beforeOpening(details, write) {
+    details.querySelector('summary').addEventListener('click', write, true);
+    details.addEventListener('toggle', () => { if (details.open) write(); });
+  }
+
+  return { create, beforeOpening };
 })();

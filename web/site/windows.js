@@ -171,28 +171,17 @@ self.VantreelWindows = (() => {
         writeOrder();
       }
     }
-    // Written before the panel is placed, so that it is placed at its size;
-    // as it opens, if it opens some other way. The first opening measures
-    // every map.
-    const open = () => {
+    // The first opening measures every map.
+    VantreelPopups.beforeOpening(details, () => {
       if (program && words && !order.tBodies[0].rows.length) {
         writeMap();
         writeOrder();
       }
-    };
-    details.querySelector('summary').addEventListener('click', open, true);
-    details.addEventListener('toggle', () => { if (details.open) open(); });
-    // The band mergings' line, as "The diagram in words" first opens.
-    const openWords = () => { if (program && words && !mergingLine.textContent) writeMergings(); };
-    wordsBox.querySelector('summary').addEventListener('click', openWords, true);
-    wordsBox.addEventListener('toggle', () => { if (wordsBox.open) openWords(); });
-
-    $('save-windows-numbers').addEventListener('click', () => {
-      if (program) {
-        VantreelPixels.saveCsv(VantreelPixels.text(program.HEAPU8, program._VantreelWindowsCsv()),
-          'vantreel-windows.csv');
-      }
     });
+    // The band mergings' line, as "The diagram in words" first opens.
+    VantreelPopups.beforeOpening(wordsBox, () => { if (program && words && !mergingLine.textContent) writeMergings(); });
+    VantreelPixels.saveCsvOn('save-windows-numbers', () => program, (running) => running._VantreelWindowsCsv(),
+      'vantreel-windows.csv');
 
     return {
       attach(running) {
