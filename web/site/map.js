@@ -194,7 +194,7 @@ self.VantreelMap = (() => {
       const frame = program._VantreelNearestFrame(rate);
       const at = isWhole(view) && program._VantreelIsFrameRate(rate)
         ? (Math.floor(frame / 2) + 0.5) / width : (rate - r1) / (r2 - r1);
-      marker.hidden = !(at >= 0 && at < 1);
+      marker.hidden = !(at >= 0 && at <= 1); // (r = 4 marks the last column's edge)
       marker.style.setProperty('--at', String(at));
       tellOutside();
     }
