@@ -8,7 +8,8 @@
 //   goto(url), reload()        navigate, and wait for the page's load
 //   evaluate(fn, arg)          run `fn(arg)` in the page; its result, awaited
 //   press(key)                 a key press to the focused element: 'Space',
-//                              'k', 'ArrowLeft', 'PageDown', 'End', 'Tab'…
+//                              'k', 'ArrowLeft', 'PageDown', 'End', 'Tab',
+//                              'Enter', a digit…
 //   click(selector)            a real pointer click on the element's centre
 //   canvas()                   the canvas as shown on screen, 721 × 720 RGBA
 //   resize(width, height)      the viewport's size in CSS pixels
@@ -140,7 +141,7 @@ async function firefoxBrowser() {
 
 // WebDriver's codes for the keys that the cases press.
 const webDriverKeys = {
-  Space: ' ', Tab: '\uE004', PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010', Home: '\uE011',
+  Space: ' ', Tab: '\uE004', Enter: '\uE007', PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010', Home: '\uE011',
   ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
 };
 const elementKey = 'element-6066-11e4-a52e-4f735466cecf';

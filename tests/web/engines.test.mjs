@@ -8,7 +8,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   frameIndex, frameNamed, framesAllowed, framesBetween, mapPixels, programFrame, programMap, programOrbitCsv,
-  readoutDigits, readoutIn, serveSite, sweepRates, untilPicture,
+  programRatePicture, readoutDigits, readoutIn, serveSite, sweepRates, untilPicture,
 } from './browser.mjs';
 import { launchEngine } from './engines.mjs';
 import { orbitSentence } from './orbit_words.mjs';
@@ -227,6 +227,27 @@ describe(`the page in ${engine}`, () => {
     await tab.evaluate(() => { location.hash = '#r=3.830&view=cobweb&n=3'; });
     await untilPicture(() => tab.canvas(), await programFrame(1915, { view: 'cobweb', iterate: 3 }), 721,
       'the cobweb of f³');
+    await assertClean(tab);
+  });
+
+  // In double precision, with the same bits in every engine: a rate typed
+  // into the field, and the histogram and cobweb at rates between the frames.
+  test('goes to a rate typed into the field, and draws rates between the frames exactly', async (t) => {
+    // (a screen with room beside the whole canvas for the field's ten decimals)
+    const tab = await open(t, '#r=3.000', { width: 1920, height: 1200 });
+    await until(tab, () => document.getElementById('rate').textContent === 'r = 3.000', undefined, 'the link');
+    await tab.click('#rate-field');
+    await tab.evaluate(() => document.getElementById('rate-field').select());
+    for (const digit of '3.8318740552') await tab.press(digit);
+    await tab.press('Enter');
+    await until(tab, () => location.hash === '#r=3.8318740552', undefined, 'the typed rate');
+    await untilPicture(() => tab.canvas(), await programRatePicture(3.8318740552), 721, 'the orbit at r = 3.8318740552');
+    await tab.evaluate(() => { location.hash = '#r=4.0000&x0=0.300&view=histogram'; });
+    await untilPicture(() => tab.canvas(), await programRatePicture(4, { view: 'histogram', start: 300 }), 721,
+      'the histogram at r = 4');
+    await tab.evaluate(() => { location.hash = '#r=3.5699456718&view=cobweb&n=4'; });
+    await untilPicture(() => tab.canvas(), await programRatePicture(3.5699456718, { view: 'cobweb', iterate: 4 }), 721,
+      'the cobweb of f⁴ at r = 3.5699456718');
     await assertClean(tab);
   });
 
