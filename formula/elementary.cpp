@@ -1,6 +1,7 @@
 #include "formula/elementary.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -109,6 +110,17 @@ D Choose(BitsFor<D> mask, D a, D b) {
     return BitsOf<D>((mask & BitsOf<BitsFor<D>>(a)) | (~mask & BitsOf<BitsFor<D>>(b)));
 }
 
+// c₀·zⁿ⁻¹ + … + cₙ₋₁ by Horner's rule, highest coefficient first: one
+// multiply and one add a coefficient, in that order, for one value or lanes.
+template <typename D, std::size_t N>
+D Horner(D z, const double (&c)[N]) {
+    D q = z * c[0] + c[1];
+    for (std::size_t i = 2; i < N; ++i) {
+        q = q * z + c[i];
+    }
+    return q;
+}
+
 // a·b = product + error exactly (Dekker's product, with Veltkamp's split;
 // no fused multiply-add).
 Pair TwoProduct(double a, double b) {
@@ -130,18 +142,10 @@ Pair TwoProduct(double a, double b) {
 double ExpOfSum(double high, double low) {
     const double k = std::floor(high * kInvLn2 + 0.5);
     const double t = (high - k * kLn2High) + (low - k * kLn2Low);
-    double q = 1.6059043836821613e-10;
-    q = q * t + 2.08767569878681e-09;
-    q = q * t + 2.505210838544172e-08;
-    q = q * t + 2.755731922398589e-07;
-    q = q * t + 2.7557319223985893e-06;
-    q = q * t + 2.48015873015873e-05;
-    q = q * t + 0.0001984126984126984;
-    q = q * t + 0.001388888888888889;
-    q = q * t + 0.008333333333333333;
-    q = q * t + 0.041666666666666664;
-    q = q * t + 0.16666666666666666;
-    q = q * t + 0.5;
+    const double q =
+        Horner(t, {1.6059043836821613e-10, 2.08767569878681e-09, 2.505210838544172e-08, 2.755731922398589e-07,
+                   2.7557319223985893e-06, 2.48015873015873e-05, 0.0001984126984126984, 0.001388888888888889,
+                   0.008333333333333333, 0.041666666666666664, 0.16666666666666666, 0.5});
     const double p = t + (t * t) * q;
     return Scale(1.0 + p, static_cast<int>(k));
 }
@@ -171,19 +175,9 @@ Reduced ReduceForLog(double x) {
 // 2/3·z + 2/5·z² + … + 2/25·z¹²: with s = f / (2 + f), log(1 + f) = 2s +
 // s·LogSeries(s²), and |s| ≤ 0.172 makes the next term below 1e-21.
 double LogSeries(double z) {
-    double q = 0.08;
-    q = q * z + 0.08695652173913043;
-    q = q * z + 0.09523809523809523;
-    q = q * z + 0.10526315789473684;
-    q = q * z + 0.11764705882352941;
-    q = q * z + 0.13333333333333333;
-    q = q * z + 0.15384615384615385;
-    q = q * z + 0.18181818181818182;
-    q = q * z + 0.2222222222222222;
-    q = q * z + 0.2857142857142857;
-    q = q * z + 0.4;
-    q = q * z + 0.6666666666666666;
-    return z * q;
+    return z * Horner(z, {0.08, 0.08695652173913043, 0.09523809523809523, 0.10526315789473684,
+                          0.11764705882352941, 0.13333333333333333, 0.15384615384615385, 0.18181818181818182,
+                          0.2222222222222222, 0.2857142857142857, 0.4, 0.6666666666666666});
 }
 
 // log x as high + low, within about 2^-100 of it relative, for finite x > 0:
@@ -210,26 +204,18 @@ Pair LogAsPair(double x) {
 template <typename D>
 D SinKernel(D t, D tLow) {
     const D z = t * t;
-    D q = z * 2.8114572543455206e-15 - 7.647163731819816e-13;
-    q = q * z + 1.6059043836821613e-10;
-    q = q * z - 2.505210838544172e-08;
-    q = q * z + 2.7557319223985893e-06;
-    q = q * z - 0.0001984126984126984;
-    q = q * z + 0.008333333333333333;
-    q = q * z - 0.16666666666666666;
+    const D q = Horner(
+        z, {2.8114572543455206e-15, -7.647163731819816e-13, 1.6059043836821613e-10, -2.505210838544172e-08,
+            2.7557319223985893e-06, -0.0001984126984126984, 0.008333333333333333, -0.16666666666666666});
     return t + ((t * z) * q + tLow);
 }
 
 template <typename D>
 D CosKernel(D t, D tLow) {
     const D z = t * t;
-    D q = z * -1.5619206968586225e-16 + 4.779477332387385e-14;
-    q = q * z - 1.1470745597729725e-11;
-    q = q * z + 2.08767569878681e-09;
-    q = q * z - 2.755731922398589e-07;
-    q = q * z + 2.48015873015873e-05;
-    q = q * z - 0.001388888888888889;
-    q = q * z + 0.041666666666666664;
+    const D q = Horner(
+        z, {-1.5619206968586225e-16, 4.779477332387385e-14, -1.1470745597729725e-11, 2.08767569878681e-09,
+            -2.755731922398589e-07, 2.48015873015873e-05, -0.001388888888888889, 0.041666666666666664});
     // 1 − z/2 rounded, and what the rounding dropped, added back with the rest.
     const D half = 0.5 * z;
     const D w = 1.0 - half;
