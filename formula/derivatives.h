@@ -3,21 +3,16 @@
 #include <vector>
 
 #include "formula/program.h"
+#include "maps/maps.h"
 
 namespace formula {
 
-// f and its derivatives at (r, x) in double precision, as maps/maps.h's
-// MapDerivatives has them. f is the double-precision run's value, bit for
-// bit; the derivatives come from the same program by automatic
-// differentiation (each value carried with its derivatives, the chain rule
-// applied at each instruction), not from differences.
-struct Derivatives {
-    double f = 0.0;
-    double fx = 0.0;   // ∂f/∂x
-    double fr = 0.0;   // ∂f/∂r
-    double fxx = 0.0;  // ∂²f/∂x²
-    double fxr = 0.0;  // ∂²f/∂x∂r
-};
+// f and its derivatives at (r, x) in double precision, as every map gives
+// them (maps/maps.h). f is the double-precision run's value, bit for bit;
+// the derivatives come from the same program by automatic differentiation
+// (each value carried with its derivatives, the chain rule applied at each
+// instruction), not from differences.
+using Derivatives = MapDerivatives;
 
 // Where a derivative does not exist it is taken from one side: abs′(0) = 0,
 // floor′ = 0, min and max follow the operand they pick. a^b with b free of
