@@ -176,14 +176,10 @@ TEST(Twin, CountsTheStartAndSaysWhenTheTwoDrawCloser) {
 // Rates between the sweep's frames, drawn in double precision: the same
 // bytes here as on the page, which holds its pictures to these hashes too.
 TEST(Frame, RatesBetweenTheFramesAreTheRecordedPictures) {
-    std::ifstream file(VANTREEL_TEST_DATA "/rate_hashes.txt");
-    ASSERT_TRUE(file) << "no tests/data/rate_hashes.txt";
+    const std::vector<std::string> lines = RecordedLines(VANTREEL_TEST_DATA "/rate_hashes.txt");
+    ASSERT_GE(lines.size(), 4U) << "tests/data/rate_hashes.txt";
     constexpr const char* kViews[] = {"orbit", "cobweb", "histogram", "distance"};
-    int pictures = 0;
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
+    for (const std::string& line : lines) {
         std::istringstream fields(line);
         std::string id;
         std::string viewName;
@@ -199,12 +195,8 @@ TEST(Frame, RatesBetweenTheFramesAreTheRecordedPictures) {
         const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
         ASSERT_FALSE(AnyRate(rate).single) << line;
         DrawFrame(AnyRate(rate), options);
-        std::ostringstream hash;
-        hash << std::hex << PictureHash(buffer.Pixels());
-        EXPECT_EQ(hash.str(), recorded) << line;
-        ++pictures;
+        EXPECT_EQ(PictureHashText(buffer.Pixels()), recorded) << line;
     }
-    EXPECT_GE(pictures, 4);
 }
 
 }  // namespace

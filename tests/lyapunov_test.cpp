@@ -313,13 +313,9 @@ TEST(Lyapunov, ADiagramDrawnInSlicesEndsAsTheWholeDrawing) {
 // pictures against the hashes recorded in tests/data, which the page's
 // tests hold the WebAssembly build to as well.
 TEST(Lyapunov, EveryMapsDiagramHasTheRecordedBytes) {
-    std::ifstream file(VANTREEL_TEST_DATA "/diagram_hashes.txt");
-    ASSERT_TRUE(file) << "no tests/data/diagram_hashes.txt";
-    int pictures = 0;
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
+    const std::vector<std::string> lines = RecordedLines(VANTREEL_TEST_DATA "/diagram_hashes.txt");
+    ASSERT_GE(lines.size(), 4U) << "tests/data/diagram_hashes.txt";
+    for (const std::string& line : lines) {
         std::istringstream fields(line);
         std::string id;
         MapView view;
@@ -327,12 +323,8 @@ TEST(Lyapunov, EveryMapsDiagramHasTheRecordedBytes) {
         fields >> id >> view.r1 >> view.r2 >> view.x1 >> view.x2 >> recorded;
         const std::optional<MapKind> map = MapNamed(id);
         ASSERT_TRUE(map && fields) << line;
-        std::ostringstream hash;
-        hash << std::hex << PictureHash(DrawMap(view, *map));
-        EXPECT_EQ(hash.str(), recorded) << line;
-        ++pictures;
+        EXPECT_EQ(PictureHashText(DrawMap(view, *map)), recorded) << line;
     }
-    EXPECT_GE(pictures, 4);
 }
 
 }  // namespace

@@ -59,6 +59,14 @@ float ReadFloat(const std::string& field) {
     return value;
 }
 
+// A field that is one double and nothing else.
+double ReadWholeDouble(const std::string& field) {
+    char* end = nullptr;
+    const double value = std::strtod(field.c_str(), &end);
+    EXPECT_TRUE(!field.empty() && *end == '\0') << '"' << field << '"';
+    return value;
+}
+
 TEST(NumbersCsv, TheOrbitReadsBackAsTheProgramsValues) {
     const struct {
         float rate;
@@ -196,12 +204,6 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
 // of the cascade; the tent, which does not double, has no rows.
 TEST(NumbersCsv, TheDoublingsReadBackAsEveryMapsCascade) {
     const Rows rows = ReadCsv(DoublingCsv(), "map,n,rate,delta,d,alpha");
-    const auto read = [](const std::string& field) {
-        char* end = nullptr;
-        const double value = std::strtod(field.c_str(), &end);
-        EXPECT_TRUE(!field.empty() && *end == '\0') << '"' << field << '"';
-        return value;
-    };
     std::size_t at = 0;
     for (const MapKind map : {MapKind::Logistic, MapKind::Sine, MapKind::Quartic}) {
         SCOPED_TRACE(std::string(MapId(map)));
@@ -212,23 +214,23 @@ TEST(NumbersCsv, TheDoublingsReadBackAsEveryMapsCascade) {
             const auto index = static_cast<std::size_t>(n);
             EXPECT_EQ(row[0], MapId(map));
             EXPECT_EQ(row[1], std::to_string(n));
-            EXPECT_EQ(read(row[2]), cascade.rates[index]) << "n = " << n;
+            EXPECT_EQ(ReadWholeDouble(row[2]), cascade.rates[index]) << "n = " << n;
             if (n == 0 || n == kLastDoubling) {
                 EXPECT_EQ(row[3], "") << "n = " << n;
             } else {
-                EXPECT_EQ(read(row[3]), cascade.ratios[index]) << "n = " << n;
+                EXPECT_EQ(ReadWholeDouble(row[3]), cascade.ratios[index]) << "n = " << n;
             }
             if (n == 0) {
                 EXPECT_EQ(row[4], "");
                 EXPECT_EQ(row[5], "");
             } else {
-                EXPECT_EQ(read(row[4]), cascade.distances[index]) << "n = " << n;
-                EXPECT_EQ(read(row[5]), cascade.scalings[index]) << "n = " << n;
+                EXPECT_EQ(ReadWholeDouble(row[4]), cascade.distances[index]) << "n = " << n;
+                EXPECT_EQ(ReadWholeDouble(row[5]), cascade.scalings[index]) << "n = " << n;
             }
         }
         ASSERT_LT(at, rows.size());
         EXPECT_EQ(rows[at][1], "inf");
-        EXPECT_EQ(read(rows[at][2]), cascade.end);
+        EXPECT_EQ(ReadWholeDouble(rows[at][2]), cascade.end);
         EXPECT_EQ(rows[at][3], "");
         EXPECT_EQ(rows[at][4], "");
         EXPECT_EQ(rows[at][5], "");
@@ -242,12 +244,6 @@ TEST(NumbersCsv, TheDoublingsReadBackAsEveryMapsCascade) {
 // table; the tent, which has none, has no rows.
 TEST(NumbersCsv, TheWindowsReadBackAsEveryMapsTable) {
     const Rows rows = ReadCsv(WindowsCsv(), "map,word,period,onset,superstable,doubling");
-    const auto read = [](const std::string& field) {
-        char* end = nullptr;
-        const double value = std::strtod(field.c_str(), &end);
-        EXPECT_TRUE(!field.empty() && *end == '\0') << '"' << field << '"';
-        return value;
-    };
     std::size_t at = 0;
     for (const MapKind map : {MapKind::Logistic, MapKind::Sine, MapKind::Quartic}) {
         SCOPED_TRACE(std::string(MapId(map)));
@@ -259,9 +255,9 @@ TEST(NumbersCsv, TheWindowsReadBackAsEveryMapsTable) {
             EXPECT_EQ(row[0], MapId(map));
             EXPECT_EQ(row[1], window.word);
             EXPECT_EQ(row[2], std::to_string(window.period));
-            EXPECT_EQ(read(row[3]), window.onset) << window.word;
-            EXPECT_EQ(read(row[4]), window.superstable) << window.word;
-            EXPECT_EQ(read(row[5]), window.doubling) << window.word;
+            EXPECT_EQ(ReadWholeDouble(row[3]), window.onset) << window.word;
+            EXPECT_EQ(ReadWholeDouble(row[4]), window.superstable) << window.word;
+            EXPECT_EQ(ReadWholeDouble(row[5]), window.doubling) << window.word;
         }
     }
     EXPECT_EQ(at, rows.size()) << "no rows for the tent";
