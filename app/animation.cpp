@@ -12,11 +12,13 @@ constexpr unsigned kFrameDelayMs = 16;
 
 }  // namespace
 
+FrameOptions loopPicture;
+
 int RunAnimation() {
     screen.Open(kTitle, kScreenWidth, kScreenHeight);
     screen.CreateBuffer();
     while (!input.QuitRequested()) {
-        DrawFrame(sweep.Next(), frameOptions);
+        DrawFrame(sweep.Next(), loopPicture);
         screen.Present();
         // Drain the queue so that a close request is never stuck behind a
         // backlog of pointer motion.

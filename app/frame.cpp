@@ -9,8 +9,6 @@
 #include "raster/raster.h"
 #include "sdl/screen.h"
 
-FrameOptions frameOptions;
-
 namespace {
 
 constexpr double kScale = kScreenHeight - 1;

@@ -49,7 +49,3 @@ struct TwinSummary {
 };
 template <typename F>
 TwinSummary SummariseTwin(F rate, int start, MapKind map = MapKind::Logistic);
-
-// What the frame loop draws besides the rate: the defaults, unless the web
-// page chooses otherwise.
-extern FrameOptions frameOptions;

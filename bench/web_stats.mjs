@@ -223,7 +223,7 @@ const map = await page.evaluate(() => {
   for (let i = 0; i < 10; i += 1) {
     for (const [name, view] of [['zoomed', [3.82, 3.87, 0, 1]], ['whole', [0, 4, 0, 1]]]) {
       const t0 = performance.now();
-      const pixels = program._VantreelMapPixels(...view);
+      const pixels = program._VantreelMapPixels(...view, 0, 0);
       const t1 = performance.now();
       times[name].push(t1 - t0);
       if (name === 'whole') {
@@ -270,14 +270,12 @@ const diagram = await page.evaluate(async (views) => {
     }
   };
   const times = Object.fromEntries(Object.entries(views).map(([name, view]) =>
-    [name, time(() => program._VantreelMapPixels(...view))]));
+    [name, time(() => program._VantreelMapPixels(...view, 0, 0))]));
   // Each other map's whole diagram.
   const maps = {};
   for (const [number, name] of [[1, 'sine'], [2, 'quartic'], [3, 'tent']]) {
-    program._VantreelSetPicture(0, 500, 0, number, 1);
-    maps[name] = time(() => program._VantreelMapPixels(...views.whole));
+    maps[name] = time(() => program._VantreelMapPixels(...views.whole, number, 0));
   }
-  program._VantreelSetPicture(0, 500, 0, 0, 1);
   return { ...times, maps, plain: time(plain), sink };
 }, diagramViews);
 console.log('\nthe diagram with its strip, ms (second instance; first call, then the median of 9 after 3):');

@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/animation.h"
 #include "app/distance.h"
 #include "app/frame.h"
 #include "app/histogram.h"
@@ -123,9 +125,10 @@ std::vector<double> Cascade(MapKind map) {
 // the cobweb of f^`iterate` (1 to 8), 2 the histogram, 3 the twin's distance,
 // 4 the map's renormalisation picture;
 // the start `start` in thousandths (1 to 999); the twin when `twin` is 1;
-// map number `map` (0 logistic, 1 sine, 2 quartic, 3 tent), which every
-// answer below then follows. Returns 0 and keeps the choice shown for
-// anything else, and for the distance without the twin.
+// map number `map` (0 logistic, 1 sine, 2 quartic, 3 tent). Only the frame
+// loop's pictures follow it: every answer below takes its map and start as
+// arguments. Returns 0 and keeps the choice shown for anything else, and for
+// the distance without the twin.
 extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int iterate) {
     const std::optional<MapKind> chosen = PageMap(map);
     if (view < 0 || view > 4 || start < 1 || start > kLastStart || twin < 0 || twin > 1 || !chosen ||
@@ -134,11 +137,11 @@ extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int it
     }
     constexpr std::array<FrameView, 5> kViews{FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
                                               FrameView::Distance, FrameView::Renormalisation};
-    frameOptions.view = kViews[static_cast<std::size_t>(view)];
-    frameOptions.start = start;
-    frameOptions.twin = twin == 1;
-    frameOptions.map = *chosen;
-    frameOptions.iterate = iterate;
+    loopPicture.view = kViews[static_cast<std::size_t>(view)];
+    loopPicture.start = start;
+    loopPicture.twin = twin == 1;
+    loopPicture.map = *chosen;
+    loopPicture.iterate = iterate;
     return 1;
 }
 
@@ -156,20 +159,32 @@ extern "C" const char* VantreelMapFormula(int map) {
 
 // Every answer below about a rate takes it as a double: a sweep frame's own
 // rate is that frame's, stepped in single precision as it is drawn, any other
-// is stepped in double (AnyRate).
+// is stepped in double (AnyRate). Each takes what it tells of as arguments:
+// the page's map number `map` (0 logistic, 1 sine, 2 quartic, 3 tent) and
+// the start `start` in thousandths (1 to 999); each answers null (or 0) for
+// a map or start the page does not have.
 
 // The account of `rate` for the map and start chosen, from which every
 // answer below about it is read: made once for each rate, map and start
 // asked of.
 namespace {
-const RateAccount& AccountAt(double rate) {
+const RateAccount& AccountAt(double rate, MapKind map, int start) {
     static std::optional<RateAccount> account;
     const Rate chosen = AnyRate(rate);
-    if (!account || account->map != frameOptions.map || account->rate != chosen ||
-        account->start != frameOptions.start) {
-        account = AccountOf(frameOptions.map, chosen, frameOptions.start);
+    if (!account || account->map != map || account->rate != chosen || account->start != start) {
+        account = AccountOf(map, chosen, start);
     }
     return *account;
+}
+
+// The account of `rate` for page map `map` from start `start` (thousandths),
+// or none for a map or a start that the page does not have.
+const RateAccount* PageAccount(double rate, int map, int start) {
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen || start < 1 || start > kLastStart) {
+        return nullptr;
+    }
+    return &AccountAt(rate, *chosen, start);
 }
 }  // namespace
 
@@ -182,16 +197,20 @@ extern "C" const char* VantreelRateText(double rate) {
     return text.c_str();
 }
 
-// What the sentence says of the orbit at `rate`, from the start chosen, as
+// What the sentence says of the orbit at `rate`, from `start`, as
 // doubles: what it says (0 settles, 1 cycles, 2 does not settle, 3
 // settles later than the steps shown, 4 cycles later than them, 5 lingers
 // near a cycle, 6 dies out, 7 dies out only slowly, 8 lands exactly on a
 // repelling fixed point), the period (for 8, the step it lands at), the
 // number of values that follow, then the values (TellOrbit's). Valid until
 // the next call.
-extern "C" const double* VantreelOrbitSummary(double rate) {
+extern "C" const double* VantreelOrbitSummary(double rate, int map, int start) {
     static std::array<double, 3 + kMapLongestCycle> words{};
-    const OrbitAccount& account = AccountAt(rate).orbit;
+    const RateAccount* const chosen = PageAccount(rate, map, start);
+    if (chosen == nullptr) {
+        return nullptr;
+    }
+    const OrbitAccount& account = chosen->orbit;
     words[0] = static_cast<double>(account.says);
     words[1] = static_cast<double>(account.period);
     words[2] = static_cast<double>(account.values.size());
@@ -199,16 +218,20 @@ extern "C" const double* VantreelOrbitSummary(double rate) {
     return words.data();
 }
 
-// How the twin's orbit goes beside the orbit at `rate`, from the start
-// chosen, as six doubles: the twin's start, the first step at which
+// How the twin's orbit goes beside the orbit at `rate`, from `start`, as six
+// doubles: the twin's start, the first step at which
 // the two lie more than 0.1 apart (0 if none), how far apart they come at
 // most before it, 1 if they end nearer than they start (0 if not), and how
 // far apart they start and end. Valid until the next call.
-extern "C" const double* VantreelTwinSummary(double rate) {
+extern "C" const double* VantreelTwinSummary(double rate, int map, int start) {
     static std::array<double, 6> words{};
-    const RateAccount& account = AccountAt(rate);
+    const RateAccount* const chosen = PageAccount(rate, map, start);
+    if (chosen == nullptr) {
+        return nullptr;
+    }
+    const RateAccount& account = *chosen;
     const TwinSummary& summary = account.twin;
-    const int twin = TwinStart(frameOptions.start);
+    const int twin = TwinStart(start);
     words = {account.rate.single ? StartOf<float>(twin) : StartOf<double>(twin),
              static_cast<double>(summary.partsAt),
              summary.largest,
@@ -218,14 +241,18 @@ extern "C" const double* VantreelTwinSummary(double rate) {
     return words.data();
 }
 
-// What the histogram at `rate` from the start chosen says, as doubles: 1 if its orbit is on a cycle (0 for
+// What the histogram at `rate` from `start` says, as doubles: 1 if its orbit is on a cycle (0 for
 // chaos), the cycle's points, the value of a fixed point, the least and greatest values, how many places are
 // most visited (1 or 2) and where, ascending, 1 if values still creep
 // towards the cycle, how many columns the values fill, and 1 if the
 // population dies out. Valid until the next call.
-extern "C" const double* VantreelHistogramSummary(double rate) {
+extern "C" const double* VantreelHistogramSummary(double rate, int map, int start) {
     static std::array<double, 11> words{};
-    const RateAccount& account = AccountAt(rate);
+    const RateAccount* const chosen = PageAccount(rate, map, start);
+    if (chosen == nullptr) {
+        return nullptr;
+    }
+    const RateAccount& account = *chosen;
     const HistogramSummary& summary = account.histogram;
     words = {summary.cycles ? 1.0 : 0.0,
              static_cast<double>(summary.points),
@@ -242,14 +269,21 @@ extern "C" const double* VantreelHistogramSummary(double rate) {
 }
 
 // Whether the histogram at `rate` draws the arcsine density.
-extern "C" int VantreelShowsArcsine(double rate) { return ShowsArcsine(rate, frameOptions.map) ? 1 : 0; }
+extern "C" int VantreelShowsArcsine(double rate, int map) {
+    const std::optional<MapKind> chosen = PageMap(map);
+    return chosen && ShowsArcsine(rate, *chosen) ? 1 : 0;
+}
 
-// Where f^n meets the diagonal at `rate`, for the n chosen, as ints: the
+// Where f^n meets the diagonal at `rate`, for n = `iterate` (1 to 8), as ints: the
 // points, how many periods follow, then for each its period and its cycles
 // (maps/iterate.h). Valid until the next call.
-extern "C" const int* VantreelDiagonal(double rate) {
+extern "C" const int* VantreelDiagonal(double rate, int map, int iterate) {
     static std::vector<int> words;
-    const DiagonalMeetings meetings = MeetDiagonal(rate, frameOptions.iterate, frameOptions.map);
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen || iterate < 1 || iterate > kLongestIterate) {
+        return nullptr;
+    }
+    const DiagonalMeetings meetings = MeetDiagonal(rate, iterate, *chosen);
     words = {meetings.points, static_cast<int>(meetings.periods.size())};
     for (const DiagonalCycles& cycles : meetings.periods) {
         words.insert(words.end(), {cycles.period, cycles.cycles});
@@ -257,32 +291,37 @@ extern "C" const int* VantreelDiagonal(double rate) {
     return words.data();
 }
 
-// How the twin's distance changes at `rate`, from the start
-// chosen, as five doubles: what it does (0 nothing measured, 1 grows, 2
-// shrinks, 3 falls below 10⁻⁸, 4 parts while the orbit settles, 5 neither,
-// λ being near 0), the first and last steps measured, the step at which it
-// falls below 10⁻⁸ (0 for none) and the mean factor a step (app/distance.h).
-// Valid until the next call.
-extern "C" const double* VantreelDistanceSummary(double rate) {
+// How the twin's distance changes at `rate`, from `start`, as five doubles: what it does (0 nothing measured,
+// 1 grows, 2 shrinks, 3 falls below 10⁻⁸, 4 parts while the orbit settles, 5 neither, λ being near 0), the
+// first and last steps measured, the step at which it falls below 10⁻⁸ (0 for none) and the mean factor a
+// step (app/distance.h). Valid until the next call.
+extern "C" const double* VantreelDistanceSummary(double rate, int map, int start) {
     static std::array<double, 5> words{};
-    const DistanceSummary& summary = AccountAt(rate).distance;
+    const RateAccount* const chosen = PageAccount(rate, map, start);
+    if (chosen == nullptr) {
+        return nullptr;
+    }
+    const DistanceSummary& summary = chosen->distance;
     words = {static_cast<double>(summary.says), static_cast<double>(summary.first),
              static_cast<double>(summary.last), static_cast<double>(summary.below), summary.factor};
     return words.data();
 }
 
-// The starts chosen in the number type that `rate` is stepped in: the
-// orbit's and the twin's. Valid until the next call.
-extern "C" const double* VantreelStarts(double rate) {
+// `start` (thousandths) in the number type that `rate` is stepped in, and
+// the twin's start beside it. Valid until the next call; null for a start
+// the page does not have.
+extern "C" const double* VantreelStarts(double rate, int start) {
     static std::array<double, 2> starts{};
-    const int twin = TwinStart(frameOptions.start);
-    starts = AnyRate(rate).single
-                 ? std::array<double, 2>{StartOf<float>(frameOptions.start), StartOf<float>(twin)}
-                 : std::array<double, 2>{StartOf<double>(frameOptions.start), StartOf<double>(twin)};
+    if (start < 1 || start > kLastStart) {
+        return nullptr;
+    }
+    const int twin = TwinStart(start);
+    starts = AnyRate(rate).single ? std::array<double, 2>{StartOf<float>(start), StartOf<float>(twin)}
+                                  : std::array<double, 2>{StartOf<double>(start), StartOf<double>(twin)};
     return starts.data();
 }
 
-// How chaotic the orbit at `rate` is, from the start chosen, as seven
+// How chaotic the orbit at `rate` is, from `start`, as seven
 // doubles: the kind (0 nearby starts meet at once, λ = −∞; 1 order; 2 λ
 // within 0.05 of 0; 3 chaos; 4 the orbit sits exactly on a fixed point that
 // λ says repels), λ, e^λ, for chaos the steps in which λ
@@ -290,9 +329,13 @@ extern "C" const double* VantreelStarts(double rate) {
 // landmark named (0 none, 1 the border where the population begins to
 // survive, 2 a doubling point b_n, 3 r∞), its n and its rate. Valid until
 // the next call.
-extern "C" const double* VantreelLyapunov(double rate) {
+extern "C" const double* VantreelLyapunov(double rate, int map, int start) {
     static std::array<double, 7> words{};
-    const RateAccount& account = AccountAt(rate);
+    const RateAccount* const chosen = PageAccount(rate, map, start);
+    if (chosen == nullptr) {
+        return nullptr;
+    }
+    const RateAccount& account = *chosen;
     const LyapunovSummary& summary = account.lyapunov;
     words = {static_cast<double>(summary.kind),
              summary.lambda,
@@ -304,31 +347,37 @@ extern "C" const double* VantreelLyapunov(double rate) {
     return words.data();
 }
 
-// The orbit's next value after `x` at `rate`, in the number type the rate
-// is stepped in: what the page's notes play.
-extern "C" double VantreelNextValue(double rate, double x) {
-    return WithPrecision(AnyRate(rate), [x](auto r) {
+// The orbit's next value after `x` at `rate` under page map `map`, in the
+// number type the rate is stepped in: what the page's notes play. NaN for a
+// number that is no map.
+extern "C" double VantreelNextValue(double rate, int map, double x) {
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return WithPrecision(AnyRate(rate), [x, chosen](auto r) {
         using F = decltype(r);
-        return static_cast<double>(MapStep(frameOptions.map, r, static_cast<F>(x)));
+        return static_cast<double>(MapStep(*chosen, r, static_cast<F>(x)));
     });
 }
 
 // The picture on the canvas: width × height ARGB8888 words, row-major.
 extern "C" const CColor* VantreelPixels() { return screen.pixels; }
 
-// The map of every rate for the view [r1, r2] × [x1, x2], the whole map for
+// The diagram of page map `map` for the view [r1, r2] × [x1, x2], the whole map for
 // [0, 4] × [0, 1], with its strip of λ beneath: kMapWidth ×
 // kMapPictureHeight pixels, row-major, as the bytes red, green, blue, alpha
 // of a canvas's ImageData, so that the page shows them without a copy; kept
 // until the next call. With `edges` 1 the diagram's edges are drawn over it.
-// Null for a view the map cannot show.
-extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2, int edges) {
+// Null for a view the map cannot show, or a number that is no map.
+extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2, int map, int edges) {
     static std::vector<CColor> pixels;
     const MapView view{r1, r2, x1, x2};
-    if (!IsValidMapView(view)) {
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen || !IsValidMapView(view)) {
         return nullptr;
     }
-    DrawMapAsRgba(view, pixels, frameOptions.map, edges == 1);
+    DrawMapAsRgba(view, pixels, *chosen, edges == 1);
     return pixels.data();
 }
 
@@ -343,8 +392,9 @@ MapDrawing& TheMapDrawing() {
     return drawing;
 }
 }  // namespace
-extern "C" const CColor* VantreelMapStart(double r1, double r2, double x1, double x2, int edges) {
-    if (!TheMapDrawing().Start(MapView{r1, r2, x1, x2}, frameOptions.map, edges == 1)) {
+extern "C" const CColor* VantreelMapStart(double r1, double r2, double x1, double x2, int map, int edges) {
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen || !TheMapDrawing().Start(MapView{r1, r2, x1, x2}, *chosen, edges == 1)) {
         return nullptr;
     }
     return TheMapDrawing().Pixels().data();
@@ -364,12 +414,17 @@ extern "C" double VantreelMapColumnRate(double r1, double r2, double x1, double 
 // for each: the kind (0 dies out, 1 settles, 2 cycles, 3 chaos, 4 a cycle of
 // more than 64 values), the period,
 // the rates it runs from and to, and the last plotted values of its first
-// and last frames. Computed once for each map.
-extern "C" const double* VantreelMapRuns() {
+// and last frames. Computed once for each map; null for a number that is no
+// map.
+extern "C" const double* VantreelMapRuns(int map) {
     static std::array<std::vector<double>, kMapKinds.size()> words;
-    std::vector<double>& mine = words[static_cast<std::size_t>(frameOptions.map)];
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen) {
+        return nullptr;
+    }
+    std::vector<double>& mine = words[static_cast<std::size_t>(*chosen)];
     if (mine.empty()) {
-        mine = RunWords(WholeMapRuns(frameOptions.map));
+        mine = RunWords(WholeMapRuns(*chosen));
     }
     return mine.data();
 }
@@ -393,16 +448,21 @@ extern "C" const double* VantreelPeriodDoubling(int map) {
     return words.data();
 }
 
-// What the renormalisation picture of the map chosen shows, as 8 doubles: 1
+// What the renormalisation picture of page map `map` shows, as 8 doubles: 1
 // if it has one (0, and 0s after it, for the tent), the α its levels are
 // rescaled by, the order of the map's top (2 rounded, 4 the quartic's flat
 // one), then for n = 1 … 5 the largest vertical distance between the
 // curves of levels n − 1 and n over the picture (app/renormalisation.h).
-// The same at every rate. Valid until the next call.
-extern "C" const double* VantreelRenormalisation() {
+// The same at every rate. Valid until the next call; null for a number that
+// is no map.
+extern "C" const double* VantreelRenormalisation(int map) {
     static std::array<double, 3 + kRenormalisationLevels - 1> words{};
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen) {
+        return nullptr;
+    }
     words = {};
-    const Renormalisation& levels = RenormalisationOf(frameOptions.map);
+    const Renormalisation& levels = RenormalisationOf(*chosen);
     if (levels.shown) {
         words[0] = 1.0;
         words[1] = levels.alpha;
@@ -451,25 +511,32 @@ extern "C" const char* VantreelWindowsCsv() {
     return text.c_str();
 }
 
-// The orbit at `rate` from the start chosen, and the twin's beside it when
-// it is shown, as CSV text: "n,x,rate" or "n,x,twin,distance,rate", rows
-// n = 0 ... 72. Valid until the next call.
-extern "C" const char* VantreelOrbitCsv(double rate) {
+// The orbit of page map `map` at `rate` from `start`, and the twin's
+// beside it when `twin` is 1, as CSV text: "n,x,rate" or
+// "n,x,twin,distance,rate", rows n = 0 ... 72. Valid until the next call;
+// null for a map or start the page does not have.
+extern "C" const char* VantreelOrbitCsv(double rate, int map, int start, int twin) {
     static std::string text;
-    text = OrbitCsv(AnyRate(rate), frameOptions.start, frameOptions.twin, frameOptions.map);
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen || start < 1 || start > kLastStart) {
+        return nullptr;
+    }
+    text = OrbitCsv(AnyRate(rate), start, twin == 1, *chosen);
     return text.c_str();
 }
 
-// The numbers of the map for the view [r1, r2] × [x1, x2] as CSV text, one
-// row for each column: "column,rate,lyapunov,period,lowest,highest". Valid
-// until the next call. Null for a view the map cannot show.
-extern "C" const char* VantreelMapCsv(double r1, double r2, double x1, double x2) {
+// The numbers of page map `map`'s diagram for the view [r1, r2] × [x1, x2]
+// as CSV text, one row for each column:
+// "column,rate,lyapunov,period,lowest,highest". Valid until the next call.
+// Null for a view the map cannot show, or a number that is no map.
+extern "C" const char* VantreelMapCsv(double r1, double r2, double x1, double x2, int map) {
     static std::string text;
     const MapView view{r1, r2, x1, x2};
-    if (!IsValidMapView(view)) {
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen || !IsValidMapView(view)) {
         return nullptr;
     }
-    text = MapCsv(view, frameOptions.map);
+    text = MapCsv(view, *chosen);
     return text.c_str();
 }
 
@@ -483,18 +550,20 @@ extern "C" const char* VantreelDoublingCsv() {
 
 // The runs of the view [r1, r2] × [x1, x2] in words, as VantreelMapRuns
 // gives them: on the whole map the sweep's frames (VantreelMapRuns' own), on
-// a zoomed one its columns, each at its own rate. Valid until the next call;
-// null for a view the map cannot show.
-extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, double x2) {
+// a zoomed one its columns, each at its own rate, for page map `map`. Valid
+// until the next call; null for a view the map cannot show, or a number
+// that is no map.
+extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, double x2, int map) {
     static std::vector<double> words;
     const MapView view{r1, r2, x1, x2};
-    if (!IsValidMapView(view)) {
+    const std::optional<MapKind> chosen = PageMap(map);
+    if (!chosen || !IsValidMapView(view)) {
         return nullptr;
     }
     if (IsWholeMap(view)) {
-        return VantreelMapRuns();
+        return VantreelMapRuns(map);
     }
-    words = RunWords(ViewMapRuns(view, frameOptions.map));
+    words = RunWords(ViewMapRuns(view, *chosen));
     return words.data();
 }
 

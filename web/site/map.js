@@ -15,7 +15,7 @@ self.VantreelMap = (() => {
   const width = 1000;
   const height = 720; // the diagram's rows, then the strip's
   const stripHeight = 200;
-  const whole = [0, 4, 0, 1];
+  const { wholeDiagram: whole, isWholeDiagram: isWhole, mapNumber } = VantreelState;
   // No view is narrower than this, in r or in x, as deep as double precision
   // goes (a view written out in decimals may come an ulp, a thousandth of
   // it, narrower).
@@ -49,10 +49,12 @@ self.VantreelMap = (() => {
   // How long the touch hint for a zoomed diagram stands.
   const hintMs = 4000;
 
-  // `page` is what the map asks of the page around it: the current rate()
-  // (null before the first frame), choose(rate) to go to a rate and pause, held() and
-  // restore(held) what was shown before a touch, viewChanged() once the
-  // view is another, and the filePrefix() of the saved files' names.
+  // `page` is what the map asks of the page around it: the page's state(),
+  // which holds the view shown and the edges, and set(changes) to change
+  // them; the current rate() (null before the first frame), choose(rate) to
+  // go to a rate and pause, held() and restore(held) what was shown before a
+  // touch, viewChanged() once the view is another, and the filePrefix() of
+  // the saved files' names.
   function create(page) {
     const canvas = $('map');
     const box = $('map-box');
@@ -67,18 +69,17 @@ self.VantreelMap = (() => {
     const outside = $('map-outside');
     let program = null;
     let words = null;
-    let view = whole;
+    // The view shown and its edges are the page's state's (state.js).
+    const shownView = () => page.state().diagram;
     let image = null; // the program's pixels of the view shown: the diagram and its strip
     let shown = null; // the rate marked
     let doubling = null; // the doubling shown from its table: { rate, period }
-    let edges = false; // the edges f(½) … f⁸(½) drawn over the diagram
     const edgesBox = $('edges');
-
-    const isWhole = (v) => v.every((value, i) => value === whole[i]);
 
     // The labels of the view shown, and Rₙ of the doubling shown marked
     // through the diagram and its strip.
     function relabel(announce) {
+      const view = shownView();
       if (words) labels.show(view, words, doubling, announce);
       doublingMarker.hidden = !doubling;
       $('key-doubling').hidden = !doubling || 'word' in doubling;
@@ -100,7 +101,7 @@ self.VantreelMap = (() => {
     }
     function draw(next) {
       cancelAnimationFrame(sharpening);
-      const pointer = program._VantreelMapStart(...next, edges ? 1 : 0);
+      const pointer = program._VantreelMapStart(...next, mapNumber(page.state()), page.state().edges ? 1 : 0);
       if (!pointer) return false;
       image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
       showImage();
@@ -140,7 +141,7 @@ self.VantreelMap = (() => {
     function setView(wanted, { shows = null, announce = true } = {}) {
       pending = null;
       const next = written(wanted);
-      if (image && next.every((value, i) => value === view[i])) {
+      if (image && next.every((value, i) => value === shownView()[i])) {
         if (shows) {
           doubling = shows;
           relabel(announce);
@@ -148,7 +149,7 @@ self.VantreelMap = (() => {
         return true;
       }
       if (!program || !draw(next)) return false;
-      view = next;
+      page.set({ diagram: next });
       doubling = shows;
       relabel(announce);
       mark(shown);
@@ -163,6 +164,7 @@ self.VantreelMap = (() => {
     // Zoom in, off with its reason at the deepest view; it keeps the focus,
     // and with it its description.
     function enableZoom() {
+      const view = shownView();
       for (const [button, deepest] of [[zoomIn, isDeepest(view)], [zoomInRate, isNarrowestRate(view)]]) {
         button.setAttribute('aria-disabled', String(deepest));
         if (deepest) button.setAttribute('aria-describedby', 'zoom-deepest');
@@ -177,6 +179,7 @@ self.VantreelMap = (() => {
     // A zoomed view between two frames says that the frame shown lies
     // outside it, while the rate shown does.
     function tellOutside() {
+      const view = shownView();
       const inside = shown !== null && shown >= view[0] && shown <= view[1];
       outside.hidden = !(program && !isWhole(view) && !inside && frameInside(view, (view[0] + view[1]) / 2) < 0);
     }
@@ -190,6 +193,7 @@ self.VantreelMap = (() => {
         marker.hidden = true;
         return;
       }
+      const view = shownView();
       const [r1, r2] = view;
       const frame = program._VantreelNearestFrame(rate);
       const at = isWhole(view) && program._VantreelIsFrameRate(rate)
@@ -212,11 +216,11 @@ self.VantreelMap = (() => {
     // narrowest; where zooming in can narrow nothing it does nothing, and
     // screen readers are told why.
     function zoom(factor, r, x) {
-      if (factor < 1 && (x === null ? isNarrowestRate : isDeepest)(pending ?? view)) {
+      if (factor < 1 && (x === null ? isNarrowestRate : isDeepest)(pending ?? shownView())) {
         if (words) labels.tell(words.text('map-deepest'));
         return;
       }
-      const [r1, r2, x1, x2] = pending ?? view;
+      const [r1, r2, x1, x2] = pending ?? shownView();
       setView([...scaled(r1, r2, factor, r, 0, 4), ...(x === null ? [x1, x2] : scaled(x1, x2, factor, x, 0, 1))]);
     }
     // Shows the rates `r1` to `r2` and the values `x1` to `x2` (a box drawn
@@ -239,7 +243,7 @@ self.VantreelMap = (() => {
         const start = Math.min(Math.max(low + by, min), max - (high - low));
         return [start, Math.min(start + (high - low), max)];
       };
-      const [r1, r2, x1, x2] = pending ?? view;
+      const [r1, r2, x1, x2] = pending ?? shownView();
       if (!pending) {
         requestAnimationFrame(() => {
           if (pending) setView(pending);
@@ -251,14 +255,14 @@ self.VantreelMap = (() => {
     // the same point of the map under it.
     function drag(dx, dy) {
       const { width, height } = canvas.getBoundingClientRect();
-      const [r1, r2, x1, x2] = pending ?? view;
+      const [r1, r2, x1, x2] = pending ?? shownView();
       pan((-dx / width) * (r2 - r1), (dy / height) * (x2 - x1));
     }
     // The value of the long run at `rate` nearest `middle`, from the program's
     // account of its orbit: of a cycle's values (or a fixed point), the
     // nearest; in chaos, the middle of the values it visits.
     function branchOf(rate, middle) {
-      const pointer = program._VantreelOrbitSummary(rate);
+      const pointer = program._VantreelOrbitSummary(rate, mapNumber(page.state()), page.state().start);
       const [says, , count] = new Float64Array(program.HEAPF64.buffer, pointer, 3);
       const values = Array.from(new Float64Array(program.HEAPF64.buffer, pointer + 24, count));
       if (!values.length) return middle;
@@ -274,7 +278,7 @@ self.VantreelMap = (() => {
     // zoom keeps it in sight down to the deepest view.
     const deepBranch = 1e-4;
     function litValueNear(r, x) {
-      const [r1, r2, x1, x2] = view;
+      const [r1, r2, x1, x2] = shownView();
       if (!image || x2 - x1 >= deepBranch) return x;
       const column = Math.min(width - 1, Math.max(0, Math.floor(((r - r1) / (r2 - r1)) * width)));
       const row = Math.trunc(((x2 - x) / (x2 - x1)) * (height - 1));
@@ -288,7 +292,7 @@ self.VantreelMap = (() => {
       return x;
     }
     function zoomAtMarker(factor) {
-      const [r1, r2, x1, x2] = pending ?? view;
+      const [r1, r2, x1, x2] = pending ?? shownView();
       const rate = page.rate();
       const within = (value, low, high) => value >= low && value <= high;
       let [r, x] = [(r1 + r2) / 2, (x1 + x2) / 2];
@@ -303,16 +307,16 @@ self.VantreelMap = (() => {
     // Zooms r alone around the frame's rate where it lies inside the view,
     // else around the view's middle; x stays.
     function zoomRate(factor) {
-      const [r1, r2] = pending ?? view;
+      const [r1, r2] = pending ?? shownView();
       const rate = page.rate();
       zoom(factor, rate !== null && rate >= r1 && rate <= r2 ? rate : (r1 + r2) / 2, null);
     }
 
     VantreelMapGestures.attach(canvas, box, $('map-zoom-box'), {
       running: () => program !== null,
-      view: () => view,
-      wanted: () => pending ?? view,
-      choose: (column) => page.choose(program._VantreelMapColumnRate(...view, column)),
+      view: shownView,
+      wanted: () => pending ?? shownView(),
+      choose: (column) => page.choose(program._VantreelMapColumnRate(...shownView(), column)),
       zoom,
       drag,
       pan,
@@ -334,9 +338,11 @@ self.VantreelMap = (() => {
     // with a decimal past the first of a narrower span's;
     // vantreel-sine-map… for the sine map.
     const fileName = () => {
+      const view = shownView();
       const digits = Math.max(3, Math.ceil(-Math.log10(view[1] - view[0])) + 1);
       return `vantreel${page.filePrefix()}-map`
-        + (isWhole(view) ? '' : `-r${view[0].toFixed(digits)}-${view[1].toFixed(digits)}`) + (edges ? '-edges' : '');
+        + (isWhole(view) ? '' : `-r${view[0].toFixed(digits)}-${view[1].toFixed(digits)}`)
+        + (page.state().edges ? '-edges' : '');
     };
     $('map-save').addEventListener('click', () => {
       if (!image) return;
@@ -344,18 +350,18 @@ self.VantreelMap = (() => {
       VantreelPixels.save(image, `${fileName()}.png`);
     });
     $('map-save-numbers').addEventListener('click', () => {
-      const pointer = image && program._VantreelMapCsv(...view);
+      const pointer = image && program._VantreelMapCsv(...shownView(), mapNumber(page.state()));
       if (pointer) VantreelPixels.saveCsv(VantreelPixels.text(program.HEAPU8, pointer), `${fileName()}.csv`);
     });
 
     // The edges on or off: the view drawn again with or without them.
     function setEdges(on) {
-      if (on === edges) return;
-      edges = on;
+      if (on === page.state().edges) return;
+      page.set({ edges: on });
       edgesBox.checked = on;
       $('key-edges').hidden = !on;
       $('key-merging').hidden = !on;
-      if (program && image && draw(view)) mark(shown);
+      if (program && image && draw(shownView())) mark(shown);
       page.viewChanged();
     }
     edgesBox.addEventListener('change', () => setEdges(edgesBox.checked));
@@ -371,20 +377,20 @@ self.VantreelMap = (() => {
     const touchHint = $('map-touch-hint');
     let hintTimer = 0;
     function hintTouch() {
-      const show = !isWhole(view) && matchMedia('(pointer: coarse)').matches;
+      const show = !isWhole(shownView()) && matchMedia('(pointer: coarse)').matches;
       touchHint.hidden = !show;
       clearTimeout(hintTimer);
       if (show) hintTimer = setTimeout(() => { touchHint.hidden = true; }, hintMs);
     }
 
-    const runs = VantreelMapTable.create({ view: () => view, isWhole });
+    const runs = VantreelMapTable.create({ view: shownView, isWhole, map: () => mapNumber(page.state()) });
 
     return {
       // Starts on the program of a new run, on view `linked` when it can
       // show it, else on the view shown so far.
       attach(running, linked) {
         program = running;
-        if (!(linked && setView(linked, { announce: false }))) setView(view, { announce: false });
+        if (!(linked && setView(linked, { announce: false }))) setView(shownView(), { announce: false });
         runs.attach(running);
       },
       setWords(loaded) {
@@ -398,18 +404,12 @@ self.VantreelMap = (() => {
       // the map before; its table is written anew.
       mapChanged() {
         doubling = null;
-        if (program && draw(view)) {
+        if (program && draw(shownView())) {
           relabel(false);
           mark(shown);
         }
         runs.mapChanged();
       },
-      // The view shown, as the address names it: null for the whole map.
-      address() {
-        return isWhole(view) ? null : viewTexts(view).join(',');
-      },
-      // The edges, as the address names them: '1' when shown, else null.
-      edgesAddress: () => (edges ? '1' : null),
       setEdges,
       // A linked view, not told to screen readers.
       setView: (wanted) => setView(wanted, { announce: false }),
@@ -427,5 +427,8 @@ self.VantreelMap = (() => {
     };
   }
 
-  return { create };
+  // A view as the address names it: map=3.82,3.87,0,1.
+  const addressOf = (view) => viewTexts(view).join(',');
+
+  return { create, addressOf };
 })();

@@ -15,8 +15,9 @@ self.VantreelMapTable = (() => {
   const rateDigits = (view, whole) => (whole ? 3
     : Math.min(7, Math.max(3, Math.ceil(-Math.log10((view[1] - view[0]) / 1000) - 1e-9))));
 
-  // `map` is what the table asks of the diagram: the view() shown and
-  // isWhole(view).
+  // `map` is what the table asks of the diagram: the view() shown,
+  // isWhole(view) and the map() whose diagram it is, as its number in the
+  // program.
   function create(map) {
     const box = document.getElementById('map-words');
     const table = document.getElementById('map-table');
@@ -32,7 +33,7 @@ self.VantreelMapTable = (() => {
       if (!program || !words || (written?.words === words && written.view === view)) return;
       written = { words, view };
       const whole = map.isWhole(view);
-      const pointer = program._VantreelViewRuns(...view);
+      const pointer = program._VantreelViewRuns(...view, map.map());
       if (!pointer) return;
       const digits = rateDigits(view, whole);
       const rate = new Intl.NumberFormat(words.table['@@locale'] ?? words.code,

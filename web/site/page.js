@@ -4,7 +4,9 @@
 // the address, follows links, pauses and plays (controls.js), tells the
 // program what to show (picture.js), plays it (sound.js), measures its
 // doublings (doubling.js) and its periodic windows (windows.js), speaks the
-// chosen language (language.js) and says why the program cannot run.
+// chosen language (language.js) and says why the program cannot run. What
+// the page shows is one state (state.js), which only this file writes and
+// every part reads.
 'use strict';
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -12,10 +14,9 @@
   const message = $('message');
   const hint = $('hint');
 
-  const state = {
-    paused: matchMedia('(prefers-reduced-motion: reduce)').matches,
-    line: null, // the line shown in place of the canvas: [key, values, program's own line]
-  };
+  const { mapNumber, twinShown } = VantreelState;
+  const state = VantreelState.create({ paused: matchMedia('(prefers-reduced-motion: reduce)').matches });
+  let shownLine = null; // the line shown in place of the canvas: [key, values, program's own line]
   const text = (key, values) => language.words.text(key, values);
   const rateOf = (frame) => program.module._VantreelFrameRate(frame);
   // Whether `rate` is a sweep frame's own, told to three decimals as r=3.570;
@@ -32,7 +33,7 @@
 
   // Shown in place of the canvas: a page that cannot go on is never left blank.
   function showLine(key, values = {}, programLine = '') {
-    state.line = [key, values, programLine];
+    shownLine = [key, values, programLine];
     canvas.hidden = true;
     // A page that cannot run at all shows its heading and why, and no
     // controls that would do nothing; a lost context comes back.
@@ -41,7 +42,7 @@
     message.hidden = false;
   }
   function hideLine() {
-    state.line = null;
+    shownLine = null;
     $('main').classList.remove('stopped');
     message.hidden = true;
     canvas.hidden = false;
@@ -55,9 +56,10 @@
   new ResizeObserver(chooseScaling).observe(canvas);
   window.addEventListener('resize', chooseScaling); // the pixel ratio may change alone (zoom, another screen)
 
-  // The address names the paused rate as r=3.570 for a sweep frame's, with
-  // more digits for any other (the rate asked for, once asked), then what the picture shows when it is not the default
-  // (f=sine&x0=0.300&twin=1&view=cobweb) and a zoomed map's view as
+  // The address is the state's (state.js): the paused rate as r=3.570 for a
+  // sweep frame's, with more digits for any other (the rate asked for, once
+  // asked), then what the picture shows when it is not the default
+  // (f=sine&x0=0.300&twin=1&view=cobweb) and a zoomed diagram's view as
   // map=r1,r2,x1,x2, paused or playing. A link in the address that the page
   // has not taken yet is taken first, so that no frame, view or choice made
   // before it writes the state before it over it.
@@ -67,12 +69,10 @@
     early: null, // a link taken before its event came
   };
   function writeAddress() {
-    VantreelAddress.replace(VantreelAddress.write([
-      ['r', state.paused ? VantreelAddress.rate(program.current(), isFrameRate(program.current())) : null],
-      ...picture.address(),
-      ['map', map.address()],
-      ['edges', map.edgesAddress()],
-    ]));
+    VantreelAddress.replace(VantreelState.address(state.now, {
+      rateText: (rate) => VantreelAddress.rate(rate, isFrameRate(rate)),
+      diagramText: VantreelMap.addressOf,
+    }));
     address.taken = location.hash; // (unchanged where the page may not change its address)
   }
   function showAddress() {
@@ -86,19 +86,21 @@
   }
 
   const sentences = VantreelSentences.create({
-    paused: () => state.paused,
+    state: () => state.now,
     module: () => program.module,
     frame: () => program.frame,
     rate: () => program.rate,
     rateText: () => rateText(program.rate),
-    twin: () => picture.twin,
-    view: () => picture.view,
-    iterate: () => picture.iterate,
     words: () => language.words,
   });
 
+  // Sends the program to `rate`, which the state then holds.
+  function goTo(rate) {
+    state.set({ rate });
+    program.goTo(rate);
+  }
   function setPaused(paused) {
-    state.paused = paused;
+    state.set({ paused });
     controls.labelToggle();
     if (!paused) hint.hidden = true;
     showAddress();
@@ -109,25 +111,27 @@
   // words follow once the choice rests.
   function choose(rate) {
     sentences.moved();
-    if (!state.paused) setPaused(true);
-    program.goTo(rate);
+    if (!state.now.paused) setPaused(true);
+    goTo(rate);
   }
 
   const program = VantreelProgram.create(canvas, {
-    paused: () => state.paused,
+    paused: () => state.now.paused,
     // A link to a frame starts paused there.
     started(module) {
       const { hash } = location;
+      const link = VantreelState.read(hash);
       address.taken = hash;
-      picture.follow(VantreelAddress.read(hash));
+      changePicture(link.choice);
       picture.apply(module);
       language.refresh(); // (now with the map's formula, from the program)
-      map.setEdges(linkedEdges(hash));
-      map.attach(module, linkedView(hash));
+      map.setEdges(link.edges);
+      map.attach(module, link.diagram);
       doubling.attach(module);
       windows.attach(module);
-      const linked = linkedRate(hash);
+      const linked = link.rate && pickRate(link.rate);
       if (linked !== null) {
+        state.set({ rate: linked });
         setPaused(true);
         hint.hidden = true;
       }
@@ -139,13 +143,14 @@
     // back once.
     shown(first) {
       if (first) document.title = language.words.title();
+      state.set({ rate: program.current() });
       showRate();
       picture.shown(program.module, program.rate);
       map.follow(program.rate);
       // (a run's first frame writes the address playing too: a link's values
       // that the page ignored leave it)
-      if (state.paused || first) showAddress();
-      if (state.paused) sentences.schedule();
+      if (state.now.paused || first) showAddress();
+      if (state.now.paused) sentences.schedule();
     },
     fail: (...line) => language.ready.then(() => showLine(...line)),
     lost: () => showLine('context-lost'),
@@ -153,71 +158,81 @@
   });
 
   const map = VantreelMap.create({
-    rate: () => (program.frame >= 0 ? program.current() : null),
+    state: () => state.now,
+    set: (changes) => state.set(changes),
+    rate: () => (program.frame >= 0 ? state.now.rate : null),
     choose,
-    held: () => ({ rate: program.current(), paused: state.paused }),
+    held: () => ({ rate: state.now.rate, paused: state.now.paused }),
     restore({ rate, paused }) {
-      program.goTo(rate);
-      if (paused !== state.paused) setPaused(paused);
+      goTo(rate);
+      if (paused !== state.now.paused) setPaused(paused);
     },
     viewChanged: showAddress,
-    filePrefix: () => picture.filePrefix(),
+    filePrefix: () => VantreelState.filePrefix(state.now),
   });
   const doubling = VantreelDoubling.create({
     show: (view, rate, period) => map.showDoubling(view, rate, period),
-    map: () => picture.map,
+    map: () => mapNumber(state.now),
   });
   const windows = VantreelWindows.create({
     show: (view, rate, period, word) => map.showDoubling(view, rate, period, word),
-    map: () => picture.map,
+    map: () => mapNumber(state.now),
   });
 
-  // A new map, view, start or twin: drawn at once while paused, and the
-  // words follow once a moving start slider rests, as for the rate's.
-  // Another map keeps the rate, the start, the view and the diagram's view.
-  function pictureChanged(moving, mapChanged) {
+  // A new map, view, start or twin (`changes` to the picture's choices):
+  // drawn at once while paused, and the words follow once a moving start
+  // slider rests, as for the rate's. The distance without the twin shows the
+  // orbit. Another map keeps the rate, the start, the view and the
+  // diagram's view.
+  function changePicture(changes, moving = false) {
+    const next = VantreelState.shownPicture({ ...state.now, ...changes });
+    const changed = state.set(Object.fromEntries(VantreelState.pictureKeys.map((key) => [key, next[key]])));
+    if (!changed.length) return;
+    picture.show();
     if (moving) sentences.moved();
     if (program.module?.started) {
       picture.apply(program.module);
-      if (mapChanged) {
+      if (changed.includes('map')) {
         map.mapChanged();
         language.refresh(); // (every text that names the map, the doublings' tables too)
       }
-      if (state.paused && program.frame >= 0) program.goTo(program.current());
+      if (state.now.paused && program.frame >= 0) goTo(state.now.rate);
     }
     showAddress();
   }
-  const picture = VantreelPicture.create({ changed: pictureChanged });
+  const picture = VantreelPicture.create({ state: () => state.now, change: changePicture });
   // What the saved files of the rate shown are called: vantreel-r3.570-x0.300-twin,
   // vantreel-sine-r3.570 for the sine map, vantreel-r3.8318740552 off the sweep.
-  const fileName = (rate) => `vantreel${picture.filePrefix()}-r${VantreelAddress.rate(rate, isFrameRate(rate))}${picture.fileSuffix()}`;
-  picture.follow(VantreelAddress.read(location.hash));
+  const fileName = (rate) => `vantreel${VantreelState.filePrefix(state.now)}`
+    + `-r${VantreelAddress.rate(rate, isFrameRate(rate))}${VantreelState.fileSuffix(state.now)}`;
+  changePicture(VantreelState.read(location.hash).choice);
 
   // The orbit's notes: while the program shows its frame, from the values
   // it computes at that frame's rate.
   const sound = VantreelSound.create({
-    mayPlay: () => program.canRun() && !state.line && program.frame >= 0,
+    mayPlay: () => program.canRun() && !shownLine && program.frame >= 0,
     rate: () => (program.frame >= 0 ? program.rate : null),
     starts() {
       const { module } = program;
-      const [start, twin] = new Float64Array(module.HEAPF64.buffer, module._VantreelStarts(program.rate), 2);
-      return [start, picture.twin ? twin : null];
+      const pointer = module._VantreelStarts(program.rate, state.now.start);
+      const [start, twin] = new Float64Array(module.HEAPF64.buffer, pointer, 2);
+      return [start, twinShown(state.now) ? twin : null];
     },
-    step: (rate, x) => program.module._VantreelNextValue(rate, x),
+    step: (rate, x) => program.module._VantreelNextValue(rate, mapNumber(state.now), x),
   });
 
   const controls = VantreelControls.create({
-    paused: () => state.paused,
+    paused: () => state.now.paused,
     setPaused,
     // The slider's frame: the sweep frame nearest the rate asked for or shown.
-    current: () => program.module?._VantreelNearestFrame(program.current()) ?? 0,
+    current: () => program.module?._VantreelNearestFrame(state.now.rate ?? 0) ?? 0,
     jump(frame) {
       sentences.moved();
-      program.goTo(rateOf(frame));
+      goTo(rateOf(frame));
     },
     step(by) {
-      if (!state.paused) setPaused(true);
-      program.goTo(rateOf(program.module._VantreelStepFrame(program.current(), by)));
+      if (!state.now.paused) setPaused(true);
+      goTo(rateOf(program.module._VantreelStepFrame(state.now.rate ?? 0, by)));
     },
     // A rate typed into the field: paused there.
     typed(typed) {
@@ -237,7 +252,9 @@
     saveNumbers() {
       const { module, frame, rate } = program;
       if (!module || frame < 0) return;
-      VantreelPixels.saveCsv(VantreelPixels.text(module.HEAPU8, module._VantreelOrbitCsv(rate)), `${fileName(rate)}.csv`);
+      const { start, twin } = state.now;
+      const pointer = module._VantreelOrbitCsv(rate, mapNumber(state.now), start, twin ? 1 : 0);
+      VantreelPixels.saveCsv(VantreelPixels.text(module.HEAPU8, pointer), `${fileName(rate)}.csv`);
     },
     toggleView: () => picture.toggleView(),
     nextMap: () => picture.nextMap(),
@@ -251,7 +268,7 @@
     picture.setWords(loaded);
     doubling.setWords(loaded);
     windows.setWords(loaded);
-    if (state.line) showLine(...state.line);
+    if (shownLine) showLine(...shownLine);
     if (program.frame >= 0) {
       showRate();
       sentences.write();
@@ -259,25 +276,16 @@
   });
   for (const part of [controls, map, picture, doubling, windows]) part.setWords(language.words);
 
-  // r=V opens the rate V: with three decimals or fewer, from 0 to 3.999,
-  // the sweep frame whose rate is nearest V (the lower one on a tie), as every
-  // link has; with more digits, or above the last frame up to 4, that rate
-  // itself. Anything else is ignored.
-  function linkedRate(hash) {
-    const linked = VantreelAddress.readRate(VantreelAddress.read(hash).get('r'));
-    return linked === null ? null : pickRate(linked);
-  }
-  // A rate read as { value, decimals }, typed or linked, as the rate it names.
+  // A rate read as { value, decimals }, typed or linked (r=V), as the rate
+  // it names: with three decimals or fewer, from 0 to 3.999, the sweep frame
+  // whose rate is nearest V (the lower one on a tie), as every link has; with
+  // more digits, or above the last frame up to 4, that rate itself. Anything
+  // else is ignored (null).
   function pickRate({ value, decimals }) {
     if (!(value >= 0 && value <= 4)) return null;
     if (decimals <= 3 && value <= 3.999) return rateOf(program.module._VantreelNearestFrame(value));
     return value;
   }
-  // map=r1,r2,x1,x2, four plain decimals; the program says whether the map
-  // can show them.
-  const linkedView = (hash) => VantreelAddress.numbers(VantreelAddress.read(hash).get('map'), 4);
-  // edges=1 draws the diagram's edges.
-  const linkedEdges = (hash) => VantreelAddress.read(hash).get('edges') === '1';
   // Takes the link `hash` whole, then writes the address once, as the page
   // now stands: the values it ignored leave it, and nothing taken on the way
   // writes the state before the link.
@@ -285,15 +293,16 @@
     address.taken = hash;
     address.taking = true;
     try {
-      picture.follow(VantreelAddress.read(hash));
-      map.setEdges(linkedEdges(hash));
-      const view = linkedView(hash);
-      if (!(view && map.setView(view))) map.whole();
-      const rate = linkedRate(hash);
+      const link = VantreelState.read(hash);
+      changePicture(link.choice);
+      map.setEdges(link.edges);
+      // (the program says whether the diagram can show the view linked)
+      if (!(link.diagram && map.setView(link.diagram))) map.whole();
+      const rate = link.rate && pickRate(link.rate);
       // (a playing sweep may be drawing the next frame already: sent back)
-      if (rate !== null && (!state.paused || rate !== program.current())) {
+      if (rate !== null && (!state.now.paused || rate !== state.now.rate)) {
         setPaused(true);
-        program.goTo(rate);
+        goTo(rate);
       }
     } finally {
       address.taking = false;
@@ -317,7 +326,7 @@
   VantreelPopups.create();
   // Beside a picture zoomed large, the controls' column scrolls, and shows it.
   VantreelRooms.watch(document.getElementById('controls'));
-  setPaused(state.paused);
-  hint.hidden = !state.paused;
+  setPaused(state.now.paused);
+  hint.hidden = !state.now.paused;
   program.start();
 })();

@@ -2,46 +2,18 @@
 // of fⁿ, the histogram, the twin's distance or the map's renormalisation
 // picture (the same at every rate); from which start x₀; and
 // whether a twin orbit from the next start goes beside it. The controls, the
-// V and N keys, the address's f, x0, twin, view and n, the saved files' names
-// and the labels that depend on the map and the view; the program draws
-// whatever is chosen.
+// V and N keys and the labels that depend on the map and the view show
+// them, from the page's state (state.js); the program draws whatever is
+// chosen.
 'use strict';
 self.VantreelPicture = (() => {
   const $ = (id) => document.getElementById(id);
-  const defaults = { map: 'logistic', view: 'orbit', start: 500, twin: false, iterate: 1 };
-  const maps = ['logistic', 'sine', 'quartic', 'tent'];
-  const views = ['orbit', 'cobweb', 'histogram', 'distance', 'renormalisation'];
-  const firstStart = 1;
-  const lastStart = 999;
+  const { maps, pictures, firstStart, lastStart, twinApplies, mapNumber } = VantreelState;
   const { iterateOf } = VantreelWords;
 
-  // The twin does not apply to the histogram nor to the renormalisation
-  // picture, and the distance is the twin's.
-  const twinApplies = (choice) => choice.view !== 'histogram' && choice.view !== 'renormalisation';
-  const valid = (choice) => choice.view !== 'distance' || choice.twin;
-
-  // f=sine, f=quartic or f=tent (the logistic map is the default); x0=V: a
-  // plain decimal to the nearest thousandth, 0.001 to 0.999; twin=1;
-  // view=orbit, cobweb, histogram, distance (with twin=1 only) or
-  // renormalisation; n=2 to 8,
-  // the cobweb's iterate. Anything else leaves the default.
-  function fromAddress(params) {
-    // toPrecision first, so that 0.3005 is 300.5 thousandths and not 300.49999…
-    const start = Math.round(Number((VantreelAddress.number(params.get('x0')) * 1000).toPrecision(12)));
-    const choice = {
-      map: maps.includes(params.get('f')) ? params.get('f') : defaults.map,
-      view: views.includes(params.get('view')) ? params.get('view') : defaults.view,
-      start: start >= firstStart && start <= lastStart ? start : defaults.start,
-      twin: params.get('twin') === '1',
-      iterate: /^[1-8]$/.test(params.get('n') ?? '') ? Number(params.get('n')) : defaults.iterate,
-    };
-    return valid(choice) ? choice : { ...choice, view: defaults.view };
-  }
-  const thousandths = (start) => (start / 1000).toFixed(3);
-
-  // `page` is what the picture asks of the page around it: changed(moving,
-  // mapChanged), once the choice is another (`moving` while the start slider
-  // moves, `mapChanged` for another map).
+  // `page` is what the picture asks of the page around it: the state() it
+  // shows, and change(changes, moving) to choose another picture (`moving`
+  // while the start slider moves).
   function create(page) {
     const viewMenu = $('view-kind');
     const menu = $('map-kind');
@@ -49,7 +21,6 @@ self.VantreelPicture = (() => {
     const slider = $('start');
     const value = $('start-value');
     const twin = $('twin');
-    let chosen = { ...defaults };
     let words = null;
     let formulas = null; // each map's f(x), as the program writes it
 
@@ -65,7 +36,7 @@ self.VantreelPicture = (() => {
     // Each view's name for screen readers, caption and axes: the top and
     // bottom rows, the first and last columns.
     function viewTexts(view) {
-      const n = chosen.iterate;
+      const n = page.state().iterate;
       const iterated = { iterate: iterateOf(n), n };
       const steps = [words.text('axis-step', { n: 0 }), words.text('axis-step', { n: 72 })];
       return {
@@ -94,8 +65,9 @@ self.VantreelPicture = (() => {
     // canvas's name, the caption, the picture's axes and its legend.
     function label() {
       if (!words) return;
+      const chosen = page.state();
       if (formulas) $('formula').textContent = `x ← ${formulas[chosen.map]}`;
-      const texts = viewTexts(chosen.view);
+      const texts = viewTexts(chosen.picture);
       $('canvas').setAttribute('aria-label', words.text(...texts.label));
       // Every caption, unseen, keeps its room, so that nothing moves on a switch.
       const [shown, ...others] = $('caption').children;
@@ -104,13 +76,13 @@ self.VantreelPicture = (() => {
         'caption-renormalisation'];
       all.forEach((key, i) => { others[i].textContent = words.text(key, { iterate: iterateOf(8), n: 8 }); });
       ['axis-top', 'axis-bottom', 'axis-first', 'axis-last'].forEach((id, i) => { $(id).textContent = texts.axes[i]; });
-      const lines = chosen.view === 'orbit' || chosen.view === 'cobweb';
+      const lines = chosen.picture === 'orbit' || chosen.picture === 'cobweb';
       $('key-orbit').hidden = !lines;
       $('key-twin').hidden = !(lines && chosen.twin);
-      $('key-histogram').hidden = chosen.view !== 'histogram';
-      $('key-cut').hidden = chosen.view !== 'histogram';
-      $('key-distance').hidden = chosen.view !== 'distance';
-      $('key-prediction').hidden = chosen.view !== 'distance';
+      $('key-histogram').hidden = chosen.picture !== 'histogram';
+      $('key-cut').hidden = chosen.picture !== 'histogram';
+      $('key-distance').hidden = chosen.picture !== 'distance';
+      $('key-prediction').hidden = chosen.picture !== 'distance';
       const text = words.text('start-value', { x: words.decimal(chosen.start / 1000) });
       value.textContent = text;
       slider.setAttribute('aria-valuetext', text);
@@ -119,115 +91,81 @@ self.VantreelPicture = (() => {
     // The twin's checkbox, off with its reason where the twin does not
     // apply; the distance only with the twin; the iterate only for the cobweb.
     function enable() {
+      const chosen = page.state();
       const applies = twinApplies(chosen);
       twin.disabled = !applies;
       if (applies) twin.removeAttribute('aria-describedby');
       else twin.setAttribute('aria-describedby', 'twin-reason');
-      const reason = chosen.view === 'renormalisation' ? 'twin-reason-renormalisation' : 'twin-reason';
+      const reason = chosen.picture === 'renormalisation' ? 'twin-reason-renormalisation' : 'twin-reason';
       $('twin-reason').dataset.text = reason;
       if (words) $('twin-reason').textContent = words.text(reason);
       $('twin-control').title = applies ? '' : words?.text(reason) ?? '';
       viewMenu.querySelector('option[value="distance"]').disabled = !chosen.twin;
-      iterate.disabled = chosen.view !== 'cobweb';
+      iterate.disabled = chosen.picture !== 'cobweb';
     }
 
-    // Shows choice `next` in the controls and the labels.
-    function show(next) {
-      chosen = next;
-      if (formulas) VantreelWords.speakOf(next.map, formulas[next.map]);
-      menu.value = next.map;
-      viewMenu.value = next.view;
-      iterate.value = String(next.iterate);
-      slider.value = String(next.start);
-      twin.checked = next.twin;
+    // Shows the state's choice in the controls and the labels.
+    function show() {
+      const chosen = page.state();
+      if (formulas) VantreelWords.speakOf(chosen.map, formulas[chosen.map]);
+      menu.value = chosen.map;
+      viewMenu.value = chosen.picture;
+      iterate.value = String(chosen.iterate);
+      slider.value = String(chosen.start);
+      twin.checked = chosen.twin;
       enable();
       label();
     }
-    // Turning the twin off leaves its distance for the orbit.
-    function change(wanted, moving = false) {
-      const next = valid(wanted) ? wanted : { ...wanted, view: defaults.view };
-      if (Object.keys(defaults).every((key) => next[key] === chosen[key])) return;
-      const mapChanged = next.map !== chosen.map;
-      show(next);
-      page.changed(moving, mapChanged);
-    }
-    const nextMap = () => maps[(maps.indexOf(chosen.map) + 1) % maps.length];
+    const change = (changes, moving = false) => page.change(changes, moving);
+    const nextMap = () => maps[(maps.indexOf(page.state().map) + 1) % maps.length];
 
-    viewMenu.addEventListener('change', () => change({ ...chosen, view: viewMenu.value }));
-    twin.addEventListener('change', () => change({ ...chosen, twin: twin.checked }));
-    iterate.addEventListener('change', () => change({ ...chosen, iterate: Number(iterate.value) }));
-    menu.addEventListener('change', () => change({ ...chosen, map: menu.value }));
-    slider.addEventListener('input', () => change({ ...chosen, start: Number(slider.value) }, true));
+    viewMenu.addEventListener('change', () => change({ picture: viewMenu.value }));
+    twin.addEventListener('change', () => change({ twin: twin.checked }));
+    iterate.addEventListener('change', () => change({ iterate: Number(iterate.value) }));
+    menu.addEventListener('change', () => change({ map: menu.value }));
+    slider.addEventListener('input', () => change({ start: Number(slider.value) }, true));
     // The slider's keys are the page's own, as the rate slider's are.
     slider.addEventListener('keydown', (event) => {
-      const start = VantreelControls.sliderKey(event, chosen.start, firstStart, lastStart);
+      const start = VantreelControls.sliderKey(event, page.state().start, firstStart, lastStart);
       if (start === null) return;
       event.preventDefault();
-      change({ ...chosen, start }, true);
+      change({ start }, true);
     });
 
     return {
-      // Tells `program` what to draw; on the first call, takes its formulas.
+      show,
+      // Tells `program` what its frames draw; on the first call, takes its formulas.
       apply(program) {
         if (!formulas) {
           formulas = Object.fromEntries(maps.map((map, i) => [map,
             VantreelPixels.text(program.HEAPU8, program._VantreelMapFormula(i))]));
           labelMenu();
-          show(chosen);
+          show();
         }
-        program._VantreelSetPicture(views.indexOf(chosen.view), chosen.start, chosen.twin ? 1 : 0,
-          maps.indexOf(chosen.map), chosen.iterate);
+        const chosen = page.state();
+        program._VantreelSetPicture(pictures.indexOf(chosen.picture), chosen.start, chosen.twin ? 1 : 0,
+          mapNumber(chosen), chosen.iterate);
       },
       // The histogram's legend names the arcsine density where the rate
       // `rate` shown draws it.
       shown(program, rate) {
-        $('key-arcsine').hidden = !(chosen.view === 'histogram' && program._VantreelShowsArcsine(rate));
-      },
-      // Takes the choice that address parameters `params` name.
-      follow(params) {
-        change(fromAddress(params));
+        const chosen = page.state();
+        $('key-arcsine').hidden = !(chosen.picture === 'histogram'
+          && program._VantreelShowsArcsine(rate, mapNumber(chosen)));
       },
       // The V key: the orbit or the cobweb; from another view, the orbit.
       toggleView() {
-        change({ ...chosen, view: chosen.view === 'orbit' ? 'cobweb' : 'orbit' });
+        change({ picture: page.state().picture === 'orbit' ? 'cobweb' : 'orbit' });
       },
       // The N key: the next map, after the last the first.
       nextMap() {
-        change({ ...chosen, map: nextMap() });
+        change({ map: nextMap() });
       },
       setWords(loaded) {
         words = loaded;
         labelMenu();
         enable();
         label();
-      },
-      // The twin where it is shown: not on the histogram.
-      get twin() { return chosen.twin && twinApplies(chosen); },
-      get view() { return chosen.view; },
-      get iterate() { return chosen.iterate; },
-      // The map chosen, as its number in the program (0 the logistic map).
-      get map() { return maps.indexOf(chosen.map); },
-      // The address's parameters, each only when it is not the default.
-      address() {
-        return [
-          ['f', chosen.map === defaults.map ? null : chosen.map],
-          ['x0', chosen.start === defaults.start ? null : thousandths(chosen.start)],
-          ['twin', chosen.twin ? '1' : null],
-          ['view', chosen.view === defaults.view ? null : chosen.view],
-          ['n', chosen.iterate === defaults.iterate ? null : String(chosen.iterate)],
-        ];
-      },
-      // What a saved file's name adds after "vantreel": "-sine" for any map
-      // but the logistic map.
-      filePrefix() {
-        return chosen.map === defaults.map ? '' : `-${chosen.map}`;
-      },
-      // What a saved picture's name adds after its rate: "-x0.300-twin-cobweb",
-      // "-cobweb-n3" for the cobweb of f³, "-histogram".
-      fileSuffix() {
-        return (chosen.start === defaults.start ? '' : `-x${thousandths(chosen.start)}`)
-          + (this.twin ? '-twin' : '') + (chosen.view === defaults.view ? '' : `-${chosen.view}`)
-          + (chosen.view === 'cobweb' && chosen.iterate !== 1 ? `-n${chosen.iterate}` : '');
       },
     };
   }

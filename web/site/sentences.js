@@ -10,9 +10,9 @@ self.VantreelSentences = (() => {
   // Once a slider has rested this long, the words follow it.
   const restMs = 300;
 
-  // `page` is what the sentences ask of the page: paused(), the program's
-  // module(), the frame() and rate() shown and the rate's rateText(), twin() shown, the view() and the cobweb's
-  // iterate() chosen, and words() of the language.
+  // `page` is what the sentences ask of the page: its state() (state.js),
+  // the program's module(), the frame() and rate() shown and the rate's
+  // rateText(), and words() of the language.
   function create(page) {
     const words = document.getElementById('words');
     const room = document.getElementById('sentences');
@@ -26,24 +26,25 @@ self.VantreelSentences = (() => {
     // The sentence of the view's own figure, or null for the orbit and the
     // cobweb of f itself.
     function figureOf(module, rate, r, lambda, growth, loaded) {
-      const view = page.view();
+      const state = page.state();
+      const [map, start, view] = [VantreelState.mapNumber(state), state.start, state.picture];
       const heap = module.HEAPF64.buffer;
       if (view === 'histogram') {
-        return loaded.histogram(Array.from(new Float64Array(heap, module._VantreelHistogramSummary(rate), 11)));
+        return loaded.histogram(Array.from(new Float64Array(heap, module._VantreelHistogramSummary(rate, map, start), 11)));
       }
       if (view === 'renormalisation') {
-        return loaded.renormalisation(Array.from(new Float64Array(module.HEAPF64.buffer, module._VantreelRenormalisation(), 8)));
+        return loaded.renormalisation(Array.from(new Float64Array(heap, module._VantreelRenormalisation(map), 8)));
       }
       if (view === 'distance') {
-        const summary = Array.from(new Float64Array(heap, module._VantreelDistanceSummary(rate), 5));
+        const summary = Array.from(new Float64Array(heap, module._VantreelDistanceSummary(rate, map, start), 5));
         return loaded.distance(summary, lambda, growth);
       }
-      if (view === 'cobweb' && page.iterate() > 1) {
+      if (view === 'cobweb' && state.iterate > 1) {
         const ints = module.HEAP32.buffer;
-        const pointer = module._VantreelDiagonal(rate);
+        const pointer = module._VantreelDiagonal(rate, map, state.iterate);
         const [points, periods] = new Int32Array(ints, pointer, 2);
         const cycles = Array.from(new Int32Array(ints, pointer + 8, 2 * periods));
-        return loaded.diagonal(r, page.iterate(), points, cycles);
+        return loaded.diagonal(r, state.iterate, points, cycles);
       }
       return null;
     }
@@ -53,17 +54,20 @@ self.VantreelSentences = (() => {
       timer = 0;
       const [module, frame, loaded] = [page.module(), page.frame(), page.words()];
       let sentence = loaded.text('orbit-playing');
-      if (page.paused() && frame >= 0) {
+      const state = page.state();
+      if (state.paused && frame >= 0) {
         const heap = module.HEAPF64.buffer;
+        const [map, start] = [VantreelState.mapNumber(state), state.start];
         const rate = page.rate();
         const r = page.rateText();
-        const numbers = new Float64Array(heap, module._VantreelOrbitSummary(rate), 3 + 64);
+        const numbers = new Float64Array(heap, module._VantreelOrbitSummary(rate, map, start), 3 + 64);
         sentence = loaded.orbit(r, numbers[0], numbers[1], Array.from(numbers.subarray(3, 3 + numbers[2])));
         const [kind, lambda, growth, predicted, landmark, n, at] = new Float64Array(heap,
-          module._VantreelLyapunov(rate), 7);
+          module._VantreelLyapunov(rate, map, start), 7);
         sentence += ' ' + loaded.lyapunov(kind, lambda, growth, landmark, n, at);
-        if (page.twin()) {
-          sentence += ' ' + loaded.twin(new Float64Array(heap, module._VantreelTwinSummary(rate), 6), predicted, kind);
+        if (VantreelState.twinShown(state)) {
+          const twin = new Float64Array(heap, module._VantreelTwinSummary(rate, map, start), 6);
+          sentence += ' ' + loaded.twin(twin, predicted, kind);
         }
         const figure = figureOf(module, rate, r, lambda, growth, loaded);
         if (figure) sentence = `${figure} ${sentence}`;
@@ -75,7 +79,7 @@ self.VantreelSentences = (() => {
     // before its frame was drawn.
     function schedule() {
       const wait = movedAt + restMs - performance.now();
-      if (!page.paused() || wait <= 0) {
+      if (!page.state().paused || wait <= 0) {
         write();
       } else {
         clearTimeout(timer);

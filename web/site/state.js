@@ -1,0 +1,116 @@
+// The page's state, in one object: which map f, the rate r shown or asked
+// for (a number, null before the program's first frame), the start x₀ in
+// thousandths, the twin, what the picture shows, the cobweb's iterate n, the
+// diagram's view [r1, r2, x1, x2] with its edges, and whether the sweep is
+// paused. Every part of the page reads it; page.js alone writes it, and
+// tells the parts what changed. The address is written from it and read
+// into it.
+'use strict';
+self.VantreelState = (() => {
+  const maps = ['logistic', 'sine', 'quartic', 'tent'];
+  const pictures = ['orbit', 'cobweb', 'histogram', 'distance', 'renormalisation'];
+  const wholeDiagram = Object.freeze([0, 4, 0, 1]);
+  const firstStart = 1;
+  const lastStart = 999;
+  const defaults = Object.freeze({
+    map: 'logistic',
+    rate: null,
+    start: 500,
+    twin: false,
+    picture: 'orbit',
+    iterate: 1,
+    diagram: wholeDiagram,
+    edges: false,
+    paused: false,
+  });
+  // The choices of what the picture shows, which a link names and which the
+  // controls change together.
+  const pictureKeys = ['map', 'start', 'twin', 'picture', 'iterate'];
+
+  // The twin does not go beside the histogram nor the renormalisation
+  // picture; the distance is the twin's own.
+  const twinApplies = (state) => state.picture !== 'histogram' && state.picture !== 'renormalisation';
+  const twinShown = (state) => state.twin && twinApplies(state);
+  // A choice whose picture cannot be shown (the distance without the twin)
+  // shows the orbit.
+  const shownPicture = (choice) => (choice.picture !== 'distance' || choice.twin
+    ? choice : { ...choice, picture: defaults.picture });
+  // The map as its number in the program (0 the logistic map).
+  const mapNumber = (state) => maps.indexOf(state.map);
+  const isWholeDiagram = (view) => view.every((value, i) => value === wholeDiagram[i]);
+
+  function create(initial = {}) {
+    let now = Object.freeze({ ...defaults, ...initial });
+    return {
+      get now() { return now; },
+      // Takes `changes` over the state; answers the names of what changed.
+      set(changes) {
+        const changed = Object.keys(changes).filter((key) => {
+          const [before, after] = [now[key], changes[key]];
+          return Array.isArray(after) ? !(Array.isArray(before) && after.every((v, i) => v === before[i]))
+            : after !== before;
+        });
+        if (changed.length) now = Object.freeze({ ...now, ...changes });
+        return changed;
+      },
+    };
+  }
+
+  // What a link's parameters name, each read alone (a value the page
+  // cannot read leaves the default): the picture's choices f=sine (the
+  // logistic map is the default), x0=V (a plain decimal to the nearest
+  // thousandth, 0.001 to 0.999), twin=1, view=orbit, cobweb, histogram,
+  // distance (with twin=1 only) or renormalisation, n=2 to 8; the rate r=V
+  // as { value, decimals }, or null; the diagram's view map=r1,r2,x1,x2 as
+  // four numbers, or null; its edges, edges=1.
+  function read(hash) {
+    const params = VantreelAddress.read(hash);
+    // toPrecision first, so that 0.3005 is 300.5 thousandths and not 300.49999…
+    const start = Math.round(Number((VantreelAddress.number(params.get('x0')) * 1000).toPrecision(12)));
+    const choice = shownPicture({
+      map: maps.includes(params.get('f')) ? params.get('f') : defaults.map,
+      start: start >= firstStart && start <= lastStart ? start : defaults.start,
+      twin: params.get('twin') === '1',
+      picture: pictures.includes(params.get('view')) ? params.get('view') : defaults.picture,
+      iterate: /^[1-8]$/.test(params.get('n') ?? '') ? Number(params.get('n')) : defaults.iterate,
+    });
+    return {
+      choice,
+      rate: VantreelAddress.readRate(params.get('r')),
+      diagram: VantreelAddress.numbers(params.get('map'), 4),
+      edges: params.get('edges') === '1',
+    };
+  }
+
+  const thousandths = (start) => (start / 1000).toFixed(3);
+  // The address of `state`: r while paused (`rateText` writes it), then
+  // each choice that is not the default, then a zoomed diagram's view
+  // (`diagramText` writes it) and the edges.
+  function address(state, { rateText, diagramText }) {
+    const unless = (key, value) => (state[key] === defaults[key] ? null : value);
+    return VantreelAddress.write([
+      ['r', state.paused && state.rate !== null ? rateText(state.rate) : null],
+      ['f', unless('map', state.map)],
+      ['x0', unless('start', thousandths(state.start))],
+      ['twin', state.twin ? '1' : null],
+      ['view', unless('picture', state.picture)],
+      ['n', unless('iterate', String(state.iterate))],
+      ['map', isWholeDiagram(state.diagram) ? null : diagramText(state.diagram)],
+      ['edges', state.edges ? '1' : null],
+    ]);
+  }
+
+  // What a saved file's name adds after "vantreel": "-sine" for any map but
+  // the logistic map.
+  const filePrefix = (state) => (state.map === defaults.map ? '' : `-${state.map}`);
+  // What a saved picture's name adds after its rate: "-x0.300-twin-cobweb",
+  // "-cobweb-n3" for the cobweb of f³, "-histogram".
+  const fileSuffix = (state) => (state.start === defaults.start ? '' : `-x${thousandths(state.start)}`)
+    + (twinShown(state) ? '-twin' : '') + (state.picture === defaults.picture ? '' : `-${state.picture}`)
+    + (state.picture === 'cobweb' && state.iterate !== 1 ? `-n${state.iterate}` : '');
+
+  return {
+    create, read, address, maps, pictures, pictureKeys, defaults, wholeDiagram, firstStart, lastStart,
+    twinApplies, twinShown, shownPicture, mapNumber, isWholeDiagram, filePrefix, fileSuffix,
+  };
+})();
