@@ -1,4 +1,6 @@
-// The page's state, in one object: which map f, the rate r shown or asked
+// The page's state, in one object: which map f (a built-in one, or 'own',
+// the map typed on the page, with its formula and its ranges [r1, r2, x1,
+// x2] of r and of x), the rate r shown or asked
 // for (a number, null before the program's first frame), the start x₀ in
 // thousandths, the twin, what the picture shows, the cobweb's iterate n, the
 // diagram's view [r1, r2, x1, x2] with its edges, and whether the sweep is
@@ -8,12 +10,15 @@
 'use strict';
 self.VantreelState = (() => {
   const maps = ['logistic', 'sine', 'quartic', 'tent'];
+  const ownMap = 'own';
   const pictures = ['orbit', 'cobweb', 'histogram', 'distance', 'renormalisation'];
   const wholeDiagram = Object.freeze([0, 4, 0, 1]);
   const firstStart = 1;
   const lastStart = 999;
   const defaults = Object.freeze({
     map: 'logistic',
+    formula: null,
+    ranges: Object.freeze([0, 4, 0, 1]),
     rate: null,
     start: 500,
     twin: false,
@@ -58,11 +63,15 @@ self.VantreelState = (() => {
 
   // What a link's parameters name, each read alone (a value the page
   // cannot read leaves the default): the picture's choices f=sine (the
-  // logistic map is the default), x0=V (a plain decimal to the nearest
+  // logistic map is the default), x0=V (a decimal to the nearest
   // thousandth, 0.001 to 0.999), twin=1, view=orbit, cobweb, histogram,
   // distance (with twin=1 only) or renormalisation, n=2 to 8; the rate r=V
   // as { value, decimals }, or null; the diagram's view map=r1,r2,x1,x2 as
-  // four numbers, or null; its edges, edges=1.
+  // four numbers, or null; its edges, edges=1. An f that names no built-in
+  // map is a typed one's formula, percent-encoded, with its ranges
+  // range=r1,r2,x1,x2 (r from 0 to 4 and x from 0 to 1 without it): `own`
+  // holds them as typed, for the program to check, and the choice keeps the
+  // default map; else `own` is null.
   function read(hash) {
     const params = VantreelAddress.read(hash);
     // toPrecision first, so that 0.3005 is 300.5 thousandths and not 300.49999…
@@ -76,21 +85,43 @@ self.VantreelState = (() => {
     });
     return {
       choice,
+      own: ownOf(params),
       rate: VantreelAddress.readRate(params.get('r')),
       diagram: VantreelAddress.numbers(params.get('map'), 4),
       edges: params.get('edges') === '1',
     };
   }
 
+  // A link's typed map: its formula, decoded (as written where it cannot
+  // be), and its ranges, NaN for an end that is no number.
+  function ownOf(params) {
+    const text = params.get('f');
+    if (text === undefined || maps.includes(text)) return null;
+    let formula = text;
+    try {
+      formula = decodeURIComponent(text);
+    } catch {
+      // (an unfinished %-escape: the program says what is wrong with the text)
+    }
+    const range = params.get('range');
+    const ends = range === undefined ? defaults.ranges : range.split(',').map(VantreelAddress.number);
+    return { formula, ranges: ends.length === 4 ? [...ends] : [NaN, NaN, NaN, NaN] };
+  }
+
   const thousandths = (start) => (start / 1000).toFixed(3);
+  const own = (state) => state.map === ownMap;
+  const isDefaultRanges = (ranges) => ranges.every((value, i) => value === defaults.ranges[i]);
   // The address of `state`: r while paused (`rateText` writes it), then
-  // each choice that is not the default, then a zoomed diagram's view
+  // each choice that is not the default (a typed map's formula
+  // percent-encoded, and its ranges in the digits that read back as them
+  // unless they are the defaults), then a zoomed diagram's view
   // (`diagramText` writes it) and the edges.
   function address(state, { rateText, diagramText }) {
     const unless = (key, value) => (state[key] === defaults[key] ? null : value);
     return VantreelAddress.write([
       ['r', state.paused && state.rate !== null ? rateText(state.rate) : null],
-      ['f', unless('map', state.map)],
+      ['f', own(state) ? encodeURIComponent(state.formula) : unless('map', state.map)],
+      ['range', own(state) && !isDefaultRanges(state.ranges) ? state.ranges.map(String).join(',') : null],
       ['x0', unless('start', thousandths(state.start))],
       ['twin', state.twin ? '1' : null],
       ['view', unless('picture', state.picture)],
@@ -101,7 +132,7 @@ self.VantreelState = (() => {
   }
 
   // What a saved file's name adds after "vantreel": "-sine" for any map but
-  // the logistic map.
+  // the logistic map, "-own" for a typed one.
   const filePrefix = (state) => (state.map === defaults.map ? '' : `-${state.map}`);
   // What a saved picture's name adds after its rate: "-x0.300-twin-cobweb",
   // "-cobweb-n3" for the cobweb of f³, "-histogram".
@@ -110,7 +141,7 @@ self.VantreelState = (() => {
     + (state.picture === 'cobweb' && state.iterate !== 1 ? `-n${state.iterate}` : '');
 
   return {
-    create, read, address, maps, pictures, pictureKeys, defaults, wholeDiagram, firstStart, lastStart,
+    create, read, address, maps, ownMap, pictures, pictureKeys, defaults, wholeDiagram, firstStart, lastStart,
     twinApplies, twinShown, shownPicture, mapNumber, isWholeDiagram, filePrefix, fileSuffix,
   };
 })();
