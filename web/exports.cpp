@@ -4,8 +4,9 @@
 // or without the twin), what the orbit and the twin do there and how chaotic it is, where fⁿ meets the
 // diagonal, the picture's pixels, the map of every rate with its strip of λ,
 // its edges and its runs in words, the period-doubling cascade, the periodic
-// windows and the band mergings, and the numbers of
-// the orbit and of the map as CSV texts to save. All of it comes from the
+// windows and the band mergings, the numbers of
+// the orbit and of the map as CSV texts to save, and whether a map typed on
+// the page can be taken. All of it comes from the
 // program's own code, so that the page's words, links and saved pictures are
 // exactly what the canvas shows. The web build exports each of them by name.
 
@@ -32,6 +33,8 @@
 #include "diagram/rate_map.h"
 #include "diagram/view_runs.h"
 #include "diagram/windows.h"
+#include "formula/own_map.h"
+#include "formula/parse.h"
 #include "maps/iterate.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
@@ -571,4 +574,34 @@ extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, doubl
 // of two as near; -1 when no frame lies inside.
 extern "C" int VantreelViewFrame(double r1, double r2, double rate) {
     return NearestFrameInView(MapView{r1, r2, 0.0, 1.0}, rate);
+}
+
+namespace {
+std::string ownMapDetail;  // the detail of the last typed map's formula error
+}  // namespace
+
+// Whether the map typed on the page, the formula `text` (UTF-8) with r from
+// r1 to r2 and x from x1 to x2, can be taken: four numbers, the part that is
+// wrong (0 none, 1 the formula, 2 the range of r, 3 the range of x), the
+// formula's error code (formula::ErrorCode), the character at which it is
+// (from 1), and the range's problem (formula::RangeProblem: 1 not a number,
+// 2 empty or reversed, 3 wider than 10⁶). Valid until the next call; the
+// error's detail is VantreelCheckOwnMapDetail's.
+extern "C" const double* VantreelCheckOwnMap(const char* text, double r1, double r2, double x1, double x2) {
+    static std::array<double, 4> answer{};
+    const formula::OwnMapCheck check = formula::CheckOwnMap(text ? text : "", r1, r2, x1, x2);
+    ownMapDetail = check.formula.detail;
+    answer = {static_cast<double>(check.part), static_cast<double>(check.formula.code),
+              static_cast<double>(check.formula.position), static_cast<double>(check.range)};
+    return answer.data();
+}
+
+// The offending name, character or number of the last typed map's formula
+// error, as typed (UTF-8); empty where there is none.
+extern "C" const char* VantreelCheckOwnMapDetail() { return ownMapDetail.c_str(); }
+
+// The stable name of formula error code `code` ("unknown_name"), from which
+// the page's words name it.
+extern "C" const char* VantreelFormulaErrorKey(int code) {
+    return formula::ErrorKey(static_cast<formula::ErrorCode>(code)).data();
 }

@@ -56,6 +56,8 @@ opening = {"{map}": english["map-logistic"], "{formula}": formulas["logistic"], 
 iterates = "".join(f'<option value="{n}">{iterate(n)}</option>' for n in range(1, 9))
 maps = "".join(f'<option value="{name}">{html.escape(english["map-entry-" + name])}: \u2066{html.escape(formula)}\u2069'
                '</option>' for name, formula in formulas.items())
+# (and last, the map typed on the page)
+maps += f'<option value="own">{html.escape(english["map-entry-own"])}</option>'
 
 
 def fill(match):

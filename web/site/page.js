@@ -4,7 +4,8 @@
 // the address, follows links, pauses and plays (controls.js), tells the
 // program what to show (picture.js), plays it (sound.js), measures its
 // doublings (doubling.js) and its periodic windows (windows.js), speaks the
-// chosen language (language.js) and says why the program cannot run. What
+// chosen language (language.js), takes a map typed by the students
+// (own_map.js) and says why the program cannot run. What
 // the page shows is one state (state.js), which only this file writes and
 // every part reads.
 'use strict';
@@ -123,6 +124,7 @@
       const link = VantreelState.read(hash);
       address.taken = hash;
       changePicture(link.choice);
+      if (link.own) ownMap.take(link.own.formula, link.own.ranges);
       picture.apply(module);
       language.refresh(); // (now with the map's formula, from the program)
       map.setEdges(link.edges);
@@ -200,7 +202,39 @@
     }
     showAddress();
   }
-  const picture = VantreelPicture.create({ state: () => state.now, change: changePicture });
+  // What the program says of the map typed, `formula` with r from r1 to r2
+  // and x from x1 to x2 (own_map.js reads its answer); null before it runs.
+  function checkOwnMap(formula, [r1, r2, x1, x2]) {
+    const { module } = program;
+    if (!module?.started) return null;
+    const text = (pointer) => VantreelPixels.text(module.HEAPU8, pointer);
+    const pointer = VantreelPixels.withText(module, formula,
+      (typed) => module._VantreelCheckOwnMap(typed, r1, r2, x1, x2));
+    const [part, code, position, range] = new Float64Array(module.HEAPF64.buffer, pointer, 4);
+    return {
+      part, code, position, range, detail: text(module._VantreelCheckOwnMapDetail()),
+      key: text(module._VantreelFormulaErrorKey(code)),
+    };
+  }
+  // The one place where a typed map, checked, is switched on: the state
+  // holds its formula and ranges, and where the program draws typed maps
+  // (_VantreelOwnMap answers 1 once it has taken one) it is the map shown.
+  // A program without it keeps the map in use, and nothing is wrong.
+  function applyOwnMap(formula, ranges) {
+    state.set({ formula, ranges: Object.freeze([...ranges]) });
+    const { module } = program;
+    if (typeof module?._VantreelOwnMap !== 'function') return;
+    const [r1, r2, x1, x2] = ranges;
+    const taken = VantreelPixels.withText(module, formula, (typed) => module._VantreelOwnMap(typed, r1, r2, x1, x2));
+    if (taken === 1) changePicture({ map: VantreelState.ownMap });
+    showAddress();
+  }
+  const ownMap = VantreelOwnMap.create({
+    check: checkOwnMap,
+    apply: applyOwnMap,
+    closed: () => picture.show(),
+  });
+  const picture = VantreelPicture.create({ state: () => state.now, change: changePicture, own: ownMap });
   // What the saved files of the rate shown are called: vantreel-r3.570-x0.300-twin,
   // vantreel-sine-r3.570 for the sine map, vantreel-r3.8318740552 off the sweep.
   const fileName = (rate) => `vantreel${VantreelState.filePrefix(state.now)}`
@@ -264,6 +298,7 @@
   // The page in another language keeps its frame and its paused state.
   const language = VantreelLanguage.create((loaded) => {
     controls.setWords(loaded);
+    ownMap.setWords(loaded);
     map.setWords(loaded);
     picture.setWords(loaded);
     doubling.setWords(loaded);
@@ -274,7 +309,7 @@
       sentences.write();
     }
   });
-  for (const part of [controls, map, picture, doubling, windows]) part.setWords(language.words);
+  for (const part of [controls, map, picture, doubling, windows, ownMap]) part.setWords(language.words);
 
   // A rate read as { value, decimals }, typed or linked (r=V), as the rate
   // it names: with three decimals or fewer, from 0 to 3.999, the sweep frame
@@ -295,6 +330,9 @@
     try {
       const link = VantreelState.read(hash);
       changePicture(link.choice);
+      // (a link without a typed map closes the typed map's fields)
+      if (link.own) ownMap.take(link.own.formula, link.own.ranges);
+      else ownMap.close();
       map.setEdges(link.edges);
       // (the program says whether the diagram can show the view linked)
       if (!(link.diagram && map.setView(link.diagram))) map.whole();

@@ -4,7 +4,8 @@
 // whether a twin orbit from the next start goes beside it. The controls, the
 // V and N keys and the labels that depend on the map and the view show
 // them, from the page's state (state.js); the program draws whatever is
-// chosen.
+// chosen. The map menu's last entry, "Your own…", opens the fields of a
+// typed map (own_map.js), and shows while they are open.
 'use strict';
 self.VantreelPicture = (() => {
   const $ = (id) => document.getElementById(id);
@@ -12,8 +13,8 @@ self.VantreelPicture = (() => {
   const { iterateOf } = VantreelWords;
 
   // `page` is what the picture asks of the page around it: the state() it
-  // shows, and change(changes, moving) to choose another picture (`moving`
-  // while the start slider moves).
+  // shows, change(changes, moving) to choose another picture (`moving`
+  // while the start slider moves), and the typed map's fields, `own`.
   function create(page) {
     const viewMenu = $('view-kind');
     const menu = $('map-kind');
@@ -23,13 +24,16 @@ self.VantreelPicture = (() => {
     const twin = $('twin');
     let words = null;
     let formulas = null; // each map's f(x), as the program writes it
+    // The f(x) of the map `chosen` shows: a typed one's as typed.
+    const formulaOf = (chosen) => (chosen.map === VantreelState.ownMap ? chosen.formula : formulas[chosen.map]);
 
     // The menu's entries, each map's name and formula: written again only
     // for another language, or once the program has given its formulas.
     function labelMenu() {
       if (!words || !formulas) return;
       for (const option of menu.options) {
-        option.textContent = `${words.text(`map-entry-${option.value}`)}: \u2066${formulas[option.value]}\u2069`;
+        option.textContent = option.value === VantreelState.ownMap ? words.text('map-entry-own')
+          : `${words.text(`map-entry-${option.value}`)}: \u2066${formulas[option.value]}\u2069`;
       }
     }
 
@@ -66,7 +70,7 @@ self.VantreelPicture = (() => {
     function label() {
       if (!words) return;
       const chosen = page.state();
-      if (formulas) $('formula').textContent = `x ← ${formulas[chosen.map]}`;
+      if (formulas) $('formula').textContent = `x ← ${formulaOf(chosen)}`;
       const texts = viewTexts(chosen.picture);
       $('canvas').setAttribute('aria-label', words.text(...texts.label));
       // Every caption, unseen, keeps its room, so that nothing moves on a switch.
@@ -107,8 +111,8 @@ self.VantreelPicture = (() => {
     // Shows the state's choice in the controls and the labels.
     function show() {
       const chosen = page.state();
-      if (formulas) VantreelWords.speakOf(chosen.map, formulas[chosen.map]);
-      menu.value = chosen.map;
+      if (formulas) VantreelWords.speakOf(chosen.map, formulaOf(chosen));
+      menu.value = page.own.isOpen ? VantreelState.ownMap : chosen.map;
       viewMenu.value = chosen.picture;
       iterate.value = String(chosen.iterate);
       slider.value = String(chosen.start);
@@ -122,7 +126,15 @@ self.VantreelPicture = (() => {
     viewMenu.addEventListener('change', () => change({ picture: viewMenu.value }));
     twin.addEventListener('change', () => change({ twin: twin.checked }));
     iterate.addEventListener('change', () => change({ iterate: Number(iterate.value) }));
-    menu.addEventListener('change', () => change({ map: menu.value }));
+    menu.addEventListener('change', () => {
+      const map = menu.value;
+      if (map === VantreelState.ownMap) {
+        page.own.open();
+        return;
+      }
+      page.own.close(); // (which shows the map in use in the menu again)
+      change({ map });
+    });
     slider.addEventListener('input', () => change({ start: Number(slider.value) }, true));
     // The slider's keys are the page's own, as the rate slider's are.
     slider.addEventListener('keydown', (event) => {
