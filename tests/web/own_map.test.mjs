@@ -115,6 +115,25 @@ describe('the typed map\'s fields', () => {
     await assertClean(page, seen);
   });
 
+  test('leave the pictures and the controls where they were, and keep inside the window, on every screen', async (t) => {
+    const controls = (page) => page.evaluate(() => [...document.querySelectorAll('#controls > .row > *')]
+      .filter((e) => e.id !== 'own-map').map((e) => { const b = e.getBoundingClientRect(); return [e.id, b.left, b.top]; }));
+    for (const [width, height] of [[390, 844], [360, 640], [844, 390], [1280, 720], [480, 400]]) {
+      const { page, seen } = await open(t, '#r=3.500', { viewport: { width, height } });
+      await assertShows(page, 1750, '', { exact: false });
+      const before = [await pictureBoxes(page), await controls(page)];
+      await page.locator('#map-kind').selectOption('own');
+      await until(page, () => document.getElementById('own-map').classList.contains('placed'));
+      await type(page, ['r*x*y']); // (with its message too)
+      assert.deepEqual([await pictureBoxes(page), await controls(page)], before, `${width} × ${height}`);
+      const box = await page.locator('#own-map').boundingBox();
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= width && box.y + box.height <= height,
+        `${width} × ${height}: the fields at ${JSON.stringify(box)}`);
+      await assertClean(page, seen);
+      await page.context().close();
+    }
+  });
+
   // What is typed, the message's key and values, and the fields marked wrong.
   const wrongs = [
     [['r*x*y'], 'formula-error-unknown-name', { detail: 'y', position: 5 }, ['own-formula']],
