@@ -589,7 +589,7 @@ std::string ownMapDetail;  // the detail of the last typed map's formula error
 // error's detail is VantreelCheckOwnMapDetail's.
 extern "C" const double* VantreelCheckOwnMap(const char* text, double r1, double r2, double x1, double x2) {
     static std::array<double, 4> answer{};
-    const formula::OwnMapCheck check = formula::CheckOwnMap(text ? text : "", r1, r2, x1, x2);
+    const formula::OwnMapCheck check = formula::CheckOwnMap(text != nullptr ? text : "", r1, r2, x1, x2);
     ownMapDetail = check.formula.detail;
     answer = {static_cast<double>(check.part), static_cast<double>(check.formula.code),
               static_cast<double>(check.formula.position), static_cast<double>(check.range)};
