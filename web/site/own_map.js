@@ -34,9 +34,10 @@ self.VantreelOwnMap = (() => {
   }
 
   // `page` is what the fields ask of the page around them: check(formula,
-  // ranges), the program's answer { part, code, position, range, detail, key }
-  // (part 0 where all is well; null before the program runs), apply(formula,
-  // ranges) once nothing is wrong, and closed() when the fields close.
+  // ranges), the program's answer { wrong, code, position, range, detail,
+  // key } (wrong: 0 where all is well, 1 the formula, 2 the range of r, 3
+  // that of x; null before the program runs), apply(formula, ranges) once
+  // nothing is wrong, and closed() when the fields close.
   function create(page) {
     const panel = $('own-map');
     const menu = $('map-kind');
@@ -81,13 +82,13 @@ self.VantreelOwnMap = (() => {
     // The program's answer in words at its fields.
     function tell(answer) {
       told = answer;
-      if (answer.part === 1) {
+      if (answer.wrong === 1) {
         const end = answer.key === 'missing_operand' && !answer.detail ? '-end' : '';
         mark([formula], words.text(`formula-error-${answer.key.replace(/_/g, '-')}${end}`,
           { detail: isolate(answer.detail), position: answer.position }));
       } else {
-        const name = answer.part === 2 ? 'r' : 'x';
-        mark(answer.part === 2 ? inputs.slice(0, 2) : inputs.slice(2), words.text(rangeKeys[answer.range], { name }));
+        const name = answer.wrong === 2 ? 'r' : 'x';
+        mark(answer.wrong === 2 ? inputs.slice(0, 2) : inputs.slice(2), words.text(rangeKeys[answer.range], { name }));
       }
     }
     const ranges = () => inputs.map((input) => readNumber(input.value, decimalSign()));
@@ -97,7 +98,7 @@ self.VantreelOwnMap = (() => {
       const typed = formula.value;
       const answer = page.check(typed, ranges());
       if (!answer) return false;
-      if (answer.part !== 0) {
+      if (answer.wrong !== 0) {
         tell(answer);
         return false;
       }

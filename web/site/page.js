@@ -210,9 +210,9 @@
     const text = (pointer) => VantreelPixels.text(module.HEAPU8, pointer);
     const pointer = VantreelPixels.withText(module, formula,
       (typed) => module._VantreelCheckOwnMap(typed, r1, r2, x1, x2));
-    const [part, code, position, range] = new Float64Array(module.HEAPF64.buffer, pointer, 4);
+    const [wrong, code, position, range] = new Float64Array(module.HEAPF64.buffer, pointer, 4);
     return {
-      part, code, position, range, detail: text(module._VantreelCheckOwnMapDetail()),
+      wrong, code, position, range, detail: text(module._VantreelCheckOwnMapDetail()),
       key: text(module._VantreelFormulaErrorKey(code)),
     };
   }
