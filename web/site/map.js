@@ -263,10 +263,10 @@ self.VantreelMap = (() => {
     // nearest; in chaos, the middle of the values it visits.
     function branchOf(rate, middle) {
       const pointer = program._VantreelOrbitSummary(rate, mapNumber(page.state()), page.state().start);
-      const [says, , count] = new Float64Array(program.HEAPF64.buffer, pointer, 3);
-      const values = Array.from(new Float64Array(program.HEAPF64.buffer, pointer + 24, count));
+      const { says, count, values: all } = VantreelRecords.read(program, 'OrbitRecord', pointer);
+      const values = all.slice(0, count);
       if (!values.length) return middle;
-      if (says === 2 || says === 5) return (values[0] + values.at(-1)) / 2; // (does not settle; lingers)
+      if (says === 'unsettled' || says === 'lingers') return (values[0] + values.at(-1)) / 2;
       return values.reduce((best, v) => (Math.abs(v - middle) < Math.abs(best - middle) ? v : best));
     }
     // Zooms around the frame's rate and the branch of its long run nearest

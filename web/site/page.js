@@ -214,8 +214,7 @@
     rate: () => (program.frame >= 0 ? program.rate : null),
     starts() {
       const { module } = program;
-      const pointer = module._VantreelStarts(program.rate, state.now.start);
-      const [start, twin] = new Float64Array(module.HEAPF64.buffer, pointer, 2);
+      const { start, twin } = VantreelRecords.read(module, 'StartsRecord', module._VantreelStarts(program.rate, state.now.start));
       return [start, twinShown(state.now) ? twin : null];
     },
     step: (rate, x) => program.module._VantreelNextValue(rate, mapNumber(state.now), x),
