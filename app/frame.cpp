@@ -22,8 +22,8 @@ constexpr double kApart = static_cast<F>(0.1);
 // x₂ₙ → … over the steps shown: from (x₀, 0) up to the curve of fⁿ, then
 // across to the diagonal and up or down to the curve again.
 template <typename F>
-void DrawStaircase(F rate, F start, CColor color, MapKind map, int n) {
-    const OrbitOf<F> x = Orbit(rate, start, map);
+void DrawStaircase(F rate, F start, CColor color, const Map& map, int n) {
+    const OrbitOf<F> x = Orbit(map, rate, start);
     const auto step = static_cast<std::size_t>(n);
     for (std::size_t k = 0; k + step < x.size(); k += step) {
         const std::int32_t column = CobwebColumn(x[k]);
@@ -36,9 +36,9 @@ void DrawStaircase(F rate, F start, CColor color, MapKind map, int n) {
 
 // The diagonal, and the curve v = fⁿ(u) through every pixel column.
 template <typename F>
-void DrawGuides(F rate, MapKind map, int n) {
+void DrawGuides(F rate, const Map& map, int n) {
     DrawLine(CobwebColumn(0.0), CobwebRow(0.0), CobwebColumn(1.0), CobwebRow(1.0), kGuideColor);
-    const auto row = [rate, map, n](int column) {
+    const auto row = [rate, &map, n](int column) {
         return CobwebRow(Iterate(map, rate, static_cast<F>(column / kScale), n));
     };
     std::int32_t from = row(0);
@@ -76,9 +76,9 @@ void DrawFrameIn(F rate, const FrameOptions& options) {
             break;
         case FrameView::Orbit:
             if (options.twin) {
-                DrawOrbit(rate, twin, kTwinColor, options.map);
+                DrawOrbit(options.map, rate, twin, kTwinColor);
             }
-            DrawOrbit(rate, start, kLineColor, options.map);
+            DrawOrbit(options.map, rate, start, kLineColor);
             break;
     }
 }
@@ -86,13 +86,13 @@ void DrawFrameIn(F rate, const FrameOptions& options) {
 }  // namespace
 
 template <typename F>
-void DrawOrbit(F rate, F start, CColor color, MapKind map) {
-    for (const Segment& s : OrbitSegments(rate, start, map)) {
+void DrawOrbit(const Map& map, F rate, F start, CColor color) {
+    for (const Segment& s : OrbitSegments(map, rate, start)) {
         DrawLine(s.x1, s.y1, s.x2, s.y2, color);
     }
 }
-template void DrawOrbit(float rate, float start, CColor color, MapKind map);
-template void DrawOrbit(double rate, double start, CColor color, MapKind map);
+template void DrawOrbit(const Map& map, float rate, float start, CColor color);
+template void DrawOrbit(const Map& map, double rate, double start, CColor color);
 
 void DrawFrame(Rate rate, const FrameOptions& options) {
     WithPrecision(rate, [&options](auto r) { DrawFrameIn(r, options); });
@@ -101,9 +101,9 @@ void DrawFrame(Rate rate, const FrameOptions& options) {
 void DrawFrame(float rate, const FrameOptions& options) { DrawFrameIn(rate, options); }
 
 template <typename F>
-TwinSummary SummariseTwin(F rate, int start, MapKind map) {
-    const OrbitOf<F> x = Orbit(rate, StartOf<F>(start), map);
-    const OrbitOf<F> y = Orbit(rate, StartOf<F>(TwinStart(start)), map);
+TwinSummary SummariseTwin(const Map& map, F rate, int start) {
+    const OrbitOf<F> x = Orbit(map, rate, StartOf<F>(start));
+    const OrbitOf<F> y = Orbit(map, rate, StartOf<F>(TwinStart(start)));
     TwinSummary summary;
     for (std::size_t n = 0; n < x.size(); ++n) {
         // (the difference in F, as the twin's CSV writes it)
@@ -120,5 +120,5 @@ TwinSummary SummariseTwin(F rate, int start, MapKind map) {
     summary.closer = thousandths(summary.last) < thousandths(summary.first);
     return summary;
 }
-template TwinSummary SummariseTwin(float rate, int start, MapKind map);
-template TwinSummary SummariseTwin(double rate, int start, MapKind map);
+template TwinSummary SummariseTwin(const Map& map, float rate, int start);
+template TwinSummary SummariseTwin(const Map& map, double rate, int start);

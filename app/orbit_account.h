@@ -31,4 +31,4 @@ struct OrbitAccount {
 // The account of the orbit from `start` at `rate`, whose long run is `run`,
 // in the rate's number type F.
 template <typename F>
-[[nodiscard]] OrbitAccount TellOrbit(F rate, F start, MapKind map, const LongRun& run);
+[[nodiscard]] OrbitAccount TellOrbit(F rate, F start, const Map& map, const LongRun& run);

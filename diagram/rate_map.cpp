@@ -63,31 +63,33 @@ double MapColumnRate(const MapView& view, int column) {
 }
 
 template <typename F>
-MapValuesOf<F> MapColumnValues(F rate, MapKind map, F start) {
-    F x = start;
-    for (int k = 0; k < kMapWarmUp; ++k) {
-        x = MapStep(map, rate, x);
-    }
-    MapValuesOf<F> values{};
-    for (F& v : values) {
-        x = MapStep(map, rate, x);
-        v = x;
-    }
-    return values;
+MapValuesOf<F> MapColumnValues(const Map& map, F rate, F start) {
+    return WithMap(map, [rate, start](const auto& kernel) {
+        F x = start;
+        for (int k = 0; k < kMapWarmUp; ++k) {
+            x = kernel.Step(rate, x);
+        }
+        MapValuesOf<F> values{};
+        for (F& v : values) {
+            x = kernel.Step(rate, x);
+            v = x;
+        }
+        return values;
+    });
 }
-template MapValuesOf<float> MapColumnValues(float rate, MapKind map, float start);
-template MapValuesOf<double> MapColumnValues(double rate, MapKind map, double start);
+template MapValuesOf<float> MapColumnValues(const Map& map, float rate, float start);
+template MapValuesOf<double> MapColumnValues(const Map& map, double rate, double start);
 
-std::vector<double> MapColumnValues(double rate, MapCounts counts, MapKind map) {
-    return WithMap(map, [&](auto kind) {
-        using Map = decltype(kind);
-        double x = kInitialOrbitValue;
+std::vector<double> MapColumnValues(const Map& map, double rate, MapCounts counts) {
+    const double start = map.OrbitStart();
+    return WithMap(map, [&](const auto& kernel) {
+        double x = start;
         for (int k = 0; k < counts.warmUp; ++k) {
-            x = Map::Step(rate, x);
+            x = kernel.Step(rate, x);
         }
         std::vector<double> values(static_cast<std::size_t>(counts.plotted));
         for (double& v : values) {
-            x = Map::Step(rate, x);
+            x = kernel.Step(rate, x);
             v = x;
         }
         return values;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "maps/maps.h"
+#include "maps/map.h"
 #include "maps/orbit.h"
 #include "sdl/color.h"
 
@@ -81,15 +81,17 @@ struct MapCounts {
 }
 
 // The plotted values of map `map` for `rate`: those after the warm-up, from
-// x = 0.5 (or `start`), stepped in the rate's number type F.
+// the map's OrbitStart (½ for the built-ins) or `start`, stepped in the rate's number type F.
 template <typename F>
-[[nodiscard]] MapValuesOf<F> MapColumnValues(F rate, MapKind map = MapKind::Logistic,
-                                             F start = F(kInitialOrbitValue));
+[[nodiscard]] MapValuesOf<F> MapColumnValues(const Map& map, F rate, F start);
+template <typename F>
+[[nodiscard]] MapValuesOf<F> MapColumnValues(const Map& map, F rate) {
+    return MapColumnValues(map, rate, static_cast<F>(map.OrbitStart()));
+}
 
 // The plotted values of map `map` at `rate` in a zoomed view in double
-// precision, as many after as many of a warm-up as `counts` says, from 0.5.
-[[nodiscard]] std::vector<double> MapColumnValues(double rate, MapCounts counts,
-                                                  MapKind map = MapKind::Logistic);
+// precision, as many after as many of a warm-up as `counts` says, from its OrbitStart.
+[[nodiscard]] std::vector<double> MapColumnValues(const Map& map, double rate, MapCounts counts);
 
 // The grey of a pixel that `hits` plotted values land on: black for none,
 // each channel at least 64 for one, never darker for more.

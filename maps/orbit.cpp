@@ -49,16 +49,18 @@ int FrameAbove(double rate) {
 }
 
 template <typename F>
-OrbitOf<F> Orbit(F rate, F start, MapKind map) {
-    OrbitOf<F> x{};
-    x[0] = start;
-    for (std::size_t k = 1; k < x.size(); ++k) {
-        x[k] = MapStep(map, rate, x[k - 1]);
-    }
-    return x;
+OrbitOf<F> Orbit(const Map& map, F rate, F start) {
+    return WithMap(map, [rate, start](const auto& kernel) {
+        OrbitOf<F> x{};
+        x[0] = start;
+        for (std::size_t k = 1; k < x.size(); ++k) {
+            x[k] = kernel.Step(rate, x[k - 1]);
+        }
+        return x;
+    });
 }
-template OrbitOf<float> Orbit(float rate, float start, MapKind map);
-template OrbitOf<double> Orbit(double rate, double start, MapKind map);
+template OrbitOf<float> Orbit(const Map& map, float rate, float start);
+template OrbitOf<double> Orbit(const Map& map, double rate, double start);
 
 float StartValue(int thousandths) { return static_cast<float>(thousandths / 1000.0); }
 
@@ -80,8 +82,8 @@ std::int32_t OrbitRow(double v) {
 }
 
 template <typename F>
-OrbitPolyline OrbitSegments(F rate, F start, MapKind map) {
-    const OrbitOf<F> x = Orbit(rate, start, map);
+OrbitPolyline OrbitSegments(const Map& map, F rate, F start) {
+    const OrbitOf<F> x = Orbit(map, rate, start);
     OrbitPolyline segments{};
     std::int32_t row = OrbitRow(x[0]);
     for (std::size_t k = 0; k < segments.size(); ++k) {
@@ -92,5 +94,5 @@ OrbitPolyline OrbitSegments(F rate, F start, MapKind map) {
     }
     return segments;
 }
-template OrbitPolyline OrbitSegments(float rate, float start, MapKind map);
-template OrbitPolyline OrbitSegments(double rate, double start, MapKind map);
+template OrbitPolyline OrbitSegments(const Map& map, float rate, float start);
+template OrbitPolyline OrbitSegments(const Map& map, double rate, double start);

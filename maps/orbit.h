@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "maps/maps.h"
+#include "maps/map.h"
 #include "sdl/color.h"
 
 // The logistic map x <- r·x·(1 − x), plotted from x = 0.5 as a polyline of
@@ -79,7 +79,12 @@ std::int32_t CobwebRow(double v);
 // The orbit for `rate`, from `start`, stepped in the number type F: float
 // for the sweep's frames, double for any other rate.
 template <typename F>
-OrbitOf<F> Orbit(F rate, F start = F(kInitialOrbitValue), MapKind map = MapKind::Logistic);
+OrbitOf<F> Orbit(const Map& map, F rate, F start);
+// The same from the map's OrbitStart (½ for the built-ins).
+template <typename F>
+OrbitOf<F> Orbit(const Map& map, F rate) {
+    return Orbit(map, rate, static_cast<F>(map.OrbitStart()));
+}
 
 // Row of orbit value v: 1 on row 0, 0 on row 719.
 std::int32_t OrbitRow(double v);
@@ -87,4 +92,8 @@ std::int32_t OrbitRow(double v);
 // The segments of the orbit for `rate` from `start`; segment k joins column
 // 10k to 10k + 10.
 template <typename F>
-OrbitPolyline OrbitSegments(F rate, F start = F(kInitialOrbitValue), MapKind map = MapKind::Logistic);
+OrbitPolyline OrbitSegments(const Map& map, F rate, F start);
+template <typename F>
+OrbitPolyline OrbitSegments(const Map& map, F rate) {
+    return OrbitSegments(map, rate, static_cast<F>(map.OrbitStart()));
+}

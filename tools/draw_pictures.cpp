@@ -73,7 +73,7 @@ bool WriteFrame(const std::string& path, int frame, const FrameOptions& options 
 // orbit beside the strip.
 std::vector<CColor> OrbitBesideMap() {
     const std::vector<CColor> orbit = Frame(kOrbitFrame);
-    const std::vector<CColor> map = DrawMap(MapView{0.0, 4.0, 0.0, 1.0});
+    const std::vector<CColor> map = DrawMap(Map::Logistic(), MapView{0.0, 4.0, 0.0, 1.0});
     std::vector<CColor> out;
     for (int y = 0; y < kMapPictureHeight; ++y) {
         const auto row = static_cast<std::ptrdiff_t>(y);
@@ -94,7 +94,7 @@ std::vector<CColor> OrbitBesideMap() {
 std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const MapView& view) {
     std::vector<std::vector<CColor>> diagrams(maps.size());
     std::transform(maps.begin(), maps.end(), diagrams.begin(),
-                   [&view](MapKind map) { return DrawMap(view, map); });
+                   [&view](MapKind map) { return DrawMap(Map::Of(map), view); });
     std::vector<CColor> out;
     for (int y = 0; y < kMapPictureHeight; ++y) {
         const auto row = static_cast<std::ptrdiff_t>(y);
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(argv[1]) + "/";
     const FrameOptions cobweb{FrameView::Cobweb, kDefaultStart, true};
     const FrameOptions histogram{FrameView::Histogram};
-    const FrameOptions cobwebOfF3{FrameView::Cobweb, kDefaultStart, false, MapKind::Logistic, 3};
+    const FrameOptions cobwebOfF3{FrameView::Cobweb, kDefaultStart, false, Map::Logistic(), 3};
     const FrameOptions distance{FrameView::Distance, kDefaultStart, true};
     const FrameOptions renormalisation{FrameView::Renormalisation};
     const bool written =

@@ -95,7 +95,7 @@ std::vector<double> RunWords(const std::vector<MapRun>& runs) {
 
 // The cascade of `map` as VantreelPeriodDoubling gives it.
 std::vector<double> Cascade(MapKind map) {
-    const PeriodDoubling& cascade = PeriodDoublingCascade(map);
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Of(map));
     if (!cascade.doubles) {
         return {0.0};
     }
@@ -137,7 +137,7 @@ extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int it
     frameOptions.view = kViews[static_cast<std::size_t>(view)];
     frameOptions.start = start;
     frameOptions.twin = twin == 1;
-    frameOptions.map = *chosen;
+    frameOptions.map = Map::Of(*chosen);
     frameOptions.iterate = iterate;
     return 1;
 }
@@ -150,7 +150,7 @@ extern "C" const char* VantreelMapFormula(int map) {
     if (!chosen) {
         return nullptr;
     }
-    text = MapFormula(*chosen);
+    text = Map::Of(*chosen).Formula();
     return text.c_str();
 }
 
@@ -249,7 +249,7 @@ extern "C" int VantreelShowsArcsine(double rate) { return ShowsArcsine(rate, fra
 // (maps/iterate.h). Valid until the next call.
 extern "C" const int* VantreelDiagonal(double rate) {
     static std::vector<int> words;
-    const DiagonalMeetings meetings = MeetDiagonal(rate, frameOptions.iterate, frameOptions.map);
+    const DiagonalMeetings meetings = MeetDiagonal(frameOptions.map, rate, frameOptions.iterate);
     words = {meetings.points, static_cast<int>(meetings.periods.size())};
     for (const DiagonalCycles& cycles : meetings.periods) {
         words.insert(words.end(), {cycles.period, cycles.cycles});
@@ -309,7 +309,7 @@ extern "C" const double* VantreelLyapunov(double rate) {
 extern "C" double VantreelNextValue(double rate, double x) {
     return WithPrecision(AnyRate(rate), [x](auto r) {
         using F = decltype(r);
-        return static_cast<double>(MapStep(frameOptions.map, r, static_cast<F>(x)));
+        return static_cast<double>(frameOptions.map.Step(r, static_cast<F>(x)));
     });
 }
 
@@ -328,7 +328,7 @@ extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, doub
     if (!IsValidMapView(view)) {
         return nullptr;
     }
-    DrawMapAsRgba(view, pixels, frameOptions.map, edges == 1);
+    DrawMapAsRgba(frameOptions.map, view, pixels, edges == 1);
     return pixels.data();
 }
 
@@ -344,7 +344,7 @@ MapDrawing& TheMapDrawing() {
 }
 }  // namespace
 extern "C" const CColor* VantreelMapStart(double r1, double r2, double x1, double x2, int edges) {
-    if (!TheMapDrawing().Start(MapView{r1, r2, x1, x2}, frameOptions.map, edges == 1)) {
+    if (!TheMapDrawing().Start(frameOptions.map, MapView{r1, r2, x1, x2}, edges == 1)) {
         return nullptr;
     }
     return TheMapDrawing().Pixels().data();
@@ -367,7 +367,7 @@ extern "C" double VantreelMapColumnRate(double r1, double r2, double x1, double 
 // and last frames. Computed once for each map.
 extern "C" const double* VantreelMapRuns() {
     static std::array<std::vector<double>, kMapKinds.size()> words;
-    std::vector<double>& mine = words[static_cast<std::size_t>(frameOptions.map)];
+    std::vector<double>& mine = words[static_cast<std::size_t>(*frameOptions.map.Builtin())];
     if (mine.empty()) {
         mine = RunWords(WholeMapRuns(frameOptions.map));
     }
@@ -425,7 +425,7 @@ extern "C" const double* VantreelWindows(int map) {
     words.clear();
     const std::optional<MapKind> chosen = PageMap(map);
     const std::vector<PeriodicWindow> none;
-    const std::vector<PeriodicWindow>& windows = chosen ? PeriodicWindows(*chosen) : none;
+    const std::vector<PeriodicWindow>& windows = chosen ? PeriodicWindows(Map::Of(*chosen)) : none;
     words.push_back(static_cast<double>(windows.size()));
     for (const PeriodicWindow& window : windows) {
         double letters = 0.0;
@@ -437,7 +437,7 @@ extern "C" const double* VantreelWindows(int map) {
                       window.onset, window.superstable, window.doubling});
     }
     const std::vector<double> noMergings;
-    const std::vector<double>& mergings = chosen ? BandMergings(*chosen) : noMergings;
+    const std::vector<double>& mergings = chosen ? BandMergings(Map::Of(*chosen)) : noMergings;
     words.push_back(static_cast<double>(mergings.size()));
     words.insert(words.end(), mergings.begin(), mergings.end());
     return words.data();
@@ -494,7 +494,7 @@ extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, doubl
     if (IsWholeMap(view)) {
         return VantreelMapRuns();
     }
-    words = RunWords(ViewMapRuns(view, frameOptions.map));
+    words = RunWords(ViewMapRuns(frameOptions.map, view));
     return words.data();
 }
 
