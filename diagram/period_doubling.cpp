@@ -93,7 +93,8 @@ double SuperstableRate(const Kernel& kernel, const Map& map, int n, double guess
 
 // The first rate above `from` in the map's r range where f_r^(2^n)(c) − c
 // changes sign, on a grid of kScanSteps over the range, refined by
-// bisection; NaN if none.
+// bisection; NaN if none. Rates where it is 0 or no number are passed over:
+// at a rate where f is x itself every point returns.
 constexpr int kScanSteps = 20000;
 constexpr int kScanBisections = 80;
 
@@ -103,17 +104,26 @@ double ScanForReturn(const Kernel& kernel, const Map& map, int n, double from) {
     const MapRanges& ranges = map.Ranges();
     const double width = (ranges.r2 - ranges.r1) / kScanSteps;
     const auto g = [&](double r) { return ReturnToTop(kernel, map, steps, r).g; };
-    double a = from;
-    double ga = g(a);
-    for (double b = from + width; b <= ranges.r2; b += width) {
+    double a = std::nan("");
+    double ga = 0.0;
+    for (int i = 1; i <= kScanSteps; ++i) {
+        const double b = from + width * i;
+        if (b > ranges.r2) {
+            break;
+        }
         const double gb = g(b);
-        if (std::isfinite(ga) && std::isfinite(gb) && (ga < 0.0) != (gb < 0.0)) {
+        if (!std::isfinite(gb) || gb == 0.0) {
+            continue;
+        }
+        if (a == a && (ga < 0.0) != (gb < 0.0)) {
             const bool rising = ga < 0.0;
+            double low = a;
+            double high = b;
             for (int k = 0; k < kScanBisections; ++k) {
-                const double middle = 0.5 * (a + b);
-                ((g(middle) < 0.0) == rising ? a : b) = middle;
+                const double middle = 0.5 * (low + high);
+                ((g(middle) < 0.0) == rising ? low : high) = middle;
             }
-            return 0.5 * (a + b);
+            return 0.5 * (low + high);
         }
         a = b;
         ga = gb;
