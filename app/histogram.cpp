@@ -37,18 +37,23 @@ Histogram CountHistogram(F rate, F start, const Map& map, const LongRun& run) {
     // On a cycle, counting goes on from where the long run's search left the
     // same orbit, on it; it has taken at least the warm-up's steps.
     const bool onCycle = run.kind.kind != MapColumnKind::Kind::Chaos && run.settledAfter >= kHistogramWarmUp;
-    return WithMap(map, [rate, start, onCycle, &run](const auto& kernel) {
+    const MapRanges& ranges = map.Ranges();
+    return WithMap(map, [rate, start, onCycle, &run, &ranges](const auto& kernel) {
         const auto r = static_cast<double>(rate);
         Histogram histogram;
         auto x = onCycle ? run.settledValue : static_cast<double>(start);
         for (int k = 0; !onCycle && k < kHistogramWarmUp; ++k) {
             x = kernel.Step(r, x);
         }
-        double lowest = 1.0;
-        double highest = 0.0;
-        for (int k = 0; k < kHistogramCounted; ++k) {
+        double lowest = ranges.x2;
+        double highest = ranges.x1;
+        // (an orbit that leaves the x range is counted up to there)
+        for (int k = 0; k < kHistogramCounted && InRange(ranges, x); ++k) {
             x = kernel.Step(r, x);
-            const auto column = static_cast<int>(x * kScale);
+            if (!InRange(ranges, x)) {
+                break;
+            }
+            const auto column = static_cast<int>((x - ranges.x1) / (ranges.x2 - ranges.x1) * kScale);
             ++histogram.counts[static_cast<std::size_t>(std::clamp(column, 0, kHistogramColumns - 1))];
             lowest = std::min(lowest, x);
             highest = std::max(highest, x);

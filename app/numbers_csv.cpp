@@ -87,8 +87,8 @@ std::string RateText(Rate rate) {
 std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map) {
     return WithPrecision(rate, [rate, start, twin, &map](auto r) {
         using F = decltype(r);
-        const OrbitOf<F> x = Orbit(map, r, StartOf<F>(start));
-        const OrbitOf<F> y = Orbit(map, r, StartOf<F>(TwinStart(start)));
+        const OrbitOf<F> x = Orbit(map, r, StartOf<F>(map.Ranges(), start));
+        const OrbitOf<F> y = Orbit(map, r, StartOf<F>(map.Ranges(), TwinStart(start)));
         const std::string rateText = RateText(rate);
         std::string out = twin ? "n,x,twin,distance,rate" : "n,x,rate";
         out += kRowEnd;

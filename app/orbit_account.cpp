@@ -31,10 +31,8 @@ std::vector<double> InPrecision(const std::vector<double>& values) {
     return out;
 }
 
-}  // namespace
-
 template <typename F>
-OrbitAccount TellOrbit(F rate, F start, const Map& map, const LongRun& run) {
+OrbitAccount TellOrbitInRange(F rate, F start, const Map& map, const LongRun& run) {
     using Says = OrbitAccount::Says;
     OrbitSummary shown = SummariseOrbit(rate, start, map);
     if (run.landedAt > 0) {
@@ -62,6 +60,15 @@ OrbitAccount TellOrbit(F rate, F start, const Map& map, const LongRun& run) {
             return {Says::LongCycle, 0, {run.lowest, run.highest}};
     }
     return {};
+}
+
+}  // namespace
+
+template <typename F>
+OrbitAccount TellOrbit(F rate, F start, const Map& map, const LongRun& run) {
+    OrbitAccount account = TellOrbitInRange(rate, start, map, run);
+    account.leftAt = OrbitLeaves(map.Ranges(), Orbit(map, rate, start));
+    return account;
 }
 template OrbitAccount TellOrbit(float rate, float start, const Map& map, const LongRun& run);
 template OrbitAccount TellOrbit(double rate, double start, const Map& map, const LongRun& run);

@@ -26,6 +26,9 @@ struct OrbitAccount {
     Says says = Says::Unsettled;
     int period = 0;
     std::vector<double> values;  // in the rate's number type, widened
+    // The step (1 to 72) at which the orbit shown leaves the map's x range or
+    // stops being a finite number, and is drawn no further; 0 if it stays.
+    int leftAt = 0;
 };
 
 // The account of the orbit from `start` at `rate`, whose long run is `run`,

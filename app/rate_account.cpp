@@ -4,7 +4,7 @@ RateAccount AccountOf(const Map& map, Rate rate, int start) {
     RateAccount account{map, rate, start, {}, {}, {}, {}, {}, {}, {}};
     WithPrecision(rate, [&map, start, &account](auto r) {
         using F = decltype(r);
-        const F x0 = StartOf<F>(start);
+        const F x0 = StartOf<F>(map.Ranges(), start);
         account.run = LongRunAt(map, r, x0);
         account.orbit = TellOrbit(r, x0, map, account.run);
         account.lyapunov = SummariseLyapunov(account.run.lambda);

@@ -187,10 +187,35 @@ int LandingStep(const Map& map, F rate, F start, F value) {
     });
 }
 
+// The first step (from 1) at which the orbit from `start` leaves the map's
+// x range over the diagram's warm-up and plotted values, or 0.
+template <typename F>
+int LeavingStep(const Map& map, F rate, F start) {
+    const MapRanges& ranges = map.Ranges();
+    return WithMap(map, [rate, start, &ranges](const auto& kernel) {
+        F x = start;
+        for (int step = 1; step <= kMapWarmUp + kMapPlotted; ++step) {
+            x = kernel.Step(rate, x);
+            if (!InRange(ranges, static_cast<double>(x))) {
+                return step;
+            }
+        }
+        return 0;
+    });
+}
+
 template <typename F>
 LongRun LongRunAt(const Map& map, F rate, F start) {
-    MapValuesOf<F> values = MapColumnValues(map, rate);
     LongRun run;
+    run.leftAt = LeavingStep(map, rate, static_cast<F>(map.OrbitStart()));
+    if (run.leftAt == 0) {
+        run.leftAt = LeavingStep(map, rate, start);
+    }
+    if (run.leftAt > 0) {
+        run.lambda = std::numeric_limits<double>::quiet_NaN();
+        return run;
+    }
+    MapValuesOf<F> values = MapColumnValues(map, rate);
     run.lambda = LyapunovOf(map, rate, values);
     if (LandedOnRepeller(values, run.lambda) && start != static_cast<F>(map.OrbitStart())) {
         values = MapColumnValues(map, rate, start);

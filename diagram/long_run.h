@@ -68,6 +68,11 @@ struct LongRun {
     // ½ → 1 → 0; the tent map at r = 4 doubles x, which shifts its binary
     // digits out until it is 0. Then λ is that point's, told as such.
     int landedAt = 0;
+    // The step (from 1) at which the orbit from the map's OrbitStart, or
+    // from the start, left the map's x range or stopped being a finite
+    // number, or 0 if it stays. Then λ is NaN (no number: the orbit has no
+    // long run to measure) and nothing else is told.
+    int leftAt = 0;
 };
 
 // F is the rate's number type: float for the sweep's frames, whose λ and

@@ -45,7 +45,9 @@ LyapunovSummary SummariseLyapunov(double lambda) {
     LyapunovSummary summary;
     summary.lambda = lambda;
     summary.growth = std::exp(lambda);
-    if (std::isinf(lambda)) {
+    if (std::isnan(lambda)) {
+        summary.kind = Kind::Undefined;
+    } else if (std::isinf(lambda)) {
         summary.kind = Kind::Meets;
     } else if (std::fabs(lambda) < kLyapunovEdge) {
         summary.kind = Kind::Edge;

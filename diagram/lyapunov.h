@@ -31,8 +31,9 @@ template <typename F>
 struct LyapunovSummary {
     // −∞; at most −kLyapunovEdge; nearer 0; at least kLyapunovEdge; λ of a
     // repelling fixed point that the orbit has landed on exactly (the
-    // account's, LongRun::landedAt)
-    enum class Kind { Meets, Order, Edge, Chaos, Repels };
+    // account's, LongRun::landedAt); no value, NaN, for an orbit that leaves
+    // the map's x range (LongRun::leftAt)
+    enum class Kind { Meets, Order, Edge, Chaos, Repels, Undefined };
     Kind kind = Kind::Meets;
     double lambda = 0.0;
     double growth = 0.0;  // e^λ: how much a small distance grows in a step

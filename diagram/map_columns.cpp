@@ -355,7 +355,7 @@ std::array<double, kMapWidth> DrawMapColumns(const Map& map, const MapView& view
                                              const std::array<double, kMapWidth>& rates, CColor* pixels) {
     std::array<double, kMapWidth> lyapunov{};
     WithMap(map, [&](const auto& kernel) {
-        DrawDeepColumns(kernel, map.OrbitStart(), view, MapViewCounts(view), rates, 0, kMapWidth, pixels,
+        DrawDeepColumns(kernel, map.OrbitStart(), view, MapViewCounts(map, view), rates, 0, kMapWidth, pixels,
                         lyapunov.data());
     });
     return lyapunov;
@@ -385,13 +385,13 @@ void DrawMapAsRgba(const Map& map, const MapView& view, std::vector<CColor>& pix
 }
 
 bool MapDrawing::Start(const Map& map, const MapView& view, bool edges) {
-    if (!IsValidMapView(view)) {
+    if (!IsValidMapView(map, view)) {
         return false;
     }
     view_ = view;
     map_ = map;
     edges_ = edges;
-    counts_ = MapViewCounts(view);
+    counts_ = MapViewCounts(map, view);
     if (IsWholeMap(view) || counts_.warmUp + counts_.plotted <= kMapWarmUp + kMapPlotted) {
         DrawMapAsRgba(map, view, pixels_, edges);
         next_ = kMapWidth;

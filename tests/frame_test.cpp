@@ -83,7 +83,7 @@ TEST(Cobweb, TheStaircaseRisesFromTheStartAndEndsOnTheFixedPoint) {
     const float rate = 2.8F;
     DrawFrame(rate, {FrameView::Cobweb, 200, false});
     // The first step stands on the bottom row at x0 = 0.2.
-    EXPECT_EQ(At(CobwebColumn(0.2F), 719), kWhite);
+    EXPECT_EQ(At(CobwebColumn(Map::Logistic().Ranges(), 0.2F), 719), kWhite);
     const double fixed = 1.0 - 1.0 / 2.8;
     EXPECT_EQ(At(static_cast<int>(fixed * 719), static_cast<int>((1.0 - fixed) * 719)), kWhite);
     // Only the three colours of the cobweb, and no twin.

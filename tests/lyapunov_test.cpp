@@ -96,7 +96,8 @@ TEST(Lyapunov, AZoomedViewsColumnsGiveTheExponentOfTheirOwnDoubleValues) {
             const std::array<double, kMapWidth> lyapunov =
                 DrawMapColumns(Map::Of(map), view, rates, pixels.data());
             for (std::size_t c = 0; c < rates.size(); c += 37) {
-                const double expected = Lyapunov(Map::Of(map), rates[c], MapViewCounts(view));
+                const double expected =
+                    Lyapunov(Map::Of(map), rates[c], MapViewCounts(Map::Logistic(), view));
                 ASSERT_NEAR(lyapunov[c], expected, 1e-9) << MapId(map) << " " << view.r1 << ", column " << c;
             }
         }
@@ -110,7 +111,7 @@ std::vector<double> ColumnValues(const MapView& view, int c, MapKind map) {
         const MapValues values = MapColumnValues(Map::Of(map), SweepRate(2 * c));
         return {values.begin(), values.end()};
     }
-    return MapColumnValues(Map::Of(map), MapColumnRate(view, c), MapViewCounts(view));
+    return MapColumnValues(Map::Of(map), MapColumnRate(view, c), MapViewCounts(Map::Logistic(), view));
 }
 
 // λ of column `c` of `view`, in the precision of its values.
@@ -118,7 +119,7 @@ double ColumnLyapunov(const MapView& view, int c, MapKind map) {
     if (IsWholeMap(view)) {
         return Lyapunov(Map::Of(map), SweepRate(2 * c));
     }
-    return Lyapunov(Map::Of(map), MapColumnRate(view, c), MapViewCounts(view));
+    return Lyapunov(Map::Of(map), MapColumnRate(view, c), MapViewCounts(Map::Logistic(), view));
 }
 
 // The diagram one column at a time, as plainly as it can be said: each

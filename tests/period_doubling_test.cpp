@@ -188,7 +188,7 @@ TEST(PeriodDoubling, EveryRowHasTheViewOfItsNeighbours) {
         EXPECT_DOUBLE_EQ(view.x1 + view.x2, 1.0) << "row " << n;
         EXPECT_NEAR(view.x2 - view.x1, std::pow(2.502907875, 1.0 - static_cast<double>(n)), 1e-12)
             << "row " << n;
-        EXPECT_TRUE(IsValidMapView(view)) << "row " << n;
+        EXPECT_TRUE(IsValidMapView(Map::Logistic(), view)) << "row " << n;
     }
 }
 

@@ -58,7 +58,7 @@ TEST(RateMap, TheWholeMapsColumnsStandForPairsOfSweepFramesOnTheOrbitsRows) {
         EXPECT_EQ(MapColumnRate(whole, column), SweepRate(2 * column)) << column;
     }
     for (const float v : {0.0F, 0.25F, 0.5129F, 0.8F, 1.0F}) {
-        EXPECT_EQ(MapRow(whole, v), OrbitRow(v)) << v;
+        EXPECT_EQ(MapRow(whole, v), OrbitRow(Map::Logistic().Ranges(), v)) << v;
     }
     // Column 800 is frame 1600, r = 3.2: the 2-cycle's rows and no others.
     const std::vector<CColor> pixels = DrawMap(Map::Logistic(), whole);
@@ -81,7 +81,8 @@ TEST(RateMap, AZoomedViewSpansItsRatesAndValuesCornerToCorner) {
     // Only the values inside the view are plotted, on the view's rows: of the
     // 2-cycle at r = 3.2, the lower value alone.
     const MapView lowerHalf{3.2, 3.21, 0.4, 0.6};
-    const std::vector<double> values = MapColumnValues(Map::Logistic(), 3.2, MapViewCounts(lowerHalf));
+    const std::vector<double> values =
+        MapColumnValues(Map::Logistic(), 3.2, MapViewCounts(Map::Logistic(), lowerHalf));
     const double low = std::min(values[values.size() - 1], values[values.size() - 2]);
     EXPECT_EQ(LitRows(DrawMap(Map::Logistic(), lowerHalf), 0),
               (std::set<int>{static_cast<int>((0.6 - low) / (0.6 - 0.4) * 719)}));
@@ -109,7 +110,7 @@ TEST(RateMap, OnlyViewsInsideTheSquareAndNotTooNarrowAreValid) {
         {{3, 3.5, 0, NAN}, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsValidMapView(c.view), c.valid)
+        EXPECT_EQ(IsValidMapView(Map::Logistic(), c.view), c.valid)
             << c.view.r1 << ", " << c.view.r2 << ", " << c.view.x1 << ", " << c.view.x2;
     }
 }
@@ -151,7 +152,7 @@ TEST(RateMap, AViewsCountsGrowWithItsDepth) {
          kMapMostPlotted},
     };
     for (const auto& c : cases) {
-        const MapCounts counts = MapViewCounts(c.view);
+        const MapCounts counts = MapViewCounts(Map::Logistic(), c.view);
         EXPECT_EQ(counts.warmUp, c.warmUp) << c.view.r1 << "–" << c.view.r2;
         EXPECT_EQ(counts.plotted, c.plotted) << c.view.r1 << "–" << c.view.r2;
         EXPECT_EQ(counts.plotted % 8, 0);
@@ -164,7 +165,7 @@ TEST(RateMap, AViewsCountsGrowWithItsDepth) {
 TEST(RateMap, AViewAtTheEndOfTheCascadeShowsItsBranchesSharp) {
     constexpr double kEnd = 3.569945671870944;
     const MapView view{kEnd - 5e-11, kEnd + 5e-11, 0.49, 0.51};
-    ASSERT_TRUE(IsValidMapView(view));
+    ASSERT_TRUE(IsValidMapView(Map::Logistic(), view));
     std::set<double> rates;
     for (int column = 0; column < kMapWidth; ++column) {
         rates.insert(MapColumnRate(view, column));

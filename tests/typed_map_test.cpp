@@ -12,6 +12,7 @@
 #include "app/frame.h"
 #include "app/histogram.h"
 #include "app/numbers_csv.h"
+#include "app/rate_account.h"
 #include "diagram/lyapunov.h"
 #include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
@@ -121,10 +122,12 @@ TEST(TypedMap, TheTypedLogisticMapsDiagramIsTheBuiltInOnes) {
         EXPECT_EQ(WithoutLambda(typed), WithoutLambda(builtIn)) << view.r1 << " " << view.r2;
         for (int c = 0; c < kMapWidth; c += 7) {
             const double rate = MapColumnRate(view, c);
-            const double expected = IsWholeMap(view) ? Lyapunov(Map::Logistic(), static_cast<float>(rate))
-                                                     : Lyapunov(Map::Logistic(), rate, MapViewCounts(view));
-            const double got = IsWholeMap(view) ? Lyapunov(TypedLogistic(), static_cast<float>(rate))
-                                                : Lyapunov(TypedLogistic(), rate, MapViewCounts(view));
+            const double expected =
+                IsWholeMap(view) ? Lyapunov(Map::Logistic(), static_cast<float>(rate))
+                                 : Lyapunov(Map::Logistic(), rate, MapViewCounts(Map::Logistic(), view));
+            const double got = IsWholeMap(view)
+                                   ? Lyapunov(TypedLogistic(), static_cast<float>(rate))
+                                   : Lyapunov(TypedLogistic(), rate, MapViewCounts(Map::Logistic(), view));
             if (std::isinf(expected)) {
                 EXPECT_EQ(got, expected) << "column " << c;
             } else {
@@ -228,6 +231,78 @@ TEST(TypedMap, AMapWithTwoHumpsOrNoneHasNoDoublingTable) {
         EXPECT_EQ(cascade.refused, c.reason) << c.text;
         EXPECT_EQ(cascade.rates[1], 0.0) << c.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Orbits that leave the map's x range: to a finite value above or below it
+// (drawn to the picture's top or bottom row), to NaN or to ∞ (not drawn on).
+struct Leaving {
+    const char* text;
+    MapRanges ranges;
+    double rate;
+    int leftAt;         // the step at which the orbit from ½ leaves
+    std::size_t drawn;  // its segments drawn
+    int lastRow;        // the last drawn segment's end row, or -1 for none
+};
+constexpr Leaving kLeaving[] = {
+    {"r*x*(1-x)", {0.0, 5.0, 0.0, 1.0}, 4.5, 1, 1, 0},                      // 1.125, above
+    {"r*x - 2", {0.0, 4.0, 0.0, 1.0}, 1.0, 1, 1, kScreenHeight - 1},        // −1.5, below
+    {"r*sqrt(x-0.5)", {0.0, 4.0, 0.0, 1.0}, 2.0, 2, 1, kScreenHeight - 1},  // 0, then NaN
+    {"x*exp(1000*r*x)", {0.0, 4.0, 0.0, 1.0}, 4.0, 1, 0, -1},               // ∞
+};
+
+TEST(LeavingOrbit, IsDrawnToTheEdgeAndEndsThere) {
+    for (const Leaving& c : kLeaving) {
+        const Map map = Typed(c.text, c.ranges.r1, c.ranges.r2, c.ranges.x1, c.ranges.x2);
+        const OrbitPolyline segments = OrbitSegments(map, c.rate, 0.5);
+        ASSERT_EQ(segments.size(), c.drawn) << c.text;
+        for (const Segment& s : segments) {
+            for (const std::int32_t row : {s.y1, s.y2}) {
+                EXPECT_GE(row, 0) << c.text;
+                EXPECT_LT(row, kScreenHeight) << c.text;
+            }
+            EXPECT_LE(s.x2, kScreenWidth - 1) << c.text;
+        }
+        if (c.lastRow >= 0) {
+            EXPECT_EQ(segments.back().y2, c.lastRow) << c.text;
+            EXPECT_LT(segments.back().x2 - segments.back().x1, kSegmentWidth + 1) << c.text;
+        }
+        EXPECT_EQ(OrbitLeaves(map.Ranges(), Orbit(map, c.rate, 0.5)), c.leftAt) << c.text;
+    }
+}
+
+// Every view draws such an orbit inside the buffer (the sanitizers' build
+// holds each write to it), and the account says where it left; λ is then no
+// number, never a wrong one.
+TEST(LeavingOrbit, EveryViewStaysInTheBufferAndTheAccountSaysWhereItLeft) {
+    const ScreenBuffer buffer(kScreenWidth, kScreenHeight, CColor(0, 0, 0, 255));
+    for (const Leaving& c : kLeaving) {
+        const Map map = Typed(c.text, c.ranges.r1, c.ranges.r2, c.ranges.x1, c.ranges.x2);
+        for (const FrameView view : {FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
+                                     FrameView::Distance, FrameView::Renormalisation}) {
+            for (const int iterate : {1, 3}) {
+                DrawFrame(AnyRate(c.rate), FrameOptions{view, kDefaultStart, true, map, iterate});
+            }
+        }
+        if (c.lastRow >= 0) {
+            DrawFrame(AnyRate(c.rate), FrameOptions{FrameView::Orbit, kDefaultStart, false, map, 1});
+            const OrbitPolyline segments = OrbitSegments(map, c.rate, 0.5);
+            EXPECT_EQ(screen.GetPixel(segments.back().x2, segments.back().y2), kLineColor) << c.text;
+        }
+        const RateAccount account = AccountOf(map, AnyRate(c.rate), kDefaultStart);
+        EXPECT_EQ(account.orbit.leftAt, c.leftAt) << c.text;
+        EXPECT_EQ(account.run.leftAt, c.leftAt) << c.text;
+        EXPECT_TRUE(std::isnan(account.run.lambda)) << c.text;
+        EXPECT_EQ(account.lyapunov.kind, LyapunovSummary::Kind::Undefined) << c.text;
+        const std::vector<CColor> diagram = DrawMap(map, WholeView(map));
+        EXPECT_EQ(diagram.size(), std::size_t{kMapWidth} * kMapPictureHeight) << c.text;
+    }
+    // An orbit that stays says so.
+    EXPECT_EQ(AccountOf(Map::Logistic(), AnyRate(3.7), kDefaultStart).orbit.leftAt, 0);
+    EXPECT_EQ(AccountOf(Map::Logistic(), AnyRate(3.7), kDefaultStart).run.leftAt, 0);
 }
 
 }  // namespace

@@ -209,7 +209,8 @@ extern "C" const double* VantreelTwinSummary(double rate) {
     const RateAccount& account = AccountAt(rate);
     const TwinSummary& summary = account.twin;
     const int twin = TwinStart(frameOptions.start);
-    words = {account.rate.single ? StartOf<float>(twin) : StartOf<double>(twin),
+    words = {account.rate.single ? StartOf<float>(frameOptions.map.Ranges(), twin)
+                                 : StartOf<double>(frameOptions.map.Ranges(), twin),
              static_cast<double>(summary.partsAt),
              summary.largest,
              summary.closer ? 1.0 : 0.0,
@@ -277,8 +278,10 @@ extern "C" const double* VantreelStarts(double rate) {
     static std::array<double, 2> starts{};
     const int twin = TwinStart(frameOptions.start);
     starts = AnyRate(rate).single
-                 ? std::array<double, 2>{StartOf<float>(frameOptions.start), StartOf<float>(twin)}
-                 : std::array<double, 2>{StartOf<double>(frameOptions.start), StartOf<double>(twin)};
+                 ? std::array<double, 2>{StartOf<float>(frameOptions.map.Ranges(), frameOptions.start),
+                                         StartOf<float>(frameOptions.map.Ranges(), twin)}
+                 : std::array<double, 2>{StartOf<double>(frameOptions.map.Ranges(), frameOptions.start),
+                                         StartOf<double>(frameOptions.map.Ranges(), twin)};
     return starts.data();
 }
 
@@ -325,7 +328,7 @@ extern "C" const CColor* VantreelPixels() { return screen.pixels; }
 extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2, int edges) {
     static std::vector<CColor> pixels;
     const MapView view{r1, r2, x1, x2};
-    if (!IsValidMapView(view)) {
+    if (!IsValidMapView(frameOptions.map, view)) {
         return nullptr;
     }
     DrawMapAsRgba(frameOptions.map, view, pixels, edges == 1);
@@ -466,7 +469,7 @@ extern "C" const char* VantreelOrbitCsv(double rate) {
 extern "C" const char* VantreelMapCsv(double r1, double r2, double x1, double x2) {
     static std::string text;
     const MapView view{r1, r2, x1, x2};
-    if (!IsValidMapView(view)) {
+    if (!IsValidMapView(frameOptions.map, view)) {
         return nullptr;
     }
     text = MapCsv(view, frameOptions.map);
@@ -488,7 +491,7 @@ extern "C" const char* VantreelDoublingCsv() {
 extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, double x2) {
     static std::vector<double> words;
     const MapView view{r1, r2, x1, x2};
-    if (!IsValidMapView(view)) {
+    if (!IsValidMapView(frameOptions.map, view)) {
         return nullptr;
     }
     if (IsWholeMap(view)) {
