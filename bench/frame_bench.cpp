@@ -168,6 +168,17 @@ void Diagram(benchmark::State& state, const MapView& view, MapKind map) {
     }
 }
 
+// The logistic map typed as a formula, run by its program: the whole map
+// and a zoomed view, beside the built-in's.
+void TypedDiagram(benchmark::State& state, const MapView& view) {
+    const Map typed = *Map::FromFormula("r*x*(1-x)", 0.0, 4.0, 0.0, 1.0).map;
+    std::vector<CColor> pixels;
+    for (auto _ : state) {
+        DrawMap(typed, view, pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
 // The course's figures, each drawn whole: the histogram's 101,000 steps, the
 // cobweb of f⁸ through every column, and where f⁸ meets the diagonal.
 void DrawFigure(benchmark::State& state, const FrameOptions& options, float rate) {
@@ -238,6 +249,10 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
             benchmark::RegisterBenchmark(diagram.name, Diagram, diagram.view, diagram.map)
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark("diagram/typed_whole", TypedDiagram, MapView{})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("diagram/typed_zoomed", TypedDiagram, MapView{3.82, 3.87, 0.0, 1.0})
+            ->Unit(benchmark::kMillisecond);
         FrameOptions histogram;
         histogram.view = FrameView::Histogram;
         FrameOptions cobweb;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "diagram/edges.h"
@@ -169,7 +170,13 @@ std::array<double, kMapWidth> DrawColumns(const Kernel& kernel, float start, con
     std::memcpy(rate.data(), rates.data(), sizeof rate);
     std::array<Floats, kVectors> x{};
     x.fill(Floats{} + start);
-    for (int first = 0; first < kVectors; first += kWarmUpVectors) {
+    if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
+        // A typed map's program steps every column at once.
+        for (int k = 0; k < kMapWarmUp; ++k) {
+            kernel.StepLanes(rate.data(), x.data(), kVectors);
+        }
+    }
+    for (int first = 0; first < kVectors && !std::is_same_v<Kernel, FormulaKernel>; first += kWarmUpVectors) {
         Floats r[kWarmUpVectors];
         Floats chain[kWarmUpVectors];
         for (int v = 0; v < kWarmUpVectors; ++v) {
@@ -255,9 +262,13 @@ void DeepBlock(const Kernel& kernel, double start, const MapView& view, MapCount
         chain[v] = Doubles{} + start;
     }
     for (int k = 0; k < counts.warmUp; ++k) {
+        if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
+            kernel.StepLanes(r, chain, kDeepVectors);
+        } else {
 #pragma GCC unroll 8
-        for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-            chain[v] = kernel.Step(r[v], chain[v]);
+            for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+                chain[v] = kernel.Step(r[v], chain[v]);
+            }
         }
     }
     Doubles product[kDeepVectors][2];

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "formula/derivatives.h"
@@ -151,6 +152,9 @@ struct FormulaKernel::Evaluators {
     formula::Evaluator<Floats> lanes;
     formula::Evaluator<Doubles> wideLanes;
     formula::Differentiator derivatives;
+    // Evaluators for runs of many vectors, made on the first such run.
+    std::optional<formula::Evaluator<Floats>> manyLanes;
+    std::optional<formula::Evaluator<Doubles>> manyWideLanes;
 };
 
 FormulaKernel::FormulaKernel(const formula::Program& program)
@@ -172,3 +176,24 @@ Doubles FormulaKernel::Slope(Doubles rate, Doubles x) const {
 }
 
 MapDerivatives FormulaKernel::At(double rate, double x) const { return evaluators_->derivatives.At(rate, x); }
+
+namespace {
+
+template <typename V>
+void RunMany(std::optional<formula::Evaluator<V>>& evaluator, const formula::Program& program, const V* rate,
+             V* x, int count) {
+    if (!evaluator || evaluator->Capacity() < count) {
+        evaluator.emplace(program, count);
+    }
+    evaluator->Run(rate, x, x, count);
+}
+
+}  // namespace
+
+void FormulaKernel::StepLanes(const Floats* rate, Floats* x, int count) const {
+    RunMany(evaluators_->manyLanes, *program_, rate, x, count);
+}
+
+void FormulaKernel::StepLanes(const Doubles* rate, Doubles* x, int count) const {
+    RunMany(evaluators_->manyWideLanes, *program_, rate, x, count);
+}

@@ -129,6 +129,12 @@ public:
     [[nodiscard]] Doubles Slope(Doubles rate, Doubles x) const;
     [[nodiscard]] MapDerivatives At(double rate, double x) const;
 
+    // x[i] <- f(rate[i], x[i]) for i < count: `count` vectors of lanes a run
+    // of the program, each instruction one pass over all of them, the same
+    // bits as a vector at a time.
+    void StepLanes(const Floats* rate, Floats* x, int count) const;
+    void StepLanes(const Doubles* rate, Doubles* x, int count) const;
+
 private:
     struct Evaluators;
     const formula::Program* program_;
