@@ -7,14 +7,15 @@
 #include "maps/map.h"
 #include "sdl/color.h"
 
-// The logistic map x <- r·x·(1 − x), plotted from x = 0.5 as a polyline of
-// kSegments segments across a kScreenWidth × kScreenHeight picture.
+// A map's orbit (for the logistic map x <- r·x·(1 − x), from x = 0.5),
+// plotted as a polyline of kSegments segments across a kScreenWidth ×
+// kScreenHeight picture whose rows span the map's x range.
 
 constexpr int kScreenWidth = 721;  // 72 segments of 10 pixels end on column 720
 constexpr int kScreenHeight = 720;
 constexpr int kSegments = 72;
 constexpr int kSegmentWidth = 10;
-constexpr float kInitialOrbitValue = 0.5F;
+constexpr float kInitialOrbitValue = 0.5F;  // the built-in maps' top (Map::OrbitStart)
 constexpr float kRateStep = 0.002F;
 constexpr float kRateLimit = 4.0F;
 // Frames in one sweep of the rate, 0 to just under the limit: what stepping

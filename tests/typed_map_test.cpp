@@ -290,7 +290,9 @@ TEST(LeavingOrbit, EveryViewStaysInTheBufferAndTheAccountSaysWhereItLeft) {
         if (c.lastRow >= 0) {
             DrawFrame(AnyRate(c.rate), FrameOptions{FrameView::Orbit, kDefaultStart, false, map, 1});
             const OrbitPolyline segments = OrbitSegments(map, c.rate, 0.5);
-            EXPECT_EQ(screen.GetPixel(segments.back().x2, segments.back().y2), kLineColor) << c.text;
+            const auto at = static_cast<std::size_t>(segments.back().y2) * kScreenWidth +
+                            static_cast<std::size_t>(segments.back().x2);
+            EXPECT_EQ(buffer.Pixels()[at], kLineColor) << c.text;
         }
         const RateAccount account = AccountOf(map, AnyRate(c.rate), kDefaultStart);
         EXPECT_EQ(account.orbit.leftAt, c.leftAt) << c.text;
