@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "diagram/edges.h"
 #include "diagram/lyapunov.h"
 #include "maps/lanes.h"
-#include "maps/maps.h"
+#include "maps/map.h"
 #include "maps/orbit.h"
 
 namespace {
@@ -77,9 +78,9 @@ template <bool kDivide>
 // counted on its row in `hits` (row-major, kPlotColumns counts a row), and
 // λ of each column written to `lambda`. Every loop inside a step is unrolled,
 // so that the block's state stays in registers.
-template <typename Map, bool kDivide>
-void PlotBlock(const MapView& view, const Floats* rate, const Floats* x, std::uint16_t* hits,
-               double* lambda) {
+template <bool kDivide, typename Kernel>
+void PlotBlock(const Kernel& kernel, const MapView& view, const Floats* rate, const Floats* x,
+               std::uint16_t* hits, double* lambda) {
     Floats r[kPlotVectors];
     Floats chain[kPlotVectors];
     Doubles wideRate[kPairs];
@@ -110,14 +111,14 @@ void PlotBlock(const MapView& view, const Floats* rate, const Floats* x, std::ui
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
-                chain[v] = Map::Step(r[v], chain[v]);
+                chain[v] = kernel.Step(r[v], chain[v]);
             }
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
                 const Doubles low = Widen<0>(chain[v]);
                 const Doubles high = Widen<1>(chain[v]);
-                product[j % 2][2 * v] *= Map::Slope(wideRate[2 * v], low);
-                product[j % 2][2 * v + 1] *= Map::Slope(wideRate[2 * v + 1], high);
+                product[j % 2][2 * v] *= kernel.Slope(wideRate[2 * v], low);
+                product[j % 2][2 * v + 1] *= kernel.Slope(wideRate[2 * v + 1], high);
                 const Ints at =
                     Truncate(RowsOf<kDivide>(low, view), RowsOf<kDivide>(high, view)) * kPlotColumns +
                     Ints{0, 1, 2, 3} + static_cast<int>(v) * kFloatLanes;
@@ -150,10 +151,10 @@ void PlotBlock(const MapView& view, const Floats* rate, const Floats* x, std::ui
     }
 }
 
-// DrawMapColumns for the map `Map`.
-template <typename Map>
-std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<float, kMapWidth>& rates,
-                                          CColor* pixels) {
+// DrawMapColumns for the map's kernel, its orbits from `start`.
+template <typename Kernel>
+std::array<double, kMapWidth> DrawColumns(const Kernel& kernel, float start, const MapView& view,
+                                          const std::array<float, kMapWidth>& rates, CColor* pixels) {
     // A pixel holds at most every plotted value of its column.
     static const std::array<CColor, kMapPlotted + 1> shades = [] {
         std::array<CColor, kMapPlotted + 1> table{};
@@ -168,8 +169,14 @@ std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<
     std::array<Floats, kVectors> rate{};
     std::memcpy(rate.data(), rates.data(), sizeof rate);
     std::array<Floats, kVectors> x{};
-    x.fill(Floats{} + kInitialOrbitValue);
-    for (int first = 0; first < kVectors; first += kWarmUpVectors) {
+    x.fill(Floats{} + start);
+    if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
+        // A typed map's program steps every column at once.
+        for (int k = 0; k < kMapWarmUp; ++k) {
+            kernel.StepLanes(rate.data(), x.data(), kVectors);
+        }
+    }
+    for (int first = 0; first < kVectors && !std::is_same_v<Kernel, FormulaKernel>; first += kWarmUpVectors) {
         Floats r[kWarmUpVectors];
         Floats chain[kWarmUpVectors];
         for (int v = 0; v < kWarmUpVectors; ++v) {
@@ -179,7 +186,7 @@ std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<
         for (int k = 0; k < kMapWarmUp; ++k) {
 #pragma GCC unroll 8
             for (int v = 0; v < kWarmUpVectors; ++v) {
-                chain[v] = Map::Step(r[v], chain[v]);
+                chain[v] = kernel.Step(r[v], chain[v]);
             }
         }
         for (int v = 0; v < kWarmUpVectors; ++v) {
@@ -194,9 +201,9 @@ std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<
         hits.fill(0);
         const int vector = first / kFloatLanes;
         if (divide) {
-            PlotBlock<Map, true>(view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
+            PlotBlock<true>(kernel, view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
         } else {
-            PlotBlock<Map, false>(view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
+            PlotBlock<false>(kernel, view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
         }
         // Most of a block's rows are empty: those are written black at once.
         static const std::array<CColor, kPlotColumns> black = [] {
@@ -244,20 +251,24 @@ constexpr int kDeepVectors = 4;
 constexpr int kDeepColumns = kDeepVectors * kDoubleLanes;
 static_assert(kMapWidth % kDeepColumns == 0, "whole blocks of columns");
 
-template <typename Map>
-void DeepBlock(const MapView& view, MapCounts counts, const double* rates, std::uint32_t* hits,
-               double* lambda) {
+template <typename Kernel>
+void DeepBlock(const Kernel& kernel, double start, const MapView& view, MapCounts counts, const double* rates,
+               std::uint32_t* hits, double* lambda) {
     Doubles r[kDeepVectors];
     Doubles chain[kDeepVectors];
 #pragma GCC unroll 8
     for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
         r[v] = Doubles{rates[2 * v], rates[2 * v + 1]};
-        chain[v] = Doubles{} + static_cast<double>(kInitialOrbitValue);
+        chain[v] = Doubles{} + start;
     }
     for (int k = 0; k < counts.warmUp; ++k) {
+        if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
+            kernel.StepLanes(r, chain, kDeepVectors);
+        } else {
 #pragma GCC unroll 8
-        for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-            chain[v] = Map::Step(r[v], chain[v]);
+            for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+                chain[v] = kernel.Step(r[v], chain[v]);
+            }
         }
     }
     Doubles product[kDeepVectors][2];
@@ -277,8 +288,8 @@ void DeepBlock(const MapView& view, MapCounts counts, const double* rates, std::
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-                chain[v] = Map::Step(r[v], chain[v]);
-                product[v][j % 2] *= Map::Slope(r[v], chain[v]);
+                chain[v] = kernel.Step(r[v], chain[v]);
+                product[v][j % 2] *= kernel.Slope(r[v], chain[v]);
                 const Doubles row = RowsOf<true>(chain[v], view);
 #pragma GCC unroll 2
                 for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
@@ -299,11 +310,12 @@ void DeepBlock(const MapView& view, MapCounts counts, const double* rates, std::
     }
 }
 
-// The columns `first` to `last` (whole blocks) of a zoomed view for the map
-// `Map`, with `counts` values: their pixels and λ.
-template <typename Map>
-void DrawDeepColumns(const MapView& view, MapCounts counts, const std::array<double, kMapWidth>& rates,
-                     std::size_t first, std::size_t last, CColor* pixels, double* lyapunov) {
+// The columns `first` to `last` (whole blocks) of a zoomed view for the
+// map's kernel, from `start`, with `counts` values: their pixels and λ.
+template <typename Kernel>
+void DrawDeepColumns(const Kernel& kernel, double start, const MapView& view, MapCounts counts,
+                     const std::array<double, kMapWidth>& rates, std::size_t first, std::size_t last,
+                     CColor* pixels, double* lyapunov) {
     // MapShade is white from 64 values on.
     constexpr std::uint32_t kWhiteFrom = 64;
     static const std::array<CColor, kWhiteFrom + 1> shades = [] {
@@ -316,7 +328,7 @@ void DrawDeepColumns(const MapView& view, MapCounts counts, const std::array<dou
     std::array<std::uint32_t, std::size_t{kMapHeight + 1} * kDeepColumns> hits{};
     for (std::size_t block = first; block < last; block += kDeepColumns) {
         hits.fill(0);
-        DeepBlock<Map>(view, counts, &rates[block], hits.data(), &lyapunov[block]);
+        DeepBlock(kernel, start, view, counts, &rates[block], hits.data(), &lyapunov[block]);
         for (std::size_t row = 0; row < kMapHeight; ++row) {
             for (std::size_t c = 0; c < kDeepColumns; ++c) {
                 pixels[row * kMapWidth + block + c] =
@@ -344,22 +356,23 @@ void SwapRedAndBlue(CColor* pixels, std::size_t count) {
 
 }  // namespace
 
-std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<float, kMapWidth>& rates,
-                                             CColor* pixels, MapKind map) {
-    return WithMap(map, [&](auto kind) { return DrawColumns<decltype(kind)>(view, rates, pixels); });
+std::array<double, kMapWidth> DrawMapColumns(const Map& map, const MapView& view,
+                                             const std::array<float, kMapWidth>& rates, CColor* pixels) {
+    const auto start = static_cast<float>(map.OrbitStart());
+    return WithMap(map, [&](const auto& kernel) { return DrawColumns(kernel, start, view, rates, pixels); });
 }
 
-std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<double, kMapWidth>& rates,
-                                             CColor* pixels, MapKind map) {
+std::array<double, kMapWidth> DrawMapColumns(const Map& map, const MapView& view,
+                                             const std::array<double, kMapWidth>& rates, CColor* pixels) {
     std::array<double, kMapWidth> lyapunov{};
-    WithMap(map, [&](auto kind) {
-        DrawDeepColumns<decltype(kind)>(view, MapViewCounts(view), rates, 0, kMapWidth, pixels,
-                                        lyapunov.data());
+    WithMap(map, [&](const auto& kernel) {
+        DrawDeepColumns(kernel, map.OrbitStart(), view, MapViewCounts(map, view), rates, 0, kMapWidth, pixels,
+                        lyapunov.data());
     });
     return lyapunov;
 }
 
-void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
+void DrawMap(const Map& map, const MapView& view, std::vector<CColor>& pixels, bool edges) {
     pixels.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
     std::array<double, kMapWidth> lyapunov{};
     if (IsWholeMap(view)) {
@@ -367,31 +380,31 @@ void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool
         for (int column = 0; column < kMapWidth; ++column) {
             rates[static_cast<std::size_t>(column)] = SweepRate(2 * column);
         }
-        lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
+        lyapunov = DrawMapColumns(map, view, rates, pixels.data());
     } else {
-        lyapunov = DrawMapColumns(view, ZoomedRates(view), pixels.data(), map);
+        lyapunov = DrawMapColumns(map, view, ZoomedRates(view), pixels.data());
     }
     DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
     if (edges) {
-        DrawMapEdges(view, pixels.data(), map);
+        DrawMapEdges(map, view, pixels.data());
     }
 }
 
-void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
-    DrawMap(view, pixels, map, edges);
+void DrawMapAsRgba(const Map& map, const MapView& view, std::vector<CColor>& pixels, bool edges) {
+    DrawMap(map, view, pixels, edges);
     SwapRedAndBlue(pixels.data(), pixels.size());
 }
 
-bool MapDrawing::Start(const MapView& view, MapKind map, bool edges) {
-    if (!IsValidMapView(view)) {
+bool MapDrawing::Start(const Map& map, const MapView& view, bool edges) {
+    if (!IsValidMapView(map, view)) {
         return false;
     }
     view_ = view;
     map_ = map;
     edges_ = edges;
-    counts_ = MapViewCounts(view);
+    counts_ = MapViewCounts(map, view);
     if (IsWholeMap(view) || counts_.warmUp + counts_.plotted <= kMapWarmUp + kMapPlotted) {
-        DrawMapAsRgba(view, pixels_, map, edges);
+        DrawMapAsRgba(map, view, pixels_, edges);
         next_ = kMapWidth;
         return true;
     }
@@ -401,9 +414,9 @@ bool MapDrawing::Start(const MapView& view, MapKind map, bool edges) {
     static_assert(kCoarse.plotted % kRenormaliseEvery == 0, "the last value ends a renormalisation");
     pixels_.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
     rates_ = ZoomedRates(view);
-    WithMap(map, [&](auto kind) {
-        DrawDeepColumns<decltype(kind)>(view, kCoarse, rates_, 0, kMapWidth, pixels_.data(),
-                                        lyapunov_.data());
+    WithMap(map, [&](const auto& kernel) {
+        DrawDeepColumns(kernel, map.OrbitStart(), view, kCoarse, rates_, 0, kMapWidth, pixels_.data(),
+                        lyapunov_.data());
     });
     CColor* strip = pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight;
     DrawLyapunovStrip(lyapunov_, strip);
@@ -418,9 +431,9 @@ int MapDrawing::Continue(int columns) {
     }
     const int blocks = std::max(1, (columns + kDeepColumns - 1) / kDeepColumns);
     const int last = std::min(kMapWidth, next_ + blocks * kDeepColumns);
-    WithMap(map_, [&](auto kind) {
-        DrawDeepColumns<decltype(kind)>(view_, counts_, rates_, static_cast<std::size_t>(next_),
-                                        static_cast<std::size_t>(last), pixels_.data(), lyapunov_.data());
+    WithMap(map_, [&](const auto& kernel) {
+        DrawDeepColumns(kernel, map_.OrbitStart(), view_, counts_, rates_, static_cast<std::size_t>(next_),
+                        static_cast<std::size_t>(last), pixels_.data(), lyapunov_.data());
     });
     next_ = last;
     if (next_ == kMapWidth) {
@@ -429,15 +442,15 @@ int MapDrawing::Continue(int columns) {
         // as DrawMapAsRgba does.
         DrawLyapunovStrip(lyapunov_, pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
         if (edges_) {
-            DrawMapEdges(view_, pixels_.data(), map_);
+            DrawMapEdges(map_, view_, pixels_.data());
         }
         SwapRedAndBlue(pixels_.data(), pixels_.size());
     }
     return kMapWidth - next_;
 }
 
-std::vector<CColor> DrawMap(const MapView& view, MapKind map) {
+std::vector<CColor> DrawMap(const Map& map, const MapView& view) {
     std::vector<CColor> pixels;
-    DrawMap(view, pixels, map);
+    DrawMap(map, view, pixels);
     return pixels;
 }

@@ -92,7 +92,7 @@ bool WriteFrame(const std::string& path, int frame, const FrameOptions& options 
 // orbit beside the strip.
 std::vector<CColor> OrbitBesideMap() {
     const std::vector<CColor> orbit = Frame(kOrbitFrame);
-    const std::vector<CColor> map = DrawMap(MapView{0.0, 4.0, 0.0, 1.0});
+    const std::vector<CColor> map = DrawMap(Map::Logistic(), MapView{0.0, 4.0, 0.0, 1.0});
     std::vector<CColor> out;
     for (int y = 0; y < kMapPictureHeight; ++y) {
         const auto row = static_cast<std::ptrdiff_t>(y);
@@ -131,16 +131,17 @@ std::vector<CColor> SideBySide(const std::vector<std::vector<CColor>>& diagrams)
 std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const MapView& view) {
     std::vector<std::vector<CColor>> diagrams(maps.size());
     std::transform(maps.begin(), maps.end(), diagrams.begin(),
-                   [&view](MapKind map) { return DrawMap(view, map); });
+                   [&view](MapKind map) { return DrawMap(Map::Of(map), view); });
     return SideBySide(diagrams);
 }
 
 // The logistic map's diagram in the views of the doubling table's rows
 // kShallowRow and kDeepRow, side by side.
 std::vector<CColor> DeepShow() {
-    const PeriodDoubling& cascade = PeriodDoublingCascade(MapKind::Logistic);
-    return SideBySide({DrawMap(cascade.views.at(kShallowRow).value(), MapKind::Logistic),
-                       DrawMap(cascade.views.at(kDeepRow).value(), MapKind::Logistic)});
+    const Map& logistic = Map::Logistic();
+    const PeriodDoubling& cascade = PeriodDoublingCascade(logistic);
+    return SideBySide({DrawMap(logistic, cascade.views.at(kShallowRow).value()),
+                       DrawMap(logistic, cascade.views.at(kDeepRow).value())});
 }
 
 // Each map's diagram from kBelowMerging below its last band merging (into
@@ -148,9 +149,10 @@ std::vector<CColor> DeepShow() {
 // by green ticks at their superstable rates along the diagram's foot.
 std::vector<CColor> WindowsInOrder() {
     std::vector<std::vector<CColor>> diagrams;
-    for (const MapKind map : kUniversalityMaps) {
+    for (const MapKind kind : kUniversalityMaps) {
+        const Map& map = Map::Of(kind);
         const MapView view{BandMergings(map).front() - kBelowMerging, 4.0, 0.0, 1.0};
-        std::vector<CColor> diagram = DrawMap(view, map);
+        std::vector<CColor> diagram = DrawMap(map, view);
         for (const PeriodicWindow& window : PeriodicWindows(map)) {
             if (window.period > kLongestWindowMarked) {
                 continue;
@@ -180,7 +182,7 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(argv[1]) + "/";
     const FrameOptions cobweb{FrameView::Cobweb, kDefaultStart, true};
     const FrameOptions histogram{FrameView::Histogram};
-    const FrameOptions cobwebOfF3{FrameView::Cobweb, kDefaultStart, false, MapKind::Logistic, 3};
+    const FrameOptions cobwebOfF3{FrameView::Cobweb, kDefaultStart, false, Map::Logistic(), 3};
     const FrameOptions distance{FrameView::Distance, kDefaultStart, true};
     const FrameOptions renormalisation{FrameView::Renormalisation};
     const bool written =

@@ -35,6 +35,7 @@
 #include "diagram/view_runs.h"
 #include "diagram/windows.h"
 #include "maps/iterate.h"
+#include "maps/map.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
 #include "maps/rate.h"
@@ -79,13 +80,13 @@ extern "C" int VantreelIsFrameRate(double rate) { return AnyRate(rate).single ? 
 
 namespace {
 
-// Map number `map` of the page (0 logistic, 1 sine, 2 quartic, 3 tent), if
-// it is one.
-std::optional<MapKind> PageMap(int map) {
+// Map number `map` of the page (0 logistic, 1 sine, 2 quartic, 3 tent), or
+// null for a number that is none.
+const Map* PageMap(int map) {
     if (map < 0 || map >= static_cast<int>(kMapKinds.size())) {
-        return std::nullopt;
+        return nullptr;
     }
-    return kMapKinds[static_cast<std::size_t>(map)];
+    return &Map::Of(kMapKinds[static_cast<std::size_t>(map)]);
 }
 
 // Appends the values of record `record` (web/records.h) to `out`.
@@ -112,7 +113,7 @@ std::vector<double> RunRecords(const std::vector<MapRun>& runs) {
 }
 
 // The cascade of `map` as VantreelPeriodDoubling gives it.
-std::vector<double> Cascade(MapKind map) {
+std::vector<double> Cascade(const Map& map) {
     const PeriodDoubling& cascade = PeriodDoublingCascade(map);
     if (!cascade.doubles) {
         return {0.0, 0.0, 0.0};
@@ -143,9 +144,9 @@ std::vector<double> Cascade(MapKind map) {
 // arguments. Returns 0 and keeps the choice shown for anything else, and for
 // the distance without the twin.
 extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int iterate) {
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (view < 0 || view > 4 || start < 1 || start > kLastStart || twin < 0 || twin > 1 || !chosen ||
-        iterate < 1 || iterate > kLongestIterate || (view == 3 && twin == 0)) {
+    const Map* const chosen = PageMap(map);
+    if (view < 0 || view > 4 || start < 1 || start > kLastStart || twin < 0 || twin > 1 ||
+        chosen == nullptr || iterate < 1 || iterate > kLongestIterate || (view == 3 && twin == 0)) {
         return 0;
     }
     constexpr std::array<FrameView, 5> kViews{FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
@@ -162,11 +163,11 @@ extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int it
 // for the logistic map; null for a number that is no map.
 extern "C" const char* VantreelMapFormula(int map) {
     static std::string text;
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr) {
         return nullptr;
     }
-    text = MapFormula(*chosen);
+    text = chosen->Formula();
     return text.c_str();
 }
 
@@ -181,7 +182,7 @@ extern "C" const char* VantreelMapFormula(int map) {
 // answer below about it is read: made once for each rate, map and start
 // asked of.
 namespace {
-const RateAccount& AccountAt(double rate, MapKind map, int start) {
+const RateAccount& AccountAt(double rate, const Map& map, int start) {
     static std::optional<RateAccount> account;
     const Rate chosen = AnyRate(rate);
     if (!account || account->map != map || account->rate != chosen || account->start != start) {
@@ -193,8 +194,8 @@ const RateAccount& AccountAt(double rate, MapKind map, int start) {
 // The account of `rate` for page map `map` from start `start` (thousandths),
 // or none for a map or a start that the page does not have.
 const RateAccount* PageAccount(double rate, int map, int start) {
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || start < 1 || start > kLastStart) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || start < 1 || start > kLastStart) {
         return nullptr;
     }
     return &AccountAt(rate, *chosen, start);
@@ -239,7 +240,8 @@ extern "C" const TwinRecord* VantreelTwinSummary(double rate, int map, int start
     const RateAccount& account = *chosen;
     const TwinSummary& summary = account.twin;
     const int twin = TwinStart(start);
-    record = {account.rate.single ? StartOf<float>(twin) : StartOf<double>(twin),
+    const MapRanges& ranges = account.map.Ranges();
+    record = {account.rate.single ? StartOf<float>(ranges, twin) : StartOf<double>(ranges, twin),
               static_cast<double>(summary.partsAt),
               summary.largest,
               summary.closer ? 1.0 : 0.0,
@@ -272,8 +274,8 @@ extern "C" const HistogramRecord* VantreelHistogramSummary(double rate, int map,
 
 // Whether the histogram at `rate` draws the arcsine density.
 extern "C" int VantreelShowsArcsine(double rate, int map) {
-    const std::optional<MapKind> chosen = PageMap(map);
-    return chosen && ShowsArcsine(rate, *chosen) ? 1 : 0;
+    const Map* const chosen = PageMap(map);
+    return chosen != nullptr && ShowsArcsine(rate, *chosen) ? 1 : 0;
 }
 
 // Where f^n meets the diagonal at `rate`, for n = `iterate` (1 to 8): a
@@ -281,11 +283,11 @@ extern "C" int VantreelShowsArcsine(double rate, int map) {
 // Valid until the next call.
 extern "C" const double* VantreelDiagonal(double rate, int map, int iterate) {
     static std::vector<double> words;
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || iterate < 1 || iterate > kLongestIterate) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || iterate < 1 || iterate > kLongestIterate) {
         return nullptr;
     }
-    const DiagonalMeetings meetings = MeetDiagonal(rate, iterate, *chosen);
+    const DiagonalMeetings meetings = MeetDiagonal(*chosen, rate, iterate);
     words.clear();
     AppendRecord(words, DiagonalHeader{static_cast<double>(meetings.points),
                                        static_cast<double>(meetings.periods.size())});
@@ -310,17 +312,20 @@ extern "C" const DistanceRecord* VantreelDistanceSummary(double rate, int map, i
     return &record;
 }
 
-// `start` (thousandths) in the number type that `rate` is stepped in, and
-// the twin's start beside it. Valid until the next call; null for a start
-// the page does not have.
-extern "C" const StartsRecord* VantreelStarts(double rate, int start) {
+// `start` (thousandths of page map `map`'s x range) in the number type that
+// `rate` is stepped in, and the twin's start beside it. Valid until the next
+// call; null for a map or start the page does not have.
+extern "C" const StartsRecord* VantreelStarts(double rate, int map, int start) {
     static StartsRecord record{};
-    if (start < 1 || start > kLastStart) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || start < 1 || start > kLastStart) {
         return nullptr;
     }
+    const MapRanges& ranges = chosen->Ranges();
     const int twin = TwinStart(start);
-    record = AnyRate(rate).single ? StartsRecord{StartOf<float>(start), StartOf<float>(twin)}
-                                  : StartsRecord{StartOf<double>(start), StartOf<double>(twin)};
+    record = AnyRate(rate).single
+                 ? StartsRecord{StartOf<float>(ranges, start), StartOf<float>(ranges, twin)}
+                 : StartsRecord{StartOf<double>(ranges, start), StartOf<double>(ranges, twin)};
     return &record;
 }
 
@@ -348,13 +353,13 @@ extern "C" const LyapunovRecord* VantreelLyapunov(double rate, int map, int star
 // number type the rate is stepped in: what the page's notes play. NaN for a
 // number that is no map.
 extern "C" double VantreelNextValue(double rate, int map, double x) {
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     return WithPrecision(AnyRate(rate), [x, chosen](auto r) {
         using F = decltype(r);
-        return static_cast<double>(MapStep(*chosen, r, static_cast<F>(x)));
+        return static_cast<double>(chosen->Step(r, static_cast<F>(x)));
     });
 }
 
@@ -370,11 +375,11 @@ extern "C" const CColor* VantreelPixels() { return screen.pixels; }
 extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2, int map, int edges) {
     static std::vector<CColor> pixels;
     const MapView view{r1, r2, x1, x2};
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || !IsValidMapView(view)) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || !IsValidMapView(*chosen, view)) {
         return nullptr;
     }
-    DrawMapAsRgba(view, pixels, *chosen, edges == 1);
+    DrawMapAsRgba(*chosen, view, pixels, edges == 1);
     return pixels.data();
 }
 
@@ -390,8 +395,8 @@ MapDrawing& TheMapDrawing() {
 }
 }  // namespace
 extern "C" const CColor* VantreelMapStart(double r1, double r2, double x1, double x2, int map, int edges) {
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || !TheMapDrawing().Start(MapView{r1, r2, x1, x2}, *chosen, edges == 1)) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || !TheMapDrawing().Start(*chosen, MapView{r1, r2, x1, x2}, edges == 1)) {
         return nullptr;
     }
     return TheMapDrawing().Pixels().data();
@@ -411,11 +416,11 @@ extern "C" double VantreelMapColumnRate(double r1, double r2, double x1, double 
 // for each. Computed once for each map; null for a number that is no map.
 extern "C" const double* VantreelMapRuns(int map) {
     static std::array<std::vector<double>, kMapKinds.size()> words;
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr) {
         return nullptr;
     }
-    std::vector<double>& mine = words[static_cast<std::size_t>(*chosen)];
+    std::vector<double>& mine = words[static_cast<std::size_t>(map)];
     if (mine.empty()) {
         mine = RunRecords(WholeMapRuns(*chosen));
     }
@@ -428,8 +433,8 @@ extern "C" const double* VantreelMapRuns(int map) {
 // map. Valid until the next call.
 extern "C" const double* VantreelPeriodDoubling(int map) {
     static std::vector<double> words;
-    const std::optional<MapKind> chosen = PageMap(map);
-    words = chosen ? Cascade(*chosen) : std::vector<double>{0.0, 0.0, 0.0};
+    const Map* const chosen = PageMap(map);
+    words = chosen != nullptr ? Cascade(*chosen) : std::vector<double>{0.0, 0.0, 0.0};
     return words.data();
 }
 
@@ -438,8 +443,8 @@ extern "C" const double* VantreelPeriodDoubling(int map) {
 // every rate. Valid until the next call; null for a number that is no map.
 extern "C" const RenormalisationRecord* VantreelRenormalisation(int map) {
     static RenormalisationRecord record{};
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr) {
         return nullptr;
     }
     record = {};
@@ -461,11 +466,11 @@ extern "C" const RenormalisationRecord* VantreelRenormalisation(int map) {
 extern "C" const double* VantreelWindows(int map) {
     static std::vector<double> words;
     words.clear();
-    const std::optional<MapKind> chosen = PageMap(map);
+    const Map* const chosen = PageMap(map);
     const std::vector<PeriodicWindow> none;
-    const std::vector<PeriodicWindow>& windows = chosen ? PeriodicWindows(*chosen) : none;
+    const std::vector<PeriodicWindow>& windows = chosen != nullptr ? PeriodicWindows(*chosen) : none;
     const std::vector<double> noMergings;
-    const std::vector<double>& mergings = chosen ? BandMergings(*chosen) : noMergings;
+    const std::vector<double>& mergings = chosen != nullptr ? BandMergings(*chosen) : noMergings;
     AppendRecord(words,
                  WindowsHeader{static_cast<double>(windows.size()), static_cast<double>(mergings.size())});
     for (const PeriodicWindow& window : windows) {
@@ -501,8 +506,8 @@ extern "C" const char* VantreelWindowsCsv() {
 // null for a map or start the page does not have.
 extern "C" const char* VantreelOrbitCsv(double rate, int map, int start, int twin) {
     static std::string text;
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || start < 1 || start > kLastStart) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || start < 1 || start > kLastStart) {
         return nullptr;
     }
     text = OrbitCsv(AnyRate(rate), start, twin == 1, *chosen);
@@ -516,8 +521,8 @@ extern "C" const char* VantreelOrbitCsv(double rate, int map, int start, int twi
 extern "C" const char* VantreelMapCsv(double r1, double r2, double x1, double x2, int map) {
     static std::string text;
     const MapView view{r1, r2, x1, x2};
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || !IsValidMapView(view)) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || !IsValidMapView(*chosen, view)) {
         return nullptr;
     }
     text = MapCsv(view, *chosen);
@@ -540,14 +545,14 @@ extern "C" const char* VantreelDoublingCsv() {
 extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, double x2, int map) {
     static std::vector<double> words;
     const MapView view{r1, r2, x1, x2};
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || !IsValidMapView(view)) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || !IsValidMapView(*chosen, view)) {
         return nullptr;
     }
     if (IsWholeMap(view)) {
         return VantreelMapRuns(map);
     }
-    words = RunRecords(ViewMapRuns(view, *chosen));
+    words = RunRecords(ViewMapRuns(*chosen, view));
     return words.data();
 }
 
