@@ -162,6 +162,7 @@
     },
     viewChanged: showAddress,
     filePrefix: () => picture.filePrefix(),
+    map: () => picture.map,
   });
   const doubling = VantreelDoubling.create({
     show: (view, rate, period) => map.showDoubling(view, rate, period),
