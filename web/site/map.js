@@ -367,7 +367,10 @@ self.VantreelMap = (() => {
         enableZoom();
         runs.setWords(loaded);
       },
-      follow: mark,
+      follow(rate) {
+        mark(rate);
+        drawing.frameShown();
+      },
       // Another map: the same view, drawn for it, without the doubling of
       // the map before; its table is written anew.
       mapChanged() {

@@ -41,6 +41,8 @@ self.VantreelMapDrawing = (() => {
     // whole (each canvas shown costs the frame more than the slice).
     const sliceMs = 3;
     let sharpening = 0;
+    // The orbit plays if its last frame came within this many ms.
+    const frameWithin = 50;
     function drawHere(view, edges) {
       cancelAnimationFrame(sharpening);
       const pointer = program._VantreelMapStart(...view, edges ? 1 : 0);
@@ -72,14 +74,30 @@ self.VantreelMapDrawing = (() => {
       shown(VantreelPixels.imageOf(program.HEAPU8, here, width, rows), true);
     }
 
-    // The worker's pictures: only the last drawing's are shown.
+    // The worker's pictures: only the last drawing's are shown, each just
+    // after the orbit's next frame, when the page's thread has the most time
+    // before the one after; where no frame comes soon (paused), at the next
+    // animation frame.
+    let arrived = null; // the last picture not yet shown: [image, sharp]
+    let lastFrame = -Infinity; // when the orbit's last frame was shown
+    let fallback = 0;
+    function showArrived() {
+      cancelAnimationFrame(fallback);
+      if (!arrived) return;
+      const [image, isSharp] = arrived;
+      arrived = null;
+      shown(image, isSharp);
+    }
     function received({ data }) {
       if (data.ready) {
         ready = true;
         return;
       }
       if (data.id !== latest) return;
-      shown(new ImageData(new Uint8ClampedArray(data.pixels), width, rows), data.sharp);
+      arrived = [new ImageData(new Uint8ClampedArray(data.pixels), width, rows), data.sharp];
+      cancelAnimationFrame(fallback);
+      const playing = performance.now() - lastFrame < frameWithin;
+      fallback = requestAnimationFrame(playing ? () => { fallback = requestAnimationFrame(showArrived); } : showArrived);
     }
     // A worker that fails leaves the drawing to the page, which draws again
     // what the worker had not finished.
@@ -124,6 +142,12 @@ self.VantreelMapDrawing = (() => {
           return true;
         }
         return drawHere(view, edges);
+      },
+      // The orbit's frame was shown: a picture that has come is shown once
+      // the frame's own work is done.
+      frameShown() {
+        lastFrame = performance.now();
+        if (arrived) queueMicrotask(showArrived);
       },
       // The last drawing, shown sharp at once if it is not yet: resolves once
       // it is (before it is saved).

@@ -18,10 +18,15 @@ const sliceMs = 8;
 // A deep view that would be sharp within this many ms more is sent sharp
 // alone, without its coarse picture: one picture less for the page to show.
 const soonMs = 16;
+// Any other is sharpened once it has rested this many ms: while the view
+// moves, only its coarse pictures are drawn, so that the worker leaves the
+// processor to the orbit's frames (a deep view's sharpening takes a tenth of
+// a second or more, longer than between two pans).
+const restMs = 200;
 
 let program = null;
 let wanted = null; // the drawing asked for and not yet started
-let drawing = null; // the drawing being sharpened: { id, pointer }
+let drawing = null; // the drawing being sharpened: { id, pointer, rests }, resting until `rests`
 let finishing = -1; // the id of a drawing to sharpen at once
 
 // The pixels of the drawing at `pointer`, copied out of the module's memory
@@ -61,13 +66,22 @@ turns.port1.onmessage = () => {
     program._VantreelSetPicture(0, 500, 0, map, 1);
     const pointer = program._VantreelMapStart(...view, edges ? 1 : 0);
     if (!pointer) return; // (the page asks only for views that the map shows)
-    drawing = { id, pointer };
+    drawing = { id, pointer, rests: 0 };
     if (program._VantreelMapContinue(0) > 0) {
-      const { left, perColumn } = sharpen(columns);
-      if (left * perColumn > soonMs) send(id, pointer, false);
-      else program._VantreelMapContinue(width);
+      const { left, perColumn } = sharpen(8); // (one block, to time it)
+      if (left * perColumn > soonMs) {
+        send(id, pointer, false);
+        drawing.rests = performance.now() + restMs;
+      } else {
+        program._VantreelMapContinue(width);
+      }
     }
   } else if (drawing) {
+    const resting = drawing.rests - performance.now();
+    if (resting > 0 && finishing !== drawing.id) {
+      setTimeout(nextTurn, resting);
+      return;
+    }
     sharpen(finishing === drawing.id ? width : columns);
   }
   if (drawing && program._VantreelMapContinue(0) === 0) {
