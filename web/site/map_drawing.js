@@ -41,8 +41,6 @@ self.VantreelMapDrawing = (() => {
     // whole (each canvas shown costs the frame more than the slice).
     const sliceMs = 3;
     let sharpening = 0;
-    // The orbit plays if its last frame came within this many ms.
-    const frameWithin = 50;
     function drawHere(view, edges) {
       cancelAnimationFrame(sharpening);
       const pointer = program._VantreelMapStart(...view, edges ? 1 : 0);
@@ -80,6 +78,7 @@ self.VantreelMapDrawing = (() => {
     // animation frame.
     let arrived = null; // the last picture not yet shown: [image, sharp]
     let lastFrame = -Infinity; // when the orbit's last frame was shown
+    const frameWithin = 50; // the orbit plays if its last frame came within this many ms
     let fallback = 0;
     function showArrived() {
       cancelAnimationFrame(fallback);
@@ -134,6 +133,7 @@ self.VantreelMapDrawing = (() => {
         if (!showable(view)) return false;
         latest += 1;
         asked = [view, edges];
+        arrived = null; // (another view's)
         if (ready) {
           cancelAnimationFrame(sharpening);
           sharp = false;
