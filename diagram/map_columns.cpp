@@ -74,6 +74,39 @@ template <bool kDivide>
     return Select(inside, row * kRowScale, Doubles{} + kOutsideRow);
 }
 
+// A typed map's slopes, for λ: the values of `kColumns` columns over
+// kRenormaliseEvery steps gathered, then one run of its program over them
+// all (formula/slopes.h), which costs its interpretation once for the lot.
+// A built-in map's slopes are its own code's, computed as the values come,
+// and need none of this (kSize 1).
+template <bool kTyped, int kColumns>
+struct SlopeBatch {
+    static constexpr int kSize = kTyped ? kRenormaliseEvery * kColumns : 1;
+    std::array<double, kSize> rates{};
+    std::array<double, kSize> values{};
+    std::array<double, kSize> slopes{};
+
+    // Column c's rate, the same at every step.
+    template <typename Rate>
+    explicit SlopeBatch(Rate rate) {
+        if constexpr (kTyped) {
+            for (int i = 0; i < kSize; ++i) {
+                rates[static_cast<std::size_t>(i)] = rate(i % kColumns);
+            }
+        }
+    }
+    [[nodiscard]] static std::size_t At(std::ptrdiff_t step, std::ptrdiff_t column) {
+        return static_cast<std::size_t>(step * kColumns + column);
+    }
+    void Run(const FormulaKernel& kernel) {
+        kernel.SlopeValues(rates.data(), values.data(), slopes.data(), kSize);
+    }
+    // The slopes of columns `column` and `column` + 1 at `step`.
+    [[nodiscard]] Doubles Pair(std::ptrdiff_t step, std::ptrdiff_t column) const {
+        return Doubles{slopes[At(step, column)], slopes[At(step, column) + 1]};
+    }
+};
+
 // One block of columns from their warmed-up values `x`: each plotted value
 // counted on its row in `hits` (row-major, kPlotColumns counts a row), and
 // λ of each column written to `lambda`. Every loop inside a step is unrolled,
@@ -103,28 +136,50 @@ void PlotBlock(const Kernel& kernel, const MapView& view, const Floats* rate, co
         zero[p] = Bits{};
     }
 
+    constexpr bool kTyped = std::is_same_v<Kernel, FormulaKernel>;
+    SlopeBatch<kTyped, kPlotColumns> batch(
+        [&r](int column) { return static_cast<double>(r[column / kFloatLanes][column % kFloatLanes]); });
     for (int k = 0; k < kMapPlotted; k += kRenormaliseEvery) {
         // Four steps to an iteration, which keeps each value's half of the
         // product (j % 2) known to the compiler: about as fast as all eight,
         // and 3 KB less of the page's module, gzipped.
 #pragma GCC unroll 4
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+            if constexpr (kTyped) {
+                kernel.StepLanes(r, chain, kPlotVectors);
+            } else {
 #pragma GCC unroll 8
-            for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
-                chain[v] = kernel.Step(r[v], chain[v]);
+                for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
+                    chain[v] = kernel.Step(r[v], chain[v]);
+                }
             }
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
                 const Doubles low = Widen<0>(chain[v]);
                 const Doubles high = Widen<1>(chain[v]);
-                product[j % 2][2 * v] *= kernel.Slope(wideRate[2 * v], low);
-                product[j % 2][2 * v + 1] *= kernel.Slope(wideRate[2 * v + 1], high);
+                if constexpr (kTyped) {
+                    for (std::ptrdiff_t lane = 0; lane < kFloatLanes; ++lane) {
+                        batch.values[batch.At(j, v * kFloatLanes + lane)] =
+                            static_cast<double>(chain[v][lane]);
+                    }
+                } else {
+                    product[j % 2][2 * v] *= kernel.Slope(wideRate[2 * v], low);
+                    product[j % 2][2 * v + 1] *= kernel.Slope(wideRate[2 * v + 1], high);
+                }
                 const Ints at =
                     Truncate(RowsOf<kDivide>(low, view), RowsOf<kDivide>(high, view)) * kPlotColumns +
                     Ints{0, 1, 2, 3} + static_cast<int>(v) * kFloatLanes;
 #pragma GCC unroll 4
                 for (std::ptrdiff_t lane = 0; lane < kFloatLanes; ++lane) {
                     ++hits[at[lane]];
+                }
+            }
+        }
+        if constexpr (kTyped) {
+            batch.Run(kernel);
+            for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+                for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
+                    product[j % 2][p] *= batch.Pair(j, p * kDoubleLanes);
                 }
             }
         }
@@ -281,19 +336,37 @@ void DeepBlock(const Kernel& kernel, double start, const MapView& view, MapCount
         exponent[v] = Bits{};
         zero[v] = Bits{};
     }
+    constexpr bool kTyped = std::is_same_v<Kernel, FormulaKernel>;
+    SlopeBatch<kTyped, kDeepColumns> batch([rates](int column) { return rates[column]; });
     for (int k = 0; k < counts.plotted; k += kRenormaliseEvery) {
         // Two steps to an iteration keep each value's half of the product
         // known to the compiler, in less of the page's module than four.
 #pragma GCC unroll 2
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+            if constexpr (kTyped) {
+                kernel.StepLanes(r, chain, kDeepVectors);
+            }
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-                chain[v] = kernel.Step(r[v], chain[v]);
-                product[v][j % 2] *= kernel.Slope(r[v], chain[v]);
+                if constexpr (kTyped) {
+                    batch.values[batch.At(j, v * kDoubleLanes)] = chain[v][0];
+                    batch.values[batch.At(j, v * kDoubleLanes + 1)] = chain[v][1];
+                } else {
+                    chain[v] = kernel.Step(r[v], chain[v]);
+                    product[v][j % 2] *= kernel.Slope(r[v], chain[v]);
+                }
                 const Doubles row = RowsOf<true>(chain[v], view);
 #pragma GCC unroll 2
                 for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
                     ++hits[static_cast<std::ptrdiff_t>(row[lane]) * kDeepColumns + 2 * v + lane];
+                }
+            }
+        }
+        if constexpr (kTyped) {
+            batch.Run(kernel);
+            for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+                for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+                    product[v][j % 2] *= batch.Pair(j, v * kDoubleLanes);
                 }
             }
         }

@@ -8,6 +8,7 @@
 
 #include "formula/derivatives.h"
 #include "formula/evaluate.h"
+#include "formula/slopes.h"
 
 namespace {
 
@@ -146,12 +147,20 @@ bool operator==(const Map& a, const Map& b) {
 
 struct FormulaKernel::Evaluators {
     explicit Evaluators(const formula::Program& program)
-        : one(program), oneWide(program), lanes(program), wideLanes(program), derivatives(program) {}
+        : one(program),
+          oneWide(program),
+          lanes(program),
+          wideLanes(program),
+          derivatives(program),
+          slopes(program, kDoubleLanes) {}
     formula::Evaluator<float> one;
     formula::Evaluator<double> oneWide;
     formula::Evaluator<Floats> lanes;
     formula::Evaluator<Doubles> wideLanes;
     formula::Differentiator derivatives;
+    // f′ alone (formula/slopes.h), for λ: room for a pair of lanes, made
+    // anew for the first longer run.
+    formula::Slopes slopes;
     // Evaluators for runs of many vectors, made on the first such run.
     std::optional<formula::Evaluator<Floats>> manyLanes;
     std::optional<formula::Evaluator<Doubles>> manyWideLanes;
@@ -169,10 +178,26 @@ double FormulaKernel::Step(double rate, double x) const { return evaluators_->on
 Floats FormulaKernel::Step(Floats rate, Floats x) const { return evaluators_->lanes(rate, x); }
 Doubles FormulaKernel::Step(Doubles rate, Doubles x) const { return evaluators_->wideLanes(rate, x); }
 
-double FormulaKernel::Slope(double rate, double x) const { return evaluators_->derivatives.At(rate, x).fx; }
+double FormulaKernel::Slope(double rate, double x) const {
+    double slope = 0.0;
+    SlopeValues(&rate, &x, &slope, 1);
+    return slope;
+}
 
 Doubles FormulaKernel::Slope(Doubles rate, Doubles x) const {
-    return Doubles{Slope(rate[0], x[0]), Slope(rate[1], x[1])};
+    const double rates[kDoubleLanes] = {rate[0], rate[1]};
+    const double values[kDoubleLanes] = {x[0], x[1]};
+    double slopes[kDoubleLanes] = {};
+    SlopeValues(rates, values, slopes, kDoubleLanes);
+    return Doubles{slopes[0], slopes[1]};
+}
+
+void FormulaKernel::SlopeValues(const double* rate, const double* x, double* slope, int count) const {
+    formula::Slopes& slopes = evaluators_->slopes;
+    if (slopes.Capacity() < count) {
+        slopes = formula::Slopes(*program_, count);
+    }
+    slopes.Run(rate, x, slope, count);
 }
 
 MapDerivatives FormulaKernel::At(double rate, double x) const { return evaluators_->derivatives.At(rate, x); }

@@ -134,6 +134,9 @@ public:
     // bits as a vector at a time.
     void StepLanes(const Floats* rate, Floats* x, int count) const;
     void StepLanes(const Doubles* rate, Doubles* x, int count) const;
+    // slope[i] <- f′(x[i]) at rate[i] for i < count, each instruction one
+    // pass over all of them, the same bits as Slope one at a time.
+    void SlopeValues(const double* rate, const double* x, double* slope, int count) const;
 
 private:
     struct Evaluators;
