@@ -18,9 +18,9 @@ constexpr double kApart = 0.1;
 constexpr double kRounding = 1e-6;
 
 template <typename F>
-std::array<double, kOrbitLength> Distances(F rate, int start, MapKind map) {
-    const OrbitOf<F> x = Orbit(rate, StartOf<F>(start), map);
-    const OrbitOf<F> y = Orbit(rate, StartOf<F>(TwinStart(start)), map);
+std::array<double, kOrbitLength> Distances(F rate, int start, const Map& map) {
+    const OrbitOf<F> x = Orbit(map, rate, StartOf<F>(map.Ranges(), start));
+    const OrbitOf<F> y = Orbit(map, rate, StartOf<F>(map.Ranges(), TwinStart(start)));
     std::array<double, kOrbitLength> d{};
     for (std::size_t n = 0; n < d.size(); ++n) {
         d[n] = std::fabs(static_cast<double>(x[n]) - static_cast<double>(y[n]));
@@ -41,7 +41,7 @@ int DistanceRow(double d) {
 }
 
 template <typename F>
-DistanceSummary MeasureDistance(F rate, int start, MapKind map, double lambda, int period) {
+DistanceSummary MeasureDistance(F rate, int start, const Map& map, double lambda, int period) {
     using Says = DistanceSummary::Says;
     const std::array<double, kOrbitLength> d = Distances(rate, start, map);
     const auto measured = [&d](std::size_t n) { return d[n] <= kApart && d[n] >= kRounding; };
@@ -93,11 +93,11 @@ DistanceSummary MeasureDistance(F rate, int start, MapKind map, double lambda, i
     summary.says = summary.below > 0 ? Says::Falls : Says::None;
     return summary;
 }
-template DistanceSummary MeasureDistance(float rate, int start, MapKind map, double lambda, int period);
-template DistanceSummary MeasureDistance(double rate, int start, MapKind map, double lambda, int period);
+template DistanceSummary MeasureDistance(float rate, int start, const Map& map, double lambda, int period);
+template DistanceSummary MeasureDistance(double rate, int start, const Map& map, double lambda, int period);
 
 template <typename F>
-void DrawDistance(F rate, int start, MapKind map) {
+void DrawDistance(F rate, int start, const Map& map) {
     const int right = kSegments * kSegmentWidth;
     for (int decade = 0; decade <= static_cast<int>(kDistanceDecades); ++decade) {
         const int row = static_cast<int>(RowOfDecades(decade));
@@ -106,7 +106,7 @@ void DrawDistance(F rate, int start, MapKind map) {
     const std::array<double, kOrbitLength> d = Distances(rate, start, map);
     // λ's line: log₁₀ d_n = log₁₀ d_1 + (n − 1)·λ / ln 10, kept to the rows
     // shown.
-    const double lambda = Lyapunov(rate, map);
+    const double lambda = Lyapunov(map, rate);
     if (std::isfinite(lambda) && d[1] > kFloor) {
         const double perColumn = -RowOfDecades(lambda / std::log(10.0)) / kSegmentWidth;
         // (the row the line would have at column 0)
@@ -135,5 +135,5 @@ void DrawDistance(F rate, int start, MapKind map) {
                  kLineColor);
     }
 }
-template void DrawDistance(float rate, int start, MapKind map);
-template void DrawDistance(double rate, int start, MapKind map);
+template void DrawDistance(float rate, int start, const Map& map);
+template void DrawDistance(double rate, int start, const Map& map);

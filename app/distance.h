@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maps/maps.h"
+#include "maps/map.h"
 
 // The twin's distance from the orbit, |xₙ − yₙ|, against the step on a log
 // scale: steps 0 to 72 across the orbit's columns, 10⁰ on the top row down
@@ -44,11 +44,11 @@ struct DistanceSummary {
 // whose λ is `lambda` and whose long run has period `period` (0 for chaos).
 // The orbits are stepped in the rate's number type F.
 template <typename F>
-[[nodiscard]] DistanceSummary MeasureDistance(F rate, int start, MapKind map, double lambda, int period);
+[[nodiscard]] DistanceSummary MeasureDistance(F rate, int start, const Map& map, double lambda, int period);
 
 // Draws the distance view into the global screen's buffer, over what is
 // there: grey lines at each power of ten, the line that λ predicts in
 // orange from the distance at step 1 (none where λ = −∞ or the distance is
 // below the picture), and the measured distance as a white polyline.
 template <typename F>
-void DrawDistance(F rate, int start, MapKind map);
+void DrawDistance(F rate, int start, const Map& map);

@@ -17,32 +17,55 @@ template <typename F>
 constexpr double kApart = static_cast<F>(0.1);
 
 // The staircase of every n-th value of the orbit from `start`, x₀ → xₙ →
-// x₂ₙ → … over the steps shown: from (x₀, 0) up to the curve of fⁿ, then
-// across to the diagonal and up or down to the curve again.
+// x₂ₙ → … over the steps shown: from (x₀, x1) up to the curve of fⁿ, then
+// across to the diagonal and up or down to the curve again. Where the orbit
+// leaves the x range, its last stair rises or falls to the picture's edge
+// (to a finite value) and the staircase ends.
 template <typename F>
-void DrawStaircase(F rate, F start, CColor color, MapKind map, int n) {
-    const OrbitOf<F> x = Orbit(rate, start, map);
+void DrawStaircase(F rate, F start, CColor color, const Map& map, int n) {
+    const MapRanges& ranges = map.Ranges();
+    const OrbitOf<F> x = Orbit(map, rate, start);
+    if (!InRange(ranges, static_cast<double>(x[0]))) {
+        return;
+    }
     const auto step = static_cast<std::size_t>(n);
     for (std::size_t k = 0; k + step < x.size(); k += step) {
-        const std::int32_t column = CobwebColumn(x[k]);
-        const std::int32_t from = CobwebRow(k == 0 ? F(0) : x[k]);
-        const std::int32_t to = CobwebRow(x[k + step]);
+        const std::int32_t column = CobwebColumn(ranges, x[k]);
+        const std::int32_t from = CobwebRow(ranges, k == 0 ? ranges.x1 : static_cast<double>(x[k]));
+        const auto next = static_cast<double>(x[k + step]);
+        if (!InRange(ranges, next)) {
+            if (std::isfinite(next)) {
+                DrawLine(column, from, column, next > ranges.x2 ? 0 : CobwebRow(ranges, ranges.x1), color);
+            }
+            return;
+        }
+        const std::int32_t to = CobwebRow(ranges, next);
         DrawLine(column, from, column, to, color);
-        DrawLine(column, to, CobwebColumn(x[k + step]), to, color);
+        DrawLine(column, to, CobwebColumn(ranges, next), to, color);
     }
 }
 
-// The diagonal, and the curve v = fⁿ(u) through every pixel column.
+// The diagonal, and the curve v = fⁿ(u) through every pixel column, cut
+// where it leaves the square of the x range.
 template <typename F>
-void DrawGuides(F rate, MapKind map, int n) {
-    DrawLine(CobwebColumn(0.0), CobwebRow(0.0), CobwebColumn(1.0), CobwebRow(1.0), kGuideColor);
-    const auto row = [rate, map, n](int column) {
-        return CobwebRow(Iterate(map, rate, static_cast<F>(column / kScale), n));
+void DrawGuides(F rate, const Map& map, int n) {
+    const MapRanges& ranges = map.Ranges();
+    DrawLine(CobwebColumn(ranges, ranges.x1), CobwebRow(ranges, ranges.x1), CobwebColumn(ranges, ranges.x2),
+             CobwebRow(ranges, ranges.x2), kGuideColor);
+    const auto row = [rate, &map, &ranges, n](int column) {
+        const auto u = static_cast<F>(ranges.x1 + (ranges.x2 - ranges.x1) * (column / kScale));
+        return CobwebRowAt(ranges, static_cast<double>(Iterate(map, rate, u, n)));
     };
-    std::int32_t from = row(0);
-    for (int column = 0; column < CobwebColumn(1.0); ++column) {
-        const std::int32_t to = row(column + 1);
-        DrawLine(column, from, column + 1, to, kGuideColor);
+    // Rows in the picture as they are; past its top or bottom, or no number, cut.
+    const auto clipped = [](double r) { return static_cast<std::int32_t>(std::clamp(r, 0.0, kScale)); };
+    double from = row(0);
+    for (int column = 0; column < CobwebColumn(ranges, ranges.x2); ++column) {
+        const double to = row(column + 1);
+        const bool above = !(from >= 0.0) && !(to >= 0.0);
+        const bool below = !(from <= kScale) && !(to <= kScale);
+        if (!(above || below || std::isnan(from) || std::isnan(to))) {
+            DrawLine(column, clipped(from), column + 1, clipped(to), kGuideColor);
+        }
         from = to;
     }
 }
@@ -51,8 +74,8 @@ void DrawGuides(F rate, MapKind map, int n) {
 template <typename F>
 void DrawFrameIn(F rate, const FrameOptions& options) {
     screen.Clear(kBackgroundColor);
-    const F start = StartOf<F>(options.start);
-    const F twin = StartOf<F>(TwinStart(options.start));
+    const F start = StartOf<F>(options.map.Ranges(), options.start);
+    const F twin = StartOf<F>(options.map.Ranges(), TwinStart(options.start));
     switch (options.view) {
         case FrameView::Cobweb: {
             const int n = std::clamp(options.iterate, 1, kLongestIterate);
@@ -74,9 +97,9 @@ void DrawFrameIn(F rate, const FrameOptions& options) {
             break;
         case FrameView::Orbit:
             if (options.twin) {
-                DrawOrbit(rate, twin, kTwinColor, options.map);
+                DrawOrbit(options.map, rate, twin, kTwinColor);
             }
-            DrawOrbit(rate, start, kLineColor, options.map);
+            DrawOrbit(options.map, rate, start, kLineColor);
             break;
     }
 }
@@ -84,13 +107,13 @@ void DrawFrameIn(F rate, const FrameOptions& options) {
 }  // namespace
 
 template <typename F>
-void DrawOrbit(F rate, F start, CColor color, MapKind map) {
-    for (const Segment& s : OrbitSegments(rate, start, map)) {
+void DrawOrbit(const Map& map, F rate, F start, CColor color) {
+    for (const Segment& s : OrbitSegments(map, rate, start)) {
         DrawLine(s.x1, s.y1, s.x2, s.y2, color);
     }
 }
-template void DrawOrbit(float rate, float start, CColor color, MapKind map);
-template void DrawOrbit(double rate, double start, CColor color, MapKind map);
+template void DrawOrbit(const Map& map, float rate, float start, CColor color);
+template void DrawOrbit(const Map& map, double rate, double start, CColor color);
 
 void DrawFrame(Rate rate, const FrameOptions& options) {
     WithPrecision(rate, [&options](auto r) { DrawFrameIn(r, options); });
@@ -99,9 +122,9 @@ void DrawFrame(Rate rate, const FrameOptions& options) {
 void DrawFrame(float rate, const FrameOptions& options) { DrawFrameIn(rate, options); }
 
 template <typename F>
-TwinSummary SummariseTwin(F rate, int start, MapKind map) {
-    const OrbitOf<F> x = Orbit(rate, StartOf<F>(start), map);
-    const OrbitOf<F> y = Orbit(rate, StartOf<F>(TwinStart(start)), map);
+TwinSummary SummariseTwin(const Map& map, F rate, int start) {
+    const OrbitOf<F> x = Orbit(map, rate, StartOf<F>(map.Ranges(), start));
+    const OrbitOf<F> y = Orbit(map, rate, StartOf<F>(map.Ranges(), TwinStart(start)));
     TwinSummary summary;
     for (std::size_t n = 0; n < x.size(); ++n) {
         // (the difference in F, as the twin's CSV writes it)
@@ -118,5 +141,5 @@ TwinSummary SummariseTwin(F rate, int start, MapKind map) {
     summary.closer = thousandths(summary.last) < thousandths(summary.first);
     return summary;
 }
-template TwinSummary SummariseTwin(float rate, int start, MapKind map);
-template TwinSummary SummariseTwin(double rate, int start, MapKind map);
+template TwinSummary SummariseTwin(const Map& map, float rate, int start);
+template TwinSummary SummariseTwin(const Map& map, double rate, int start);

@@ -17,15 +17,15 @@ struct FrameOptions {
     FrameView view = FrameView::Orbit;
     int start = kDefaultStart;  // thousandths
     bool twin = false;          // a second orbit, from the next thousandth
-    MapKind map = MapKind::Logistic;
+    // The desktop program's and the exporter's map; the page sets its own.
+    Map map = Map::Logistic();
     int iterate = 1;  // the cobweb's n, 1 to kLongestIterate (maps/iterate.h)
 };
 
 // Draws the orbit for `rate` from `start` into the global screen's buffer,
 // stepped in the rate's number type F.
 template <typename F>
-void DrawOrbit(F rate, F start = F(kInitialOrbitValue), CColor color = kLineColor,
-               MapKind map = MapKind::Logistic);
+void DrawOrbit(const Map& map, F rate, F start, CColor color);
 
 // Clears the global screen's buffer to the background and draws the frame
 // for `rate`: with the default options, the orbit from 0.5 alone. A sweep
@@ -48,4 +48,4 @@ struct TwinSummary {
     bool closer = false;
 };
 template <typename F>
-TwinSummary SummariseTwin(F rate, int start, MapKind map = MapKind::Logistic);
+TwinSummary SummariseTwin(const Map& map, F rate, int start);

@@ -33,23 +33,27 @@ int Fullest(const Histogram& histogram, int near) {
 }  // namespace
 
 template <typename F>
-Histogram CountHistogram(F rate, F start, MapKind map, const LongRun& run) {
+Histogram CountHistogram(F rate, F start, const Map& map, const LongRun& run) {
     // On a cycle, counting goes on from where the long run's search left the
     // same orbit, on it; it has taken at least the warm-up's steps.
     const bool onCycle = run.kind.kind != MapColumnKind::Kind::Chaos && run.settledAfter >= kHistogramWarmUp;
-    return WithMap(map, [rate, start, onCycle, &run](auto kind) {
-        using Map = decltype(kind);
+    const MapRanges& ranges = map.Ranges();
+    return WithMap(map, [rate, start, onCycle, &run, &ranges](const auto& kernel) {
         const auto r = static_cast<double>(rate);
         Histogram histogram;
         auto x = onCycle ? run.settledValue : static_cast<double>(start);
         for (int k = 0; !onCycle && k < kHistogramWarmUp; ++k) {
-            x = Map::Step(r, x);
+            x = kernel.Step(r, x);
         }
-        double lowest = 1.0;
-        double highest = 0.0;
-        for (int k = 0; k < kHistogramCounted; ++k) {
-            x = Map::Step(r, x);
-            const auto column = static_cast<int>(x * kScale);
+        double lowest = ranges.x2;
+        double highest = ranges.x1;
+        // (an orbit that leaves the x range is counted up to there)
+        for (int k = 0; k < kHistogramCounted && InRange(ranges, x); ++k) {
+            x = kernel.Step(r, x);
+            if (!InRange(ranges, x)) {
+                break;
+            }
+            const auto column = static_cast<int>((x - ranges.x1) / (ranges.x2 - ranges.x1) * kScale);
             ++histogram.counts[static_cast<std::size_t>(std::clamp(column, 0, kHistogramColumns - 1))];
             lowest = std::min(lowest, x);
             highest = std::max(highest, x);
@@ -59,8 +63,8 @@ Histogram CountHistogram(F rate, F start, MapKind map, const LongRun& run) {
         return histogram;
     });
 }
-template Histogram CountHistogram(float rate, float start, MapKind map, const LongRun& run);
-template Histogram CountHistogram(double rate, double start, MapKind map, const LongRun& run);
+template Histogram CountHistogram(float rate, float start, const Map& map, const LongRun& run);
+template Histogram CountHistogram(double rate, double start, const Map& map, const LongRun& run);
 
 double HistogramDensity(int count) { return count * kScale / kHistogramCounted; }
 
@@ -68,12 +72,12 @@ int HistogramRow(double density) {
     return static_cast<int>((1.0 - std::clamp(density, 0.0, kHistogramTop) / kHistogramTop) * kScale);
 }
 
-bool ShowsArcsine(double rate, MapKind map) {
-    return map == MapKind::Logistic && std::lround(rate * 1000.0) >= 3990;
+bool ShowsArcsine(double rate, const Map& map) {
+    return map.IsBuiltin(MapKind::Logistic) && std::lround(rate * 1000.0) >= 3990;
 }
 
 template <typename F>
-HistogramSummary SummariseHistogram(F rate, F start, MapKind map, const LongRun& run) {
+HistogramSummary SummariseHistogram(F rate, F start, const Map& map, const LongRun& run) {
     const Histogram histogram = CountHistogram(rate, start, map, run);
     HistogramSummary summary;
     summary.lowest = histogram.lowest;
@@ -115,12 +119,12 @@ HistogramSummary SummariseHistogram(F rate, F start, MapKind map, const LongRun&
     }
     return summary;
 }
-template HistogramSummary SummariseHistogram(float rate, float start, MapKind map, const LongRun& run);
-template HistogramSummary SummariseHistogram(double rate, double start, MapKind map, const LongRun& run);
+template HistogramSummary SummariseHistogram(float rate, float start, const Map& map, const LongRun& run);
+template HistogramSummary SummariseHistogram(double rate, double start, const Map& map, const LongRun& run);
 
 template <typename F>
-void DrawHistogram(F rate, F start, MapKind map) {
-    const Histogram histogram = CountHistogram(rate, start, map, LongRunAt(rate, map, start));
+void DrawHistogram(F rate, F start, const Map& map) {
+    const Histogram histogram = CountHistogram(rate, start, map, LongRunAt(map, rate, start));
     const int one = HistogramRow(1.0);
     DrawLine(0, one, kScreenWidth - 1, one, kGuideColor);
     for (int c = 0; c < kHistogramColumns; ++c) {
@@ -146,5 +150,5 @@ void DrawHistogram(F rate, F start, MapKind map) {
         }
     }
 }
-template void DrawHistogram(float rate, float start, MapKind map);
-template void DrawHistogram(double rate, double start, MapKind map);
+template void DrawHistogram(float rate, float start, const Map& map);
+template void DrawHistogram(double rate, double start, const Map& map);

@@ -32,7 +32,7 @@ struct Histogram {
 // the run's own value there), so that a cycle's values are counted on it.
 // F is the rate's number type; the orbit is stepped in double either way.
 template <typename F>
-[[nodiscard]] Histogram CountHistogram(F rate, F start, MapKind map, const LongRun& run);
+[[nodiscard]] Histogram CountHistogram(F rate, F start, const Map& map, const LongRun& run);
 
 // The density of a column that `count` values fall in: count / (100,000 ×
 // 1/719); and the row it reaches, 719 for 0 and 0 for kHistogramTop.
@@ -41,7 +41,7 @@ template <typename F>
 
 // Whether the arcsine density is drawn: for the logistic map where the rate
 // shown reads 3.990 or more.
-[[nodiscard]] bool ShowsArcsine(double rate, MapKind map);
+[[nodiscard]] bool ShowsArcsine(double rate, const Map& map);
 
 // What the histogram's sentence says, from the long run that its orbit
 // follows: for a cycle of `points` values (`value` the one of a fixed point),
@@ -64,11 +64,11 @@ struct HistogramSummary {
 };
 
 template <typename F>
-[[nodiscard]] HistogramSummary SummariseHistogram(F rate, F start, MapKind map, const LongRun& run);
+[[nodiscard]] HistogramSummary SummariseHistogram(F rate, F start, const Map& map, const LongRun& run);
 
 // Draws the histogram into the global screen's buffer, over what is there:
 // a grey line at density 1; white bars from the bottom row, each cut at the
 // top with an orange pixel where it would reach past it; the arcsine
 // density in orange where ShowsArcsine.
 template <typename F>
-void DrawHistogram(F rate, F start, MapKind map);
+void DrawHistogram(F rate, F start, const Map& map);

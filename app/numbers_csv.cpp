@@ -84,11 +84,11 @@ std::string RateText(Rate rate) {
     return rate.single ? FloatText(static_cast<float>(rate.value)) : DoubleText(rate.value);
 }
 
-std::string OrbitCsv(Rate rate, int start, bool twin, MapKind map) {
-    return WithPrecision(rate, [rate, start, twin, map](auto r) {
+std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map) {
+    return WithPrecision(rate, [rate, start, twin, &map](auto r) {
         using F = decltype(r);
-        const OrbitOf<F> x = Orbit(r, StartOf<F>(start), map);
-        const OrbitOf<F> y = Orbit(r, StartOf<F>(TwinStart(start)), map);
+        const OrbitOf<F> x = Orbit(map, r, StartOf<F>(map.Ranges(), start));
+        const OrbitOf<F> y = Orbit(map, r, StartOf<F>(map.Ranges(), TwinStart(start)));
         const std::string rateText = RateText(rate);
         std::string out = twin ? "n,x,twin,distance,rate" : "n,x,rate";
         out += kRowEnd;
@@ -110,14 +110,14 @@ std::string OrbitCsv(Rate rate, int start, bool twin, MapKind map) {
     });
 }
 
-std::string MapCsv(const MapView& view, MapKind map) {
+std::string MapCsv(const MapView& view, const Map& map) {
     std::string out = "column,rate,lyapunov,period,lowest,highest";
     out += kRowEnd;
     // The whole map's rates are the sweep's floats, a zoomed view's doubles.
     const bool whole = IsWholeMap(view);
     for (int column = 0; column < kMapWidth; ++column) {
         const double rate = MapColumnRate(view, column);
-        const LongRun run = whole ? LongRunAt(static_cast<float>(rate), map) : LongRunAt(rate, map);
+        const LongRun run = whole ? LongRunAt(map, static_cast<float>(rate)) : LongRunAt(map, rate);
         out += std::to_string(column);
         out += ',';
         if (whole) {
@@ -151,13 +151,14 @@ std::string MapCsv(const MapView& view, MapKind map) {
 std::string DoublingCsv() {
     std::string out = "map,n,rate,delta,d,alpha";
     out += kRowEnd;
-    for (const MapKind map : kMapKinds) {
+    for (const MapKind kind : kMapKinds) {
+        const Map& map = Map::Of(kind);
         const PeriodDoubling& cascade = PeriodDoublingCascade(map);
         if (!cascade.doubles) {
             continue;
         }
-        const auto row = [&out, map](const std::string& n, double rate) {
-            out += MapId(map);
+        const auto row = [&out, &map](const std::string& n, double rate) {
+            out += map.Id();
             out += ',';
             out += n;
             out += ',';
@@ -196,9 +197,10 @@ std::string WindowsCsv() {
             AppendDouble(out, value);
         }
     };
-    for (const MapKind map : kMapKinds) {
+    for (const MapKind kind : kMapKinds) {
+        const Map& map = Map::Of(kind);
         for (const PeriodicWindow& window : PeriodicWindows(map)) {
-            out += MapId(map);
+            out += map.Id();
             out += ',';
             out += window.word;
             out += ',';

@@ -24,7 +24,7 @@
 // "n,x,twin,distance,rate". The rate is the one the orbit was stepped with,
 // the same in every row, so that a spreadsheet can step it again. Values
 // are written in the fewest digits that read back in the rate's number type.
-[[nodiscard]] std::string OrbitCsv(Rate rate, int start, bool twin, MapKind map);
+[[nodiscard]] std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map);
 
 // The diagram's numbers for `view` (a valid one), one row for each of its
 // kMapWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate
@@ -34,7 +34,7 @@
 // cycle), empty for chaos; the lowest and highest are its cycle's, or for
 // chaos those of the last kMapJudgedValues plotted values: LongRunAt's
 // account of the column's rate.
-[[nodiscard]] std::string MapCsv(const MapView& view, MapKind map);
+[[nodiscard]] std::string MapCsv(const MapView& view, const Map& map);
 
 // The period doublings of every map that doubles, as the universality table
 // compares them: "map,n,rate,delta,d,alpha", rows n = 0 ... 12 with R_n (and

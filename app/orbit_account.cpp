@@ -31,10 +31,8 @@ std::vector<double> InPrecision(const std::vector<double>& values) {
     return out;
 }
 
-}  // namespace
-
 template <typename F>
-OrbitAccount TellOrbit(F rate, F start, MapKind map, const LongRun& run) {
+OrbitAccount TellOrbitInRange(F rate, F start, const Map& map, const LongRun& run) {
     using Says = OrbitAccount::Says;
     OrbitSummary shown = SummariseOrbit(rate, start, map);
     if (run.landedAt > 0) {
@@ -47,7 +45,7 @@ OrbitAccount TellOrbit(F rate, F start, MapKind map, const LongRun& run) {
             }
             return {Says::Lingers, shown.period, std::move(shown.values)};
         case MapColumnKind::Kind::DiesOut:
-            return {run.slow ? Says::CreepsOut : Says::DiesOut, 1, {Orbit(rate, start, map).back()}};
+            return {run.slow ? Says::CreepsOut : Says::DiesOut, 1, {Orbit(map, rate, start).back()}};
         case MapColumnKind::Kind::Settles:
             if (ShownOnTheCycle(shown.values, run.cycle)) {
                 return {Says::Settles, 1, InPrecision<F>(run.cycle)};
@@ -63,5 +61,14 @@ OrbitAccount TellOrbit(F rate, F start, MapKind map, const LongRun& run) {
     }
     return {};
 }
-template OrbitAccount TellOrbit(float rate, float start, MapKind map, const LongRun& run);
-template OrbitAccount TellOrbit(double rate, double start, MapKind map, const LongRun& run);
+
+}  // namespace
+
+template <typename F>
+OrbitAccount TellOrbit(F rate, F start, const Map& map, const LongRun& run) {
+    OrbitAccount account = TellOrbitInRange(rate, start, map, run);
+    account.leftAt = OrbitLeaves(map.Ranges(), Orbit(map, rate, start));
+    return account;
+}
+template OrbitAccount TellOrbit(float rate, float start, const Map& map, const LongRun& run);
+template OrbitAccount TellOrbit(double rate, double start, const Map& map, const LongRun& run);

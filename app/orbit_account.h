@@ -26,9 +26,12 @@ struct OrbitAccount {
     Says says = Says::Unsettled;
     int period = 0;
     std::vector<double> values;  // in the rate's number type, widened
+    // The step (1 to 72) at which the orbit shown leaves the map's x range or
+    // stops being a finite number, and is drawn no further; 0 if it stays.
+    int leftAt = 0;
 };
 
 // The account of the orbit from `start` at `rate`, whose long run is `run`,
 // in the rate's number type F.
 template <typename F>
-[[nodiscard]] OrbitAccount TellOrbit(F rate, F start, MapKind map, const LongRun& run);
+[[nodiscard]] OrbitAccount TellOrbit(F rate, F start, const Map& map, const LongRun& run);

@@ -25,8 +25,8 @@ bool RepeatsEvery(const OrbitOf<F>& x, std::size_t period) {
 }  // namespace
 
 template <typename F>
-OrbitSummary SummariseOrbit(F rate, F start, MapKind map) {
-    const OrbitOf<F> x = Orbit(rate, start, map);
+OrbitSummary SummariseOrbit(F rate, F start, const Map& map) {
+    const OrbitOf<F> x = Orbit(map, rate, start);
     OrbitSummary summary;
     for (std::size_t p = 1; p <= kMaxCyclePeriod; ++p) {
         if (RepeatsEvery(x, p)) {
@@ -41,5 +41,5 @@ OrbitSummary SummariseOrbit(F rate, F start, MapKind map) {
     summary.values = {*low, *high};
     return summary;
 }
-template OrbitSummary SummariseOrbit(float rate, float start, MapKind map);
-template OrbitSummary SummariseOrbit(double rate, double start, MapKind map);
+template OrbitSummary SummariseOrbit(float rate, float start, const Map& map);
+template OrbitSummary SummariseOrbit(double rate, double start, const Map& map);

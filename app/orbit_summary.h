@@ -28,4 +28,4 @@ constexpr int kMaxCyclePeriod = 12;
 // over the orbit from `start` that the frame of `rate` draws, in the rate's
 // number type F.
 template <typename F>
-OrbitSummary SummariseOrbit(F rate, F start = F(kInitialOrbitValue), MapKind map = MapKind::Logistic);
+OrbitSummary SummariseOrbit(F rate, F start, const Map& map);

@@ -1,14 +1,11 @@
 #include "app/rate_account.h"
 
-RateAccount AccountOf(MapKind map, Rate rate, int start) {
-    RateAccount account;
-    account.map = map;
-    account.rate = rate;
-    account.start = start;
-    WithPrecision(rate, [map, start, &account](auto r) {
+RateAccount AccountOf(const Map& map, Rate rate, int start) {
+    RateAccount account{map, rate, start, {}, {}, {}, {}, {}, {}, {}};
+    WithPrecision(rate, [&map, start, &account](auto r) {
         using F = decltype(r);
-        const F x0 = StartOf<F>(start);
-        account.run = LongRunAt(r, map, x0);
+        const F x0 = StartOf<F>(map.Ranges(), start);
+        account.run = LongRunAt(map, r, x0);
         account.orbit = TellOrbit(r, x0, map, account.run);
         account.lyapunov = SummariseLyapunov(account.run.lambda);
         if (account.run.landedAt > 0) {
@@ -16,9 +13,9 @@ RateAccount AccountOf(MapKind map, Rate rate, int start) {
             account.lyapunov.twinSteps = 0;
         }
         if (account.lyapunov.kind == LyapunovSummary::Kind::Edge) {
-            account.landmark = NearestLandmark(static_cast<double>(r), map);
+            account.landmark = NearestLandmark(map, static_cast<double>(r));
         }
-        account.twin = SummariseTwin(r, start, map);
+        account.twin = SummariseTwin(map, r, start);
         account.distance = MeasureDistance(r, start, map, account.run.lambda, account.run.kind.period);
         account.histogram = SummariseHistogram(r, x0, map, account.run);
     });

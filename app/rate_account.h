@@ -16,7 +16,7 @@
 // their distance changes, and what the histogram counts. Each part reads the
 // same long run, so that no sentence judges the orbit on its own.
 struct RateAccount {
-    MapKind map = MapKind::Logistic;
+    Map map;
     Rate rate;
     int start = kDefaultStart;  // thousandths
     LongRun run;
@@ -31,4 +31,4 @@ struct RateAccount {
 // The account of map `map` at `rate` from start `start` (thousandths): a
 // sweep frame's in single precision, as its frame is drawn, any other rate's
 // in double.
-[[nodiscard]] RateAccount AccountOf(MapKind map, Rate rate, int start);
+[[nodiscard]] RateAccount AccountOf(const Map& map, Rate rate, int start);

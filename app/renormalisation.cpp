@@ -18,19 +18,19 @@ constexpr int kLastLevel = kRenormalisationLevels - 1;
 
 // Level n of map `Map` at rate `rate`, scaled by `scale` = αⁿ, over every
 // column.
-template <typename Map>
-void Level(int n, double rate, double scale, std::array<double, kScreenWidth>& curve) {
+template <typename Kernel>
+void Level(const Kernel& kernel, int n, double rate, double scale, std::array<double, kScreenWidth>& curve) {
     const std::uint64_t steps = std::uint64_t{1} << n;
     for (std::size_t column = 0; column < curve.size(); ++column) {
         double x = kCentre + RenormalisationU(static_cast<int>(column)) / scale;
         for (std::uint64_t k = 0; k < steps; ++k) {
-            x = Map::At(rate, x).f;
+            x = kernel.At(rate, x).f;
         }
         curve[column] = scale * (x - kCentre);
     }
 }
 
-Renormalisation Compute(MapKind map) {
+Renormalisation Compute(const Map& map) {
     Renormalisation levels;
     const PeriodDoubling& cascade = PeriodDoublingCascade(map);
     if (!cascade.doubles) {
@@ -38,13 +38,12 @@ Renormalisation Compute(MapKind map) {
     }
     levels.shown = true;
     levels.alpha = cascade.scalings[kLastDoubling];
-    levels.top = map == MapKind::Quartic ? 4 : 2;
-    WithMap(map, [&levels, &cascade](auto m) {
-        using Map = decltype(m);
+    levels.top = map.IsBuiltin(MapKind::Quartic) ? 4 : 2;
+    WithMap(map, [&levels, &cascade](const auto& kernel) {
         double scale = 1.0;
         for (int n = 0; n < kRenormalisationLevels; ++n) {
             const auto k = static_cast<std::size_t>(n);
-            Level<Map>(n, cascade.rates[k], scale, levels.curves[k]);
+            Level(kernel, n, cascade.rates[k], scale, levels.curves[k]);
             scale *= levels.alpha;
         }
     });
@@ -67,9 +66,14 @@ double RenormalisationU(int column) {
     return static_cast<double>(column - kMiddle) / static_cast<double>(kScreenWidth - 1);
 }
 
-const Renormalisation& RenormalisationOf(MapKind map) {
+const Renormalisation& RenormalisationOf(const Map& map) {
+    // The picture scales about ½, the built-ins' top: a typed map has none.
     static std::array<std::optional<Renormalisation>, kMapKinds.size()> levels;
-    std::optional<Renormalisation>& mine = levels[static_cast<std::size_t>(map)];
+    static const Renormalisation none;
+    if (!map.Builtin()) {
+        return none;
+    }
+    std::optional<Renormalisation>& mine = levels[static_cast<std::size_t>(*map.Builtin())];
     if (!mine) {
         mine = Compute(map);
     }
@@ -83,7 +87,7 @@ CColor RenormalisationColor(int n) {
     return {channel(128), channel(64), channel(0), 255};
 }
 
-void DrawRenormalisation(MapKind map) {
+void DrawRenormalisation(const Map& map) {
     const Renormalisation& levels = RenormalisationOf(map);
     if (!levels.shown) {
         return;

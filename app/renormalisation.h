@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "maps/maps.h"
+#include "maps/map.h"
 #include "maps/orbit.h"
 
 // The renormalisation picture: for n = 0 … 5, the graph of f^(2ⁿ) at the
@@ -43,7 +43,7 @@ struct Renormalisation {
 [[nodiscard]] double RenormalisationU(int column);
 
 // The levels of map `map`, computed on the first call for it.
-[[nodiscard]] const Renormalisation& RenormalisationOf(MapKind map);
+[[nodiscard]] const Renormalisation& RenormalisationOf(const Map& map);
 
 // The colour of level n: from a dim orange for n = 0 to white for n = 5, so
 // that the last, converged curve, drawn over the others, reads.
@@ -53,4 +53,4 @@ struct Renormalisation {
 // is there: the axes u = 0 and y = 0 in grey, then the levels from n = 0 up,
 // each curve through every column, cut where it leaves the picture. Nothing
 // for a map without one.
-void DrawRenormalisation(MapKind map);
+void DrawRenormalisation(const Map& map);

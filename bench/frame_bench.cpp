@@ -85,7 +85,7 @@ void SdlFillRect(benchmark::State& state) {
 void DrawOrbitAt(benchmark::State& state, float rate) {
     screen.Clear(kBackgroundColor);
     for (auto _ : state) {
-        DrawOrbit(rate);
+        DrawOrbit(Map::Logistic(), rate, decltype(rate){0.5F}, kLineColor);
         benchmark::ClobberMemory();
     }
 }
@@ -163,14 +163,25 @@ constexpr struct {
 void Diagram(benchmark::State& state, const MapView& view, MapKind map) {
     std::vector<CColor> pixels;
     for (auto _ : state) {
-        DrawMap(view, pixels, map);
+        DrawMap(Map::Of(map), view, pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+// The logistic map typed as a formula, run by its program: the whole map
+// and a zoomed view, beside the built-in's.
+void TypedDiagram(benchmark::State& state, const MapView& view) {
+    const Map typed = *Map::FromFormula("r*x*(1-x)", 0.0, 4.0, 0.0, 1.0).map;
+    std::vector<CColor> pixels;
+    for (auto _ : state) {
+        DrawMap(typed, view, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
 
 // The course's figures, each drawn whole: the histogram's 101,000 steps, the
 // cobweb of f⁸ through every column, and where f⁸ meets the diagonal.
-void DrawFigure(benchmark::State& state, FrameOptions options, float rate) {
+void DrawFigure(benchmark::State& state, const FrameOptions& options, float rate) {
     for (auto _ : state) {
         DrawFrame(rate, options);
         benchmark::DoNotOptimize(screen.pixels);
@@ -195,19 +206,19 @@ void HistogramSteps(benchmark::State& state) {
 // long run of each of its 2,000 frames.
 void Account(benchmark::State& state, MapKind map, int frame) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(AccountOf(map, FrameRate(frame), kDefaultStart).histogram.points);
+        benchmark::DoNotOptimize(AccountOf(Map::Of(map), FrameRate(frame), kDefaultStart).histogram.points);
     }
 }
 
 void WholeTable(benchmark::State& state, MapKind map) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(WholeMapRuns(map).size());
+        benchmark::DoNotOptimize(WholeMapRuns(Map::Of(map)).size());
     }
 }
 
 void Diagonal(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MeetDiagonal(3.83F, kLongestIterate).points);
+        benchmark::DoNotOptimize(MeetDiagonal(Map::Logistic(), 3.83F, kLongestIterate).points);
     }
 }
 
@@ -238,6 +249,10 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
             benchmark::RegisterBenchmark(diagram.name, Diagram, diagram.view, diagram.map)
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark("diagram/typed_whole", TypedDiagram, MapView{})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("diagram/typed_zoomed", TypedDiagram, MapView{3.82, 3.87, 0.0, 1.0})
+            ->Unit(benchmark::kMillisecond);
         FrameOptions histogram;
         histogram.view = FrameView::Histogram;
         FrameOptions cobweb;
@@ -245,7 +260,7 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
         cobweb.iterate = kLongestIterate;
         benchmark::RegisterBenchmark("figure/histogram", DrawFigure, histogram, 3.998F)
             ->Unit(benchmark::kMillisecond);
-        histogram.map = MapKind::Sine;
+        histogram.map = Map::Of(MapKind::Sine);
         benchmark::RegisterBenchmark("figure/histogram_sine", DrawFigure, histogram, 3.998F)
             ->Unit(benchmark::kMillisecond);
         Register("figure/histogram_steps", HistogramSteps);

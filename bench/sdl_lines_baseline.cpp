@@ -33,7 +33,7 @@ int main(int /*argc*/, char* /*argv*/[]) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         std::array<SDL_Point, kSegments + 1> points{};
-        const OrbitPolyline segments = OrbitSegments(rate);
+        const OrbitPolyline segments = OrbitSegments(Map::Logistic(), rate);
         for (std::size_t k = 0; k < segments.size(); ++k) {
             points[k] = {segments[k].x1, segments[k].y1};
         }

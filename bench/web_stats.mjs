@@ -8,7 +8,8 @@
 // second instance of the module beside a plain JavaScript loop, how soon it
 // plays again after a lost graphics context, how soon a slider key's frame
 // is drawn while paused, and Lighthouse's desktop performance score and
-// metrics.
+// metrics. With VANTREEL_STATS=pans, only what a first visit loads and the
+// diagram's pans.
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -21,6 +22,8 @@ import {
 import { audit } from '../tests/web/lighthouse.mjs';
 
 const siteDir = process.env.VANTREEL_SITE;
+const pansOnly = process.env.VANTREEL_STATS === 'pans';
+const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
 const runMs = 5000;
 
 // Start-up marks, set in the page before its own scripts run.
@@ -126,176 +129,179 @@ console.log(`  ${`with words/${heaviest.name}`.padEnd(22)} ${''.padStart(8)} ${S
 const notLoaded = readdirSync(siteDir).filter((name) => !fetched.includes(name));
 console.log(`  not loaded: ${notLoaded.join(', ') || 'nothing'}`);
 
-// A reload, served by the service worker from its cache.
-site.requested.length = 0;
-await page.reload();
-const fromCache = await startUp();
-console.log(`  requests to the server on the reload: ${site.requested.length}`);
-console.log('\nstart-up, ms after navigation:    first visit   reload from cache');
-for (const name of Object.keys(firstVisit)) {
-  console.log(`  ${name.padEnd(18)} ${firstVisit[name].toFixed(0).padStart(16)} ${fromCache[name].toFixed(0).padStart(19)}`);
-}
+if (!pansOnly) await everyOtherFigure();
+async function everyOtherFigure() {
+  // A reload, served by the service worker from its cache.
+  site.requested.length = 0;
+  await page.reload();
+  const fromCache = await startUp();
+  console.log(`  requests to the server on the reload: ${site.requested.length}`);
+  console.log('\nstart-up, ms after navigation:    first visit   reload from cache');
+  for (const name of Object.keys(firstVisit)) {
+    console.log(`  ${name.padEnd(18)} ${firstVisit[name].toFixed(0).padStart(16)} ${fromCache[name].toFixed(0).padStart(19)}`);
+  }
 
-// Frames are counted between two read-backs five seconds apart, timed as
-// each screenshot returns; the CPU time is taken over the same span.
-async function span() {
-  const before = await captureCanvas(page);
-  const t0 = performance.now();
-  const cpu0 = descendantsCpuSeconds(process.pid);
-  await page.waitForTimeout(runMs);
-  const afterwards = await captureCanvas(page);
-  const t1 = performance.now();
-  const cpu1 = descendantsCpuSeconds(process.pid);
-  const [first, last] = [await frameIndex(before), await frameIndex(afterwards)];
-  if (first < 0 || last < 0) throw new Error('the canvas did not show frames of the sweep');
-  return { frames: framesBetween(first, last), seconds: (t1 - t0) / 1000, cpu: cpu1 - cpu0 };
-}
+  // Frames are counted between two read-backs five seconds apart, timed as
+  // each screenshot returns; the CPU time is taken over the same span.
+  async function span() {
+    const before = await captureCanvas(page);
+    const t0 = performance.now();
+    const cpu0 = descendantsCpuSeconds(process.pid);
+    await page.waitForTimeout(runMs);
+    const afterwards = await captureCanvas(page);
+    const t1 = performance.now();
+    const cpu1 = descendantsCpuSeconds(process.pid);
+    const [first, last] = [await frameIndex(before), await frameIndex(afterwards)];
+    if (first < 0 || last < 0) throw new Error('the canvas did not show frames of the sweep');
+    return { frames: framesBetween(first, last), seconds: (t1 - t0) / 1000, cpu: cpu1 - cpu0 };
+  }
 
-await waitForFrame(page);
-const playing = await span();
-const fps = playing.frames / playing.seconds;
-console.log(`\nspeed over ${runMs / 1000} s: ${fps.toFixed(1)} frames per second, ` +
-  `browser CPU ${((playing.cpu * 1000) / playing.frames).toFixed(2)} ms per frame`);
-await page.locator('#toggle').click();
-const paused = await span();
-await page.locator('#toggle').click();
-await setVisibility(page, 'hidden');
-const hidden = await span();
-await setVisibility(page, 'visible');
-console.log(`browser CPU over ${runMs / 1000} s: playing ${playing.cpu.toFixed(2)} s, ` +
-  `paused ${paused.cpu.toFixed(2)} s (${(100 * paused.cpu / playing.cpu).toFixed(1)} % of playing, ${paused.frames} frames), ` +
-  `hidden ${hidden.cpu.toFixed(2)} s (${(100 * hidden.cpu / playing.cpu).toFixed(1)} %, ${hidden.frames} frames)`);
+  await waitForFrame(page);
+  const playing = await span();
+  const fps = playing.frames / playing.seconds;
+  console.log(`\nspeed over ${runMs / 1000} s: ${fps.toFixed(1)} frames per second, ` +
+    `browser CPU ${((playing.cpu * 1000) / playing.frames).toFixed(2)} ms per frame`);
+  await page.locator('#toggle').click();
+  const paused = await span();
+  await page.locator('#toggle').click();
+  await setVisibility(page, 'hidden');
+  const hidden = await span();
+  await setVisibility(page, 'visible');
+  console.log(`browser CPU over ${runMs / 1000} s: playing ${playing.cpu.toFixed(2)} s, ` +
+    `paused ${paused.cpu.toFixed(2)} s (${(100 * paused.cpu / playing.cpu).toFixed(1)} % of playing, ${paused.frames} frames), ` +
+    `hidden ${hidden.cpu.toFixed(2)} s (${(100 * hidden.cpu / playing.cpu).toFixed(1)} %, ${hidden.frames} frames)`);
 
-// Playing again after a lost graphics context: from the context given back
-// to the second frame the new run shows, five times.
-const restarts = [];
-for (let i = 0; i < 5; i += 1) {
-  await page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    globalThis.lost = (canvas.getContext('webgl2') || canvas.getContext('webgl')).getExtension('WEBGL_lose_context');
-    globalThis.lost.loseContext();
-  });
-  await page.waitForFunction(() => !document.getElementById('message').hidden);
-  restarts.push(await page.evaluate(() => new Promise((resolve) => {
-    const rate = document.getElementById('rate');
-    let frames = 0;
-    const start = performance.now();
-    const watch = new MutationObserver(() => {
-      frames += 1;
-      if (frames === 2) { watch.disconnect(); resolve(performance.now() - start); }
+  // Playing again after a lost graphics context: from the context given back
+  // to the second frame the new run shows, five times.
+  const restarts = [];
+  for (let i = 0; i < 5; i += 1) {
+    await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      globalThis.lost = (canvas.getContext('webgl2') || canvas.getContext('webgl')).getExtension('WEBGL_lose_context');
+      globalThis.lost.loseContext();
     });
-    watch.observe(rate, { childList: true, characterData: true, subtree: true });
-    globalThis.lost.restoreContext();
-  })));
-}
-
-// Paused, from a slider key to the readout of the frame it asks for: the
-// frame is drawn before its readout is set. Twenty keys, five of each.
-await page.locator('#toggle').click();
-await page.locator('#slider').focus();
-const keyTimes = [];
-for (let i = 0; i < 20; i += 1) {
-  const key = ['End', 'Home', 'PageUp', 'ArrowRight'][i % 4];
-  await page.evaluate(() => {
-    const rate = document.getElementById('rate');
-    const before = rate.textContent;
-    globalThis.drawn = new Promise((resolve) => {
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    restarts.push(await page.evaluate(() => new Promise((resolve) => {
+      const rate = document.getElementById('rate');
+      let frames = 0;
+      const start = performance.now();
       const watch = new MutationObserver(() => {
-        if (rate.textContent !== before) { watch.disconnect(); resolve(performance.now()); }
+        frames += 1;
+        if (frames === 2) { watch.disconnect(); resolve(performance.now() - start); }
       });
       watch.observe(rate, { childList: true, characterData: true, subtree: true });
-    });
-    document.getElementById('slider').addEventListener('keydown', (e) => { globalThis.pressed = e.timeStamp; },
-      { once: true });
-  });
-  await page.keyboard.press(key);
-  keyTimes.push(await page.evaluate(async () => (await globalThis.drawn) - globalThis.pressed));
-}
-const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
+      globalThis.lost.restoreContext();
+    })));
+  }
 
-// The map: the program's time to compute the whole map and a zoomed view,
-// and the page's to turn the pixels into an image and put it on the map's
-// canvas; ten of each.
-const map = await page.evaluate(() => {
-  const program = globalThis.vantreelProgram;
-  const context = document.getElementById('map').getContext('2d');
-  const times = { whole: [], zoomed: [], shown: [] };
-  for (let i = 0; i < 10; i += 1) {
-    for (const [name, view] of [['zoomed', [3.82, 3.87, 0, 1]], ['whole', [0, 4, 0, 1]]]) {
-      const t0 = performance.now();
-      const pixels = program._VantreelMapPixels(...view, 0, 0);
-      const t1 = performance.now();
-      times[name].push(t1 - t0);
-      if (name === 'whole') {
-        context.putImageData(VantreelPixels.imageOf(program.HEAPU8, pixels, 1000, 720), 0, 0); // the diagram's rows
-        times.shown.push(performance.now() - t1);
+  // Paused, from a slider key to the readout of the frame it asks for: the
+  // frame is drawn before its readout is set. Twenty keys, five of each.
+  await page.locator('#toggle').click();
+  await page.locator('#slider').focus();
+  const keyTimes = [];
+  for (let i = 0; i < 20; i += 1) {
+    const key = ['End', 'Home', 'PageUp', 'ArrowRight'][i % 4];
+    await page.evaluate(() => {
+      const rate = document.getElementById('rate');
+      const before = rate.textContent;
+      globalThis.drawn = new Promise((resolve) => {
+        const watch = new MutationObserver(() => {
+          if (rate.textContent !== before) { watch.disconnect(); resolve(performance.now()); }
+        });
+        watch.observe(rate, { childList: true, characterData: true, subtree: true });
+      });
+      document.getElementById('slider').addEventListener('keydown', (e) => { globalThis.pressed = e.timeStamp; },
+        { once: true });
+    });
+    await page.keyboard.press(key);
+    keyTimes.push(await page.evaluate(async () => (await globalThis.drawn) - globalThis.pressed));
+  }
+
+  // The map: the program's time to compute the whole map and a zoomed view,
+  // and the page's to turn the pixels into an image and put it on the map's
+  // canvas; ten of each.
+  const map = await page.evaluate(() => {
+    const program = globalThis.vantreelProgram;
+    const context = document.getElementById('map').getContext('2d');
+    const times = { whole: [], zoomed: [], shown: [] };
+    for (let i = 0; i < 10; i += 1) {
+      for (const [name, view] of [['zoomed', [3.82, 3.87, 0, 1]], ['whole', [0, 4, 0, 1]]]) {
+        const t0 = performance.now();
+        const pixels = program._VantreelMapPixels(...view, 0, 0);
+        const t1 = performance.now();
+        times[name].push(t1 - t0);
+        if (name === 'whole') {
+          context.putImageData(VantreelPixels.imageOf(program.HEAPU8, pixels, 1000, 720), 0, 0); // the diagram's rows
+          times.shown.push(performance.now() - t1);
+        }
       }
     }
-  }
-  return times;
-});
-// The diagram with its strip as the program alone computes it: a second
-// instance of the page's module, its program not started, asked for each
-// view: the first call (before the engine's optimising tier), then 3 calls
-// to warm up and the median of 9. Beside it, as the same-run reference, a
-// plain JavaScript loop of the same 1,000 × 2,000 single-precision steps,
-// one column after another.
-// "deep" is a view 1e-10 wide around r∞ with x from 0.49 to 0.51, computed
-// in double precision with its deeper warm-up and more plotted values: the
-// time until it shows sharp, as a ratio to the whole diagram's.
-const diagramViews = {
-  whole: [0, 4, 0, 1], zoomed: [3.82, 3.87, 0, 1], panned: [3.5, 3.6, 0.3, 0.9],
-  deep: [3.56994567182094, 3.56994567192094, 0.49, 0.51],
-};
-const diagram = await page.evaluate(async (views) => {
-  const program = await createVantreel({ noInitialRun: true, print() {}, printErr() {} });
-  const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
-  const once = (run) => {
-    const t0 = performance.now();
-    run();
-    return performance.now() - t0;
+    return times;
+  });
+  // The diagram with its strip as the program alone computes it: a second
+  // instance of the page's module, its program not started, asked for each
+  // view: the first call (before the engine's optimising tier), then 3 calls
+  // to warm up and the median of 9. Beside it, as the same-run reference, a
+  // plain JavaScript loop of the same 1,000 × 2,000 single-precision steps,
+  // one column after another.
+  // "deep" is a view 1e-10 wide around r∞ with x from 0.49 to 0.51, computed
+  // in double precision with its deeper warm-up and more plotted values: the
+  // time until it shows sharp, as a ratio to the whole diagram's.
+  const diagramViews = {
+    whole: [0, 4, 0, 1], zoomed: [3.82, 3.87, 0, 1], panned: [3.5, 3.6, 0.3, 0.9],
+    deep: [3.56994567182094, 3.56994567192094, 0.49, 0.51],
   };
-  const time = (run) => {
-    const first = once(run);
-    for (let i = 0; i < 3; i += 1) run();
-    return { first, median: median(Array.from({ length: 9 }, () => once(run))) };
-  };
-  let sink = 0;
-  const plain = () => {
-    for (let column = 0; column < 1000; column += 1) {
-      const r = Math.fround(0.004 * column);
-      let x = Math.fround(0.5);
-      for (let k = 0; k < 2000; k += 1) x = Math.fround(Math.fround(r * x) * Math.fround(1 - x));
-      sink += x;
+  const diagram = await page.evaluate(async (views) => {
+    const program = await createVantreel({ noInitialRun: true, print() {}, printErr() {} });
+    const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
+    const once = (run) => {
+      const t0 = performance.now();
+      run();
+      return performance.now() - t0;
+    };
+    const time = (run) => {
+      const first = once(run);
+      for (let i = 0; i < 3; i += 1) run();
+      return { first, median: median(Array.from({ length: 9 }, () => once(run))) };
+    };
+    let sink = 0;
+    const plain = () => {
+      for (let column = 0; column < 1000; column += 1) {
+        const r = Math.fround(0.004 * column);
+        let x = Math.fround(0.5);
+        for (let k = 0; k < 2000; k += 1) x = Math.fround(Math.fround(r * x) * Math.fround(1 - x));
+        sink += x;
+      }
+    };
+    const times = Object.fromEntries(Object.entries(views).map(([name, view]) =>
+      [name, time(() => program._VantreelMapPixels(...view, 0, 0))]));
+    // Each other map's whole diagram.
+    const maps = {};
+    for (const [number, name] of [[1, 'sine'], [2, 'quartic'], [3, 'tent']]) {
+      maps[name] = time(() => program._VantreelMapPixels(...views.whole, number, 0));
     }
-  };
-  const times = Object.fromEntries(Object.entries(views).map(([name, view]) =>
-    [name, time(() => program._VantreelMapPixels(...view, 0, 0))]));
-  // Each other map's whole diagram.
-  const maps = {};
-  for (const [number, name] of [[1, 'sine'], [2, 'quartic'], [3, 'tent']]) {
-    maps[name] = time(() => program._VantreelMapPixels(...views.whole, number, 0));
+    return { ...times, maps, plain: time(plain), sink };
+  }, diagramViews);
+  console.log('\nthe diagram with its strip, ms (second instance; first call, then the median of 9 after 3):');
+  for (const name of Object.keys(diagramViews)) {
+    console.log(`  diagram ${name} ${diagram[name].median.toFixed(2)} ms, first call ${diagram[name].first.toFixed(1)}, `
+      + `/ plain ${(diagram[name].median / diagram.plain.median).toFixed(3)}`);
   }
-  return { ...times, maps, plain: time(plain), sink };
-}, diagramViews);
-console.log('\nthe diagram with its strip, ms (second instance; first call, then the median of 9 after 3):');
-for (const name of Object.keys(diagramViews)) {
-  console.log(`  diagram ${name} ${diagram[name].median.toFixed(2)} ms, first call ${diagram[name].first.toFixed(1)}, `
-    + `/ plain ${(diagram[name].median / diagram.plain.median).toFixed(3)}`);
-}
-console.log(`  the deep view 1e-10 wide around r∞, sharp, / the whole diagram ${(diagram.deep.median / diagram.whole.median).toFixed(1)}`);
-console.log(`  the same steps in plain JavaScript ${diagram.plain.median.toFixed(2)} ms`);
-for (const [name, times] of Object.entries(diagram.maps)) {
-  console.log(`  the ${name} map's whole diagram ${times.median.toFixed(2)} ms, `
-    + `/ the logistic map's ${(times.median / diagram.whole.median).toFixed(2)}`);
-}
+  console.log(`  the deep view 1e-10 wide around r∞, sharp, / the whole diagram ${(diagram.deep.median / diagram.whole.median).toFixed(1)}`);
+  console.log(`  the same steps in plain JavaScript ${diagram.plain.median.toFixed(2)} ms`);
+  for (const [name, times] of Object.entries(diagram.maps)) {
+    console.log(`  the ${name} map's whole diagram ${times.median.toFixed(2)} ms, `
+      + `/ the logistic map's ${(times.median / diagram.whole.median).toFixed(2)}`);
+  }
 
-console.log(`\nplaying again after a lost context, ms to the second frame: median ${median(restarts).toFixed(0)}, ` +
-  `most ${Math.max(...restarts).toFixed(0)} (${restarts.map((v) => v.toFixed(0)).join(', ')})`);
-console.log(`the map, ms: whole ${median(map.whole).toFixed(1)} (most ${Math.max(...map.whole).toFixed(1)}), ` +
-  `zoomed ${median(map.zoomed).toFixed(1)}, shown on its canvas ${median(map.shown).toFixed(1)} (medians of 10)`);
-console.log(`paused, ms from a slider key to its frame: median ${median(keyTimes).toFixed(1)}, ` +
-  `most ${Math.max(...keyTimes).toFixed(1)} over ${keyTimes.length} keys`);
+  console.log(`\nplaying again after a lost context, ms to the second frame: median ${median(restarts).toFixed(0)}, ` +
+    `most ${Math.max(...restarts).toFixed(0)} (${restarts.map((v) => v.toFixed(0)).join(', ')})`);
+  console.log(`the map, ms: whole ${median(map.whole).toFixed(1)} (most ${Math.max(...map.whole).toFixed(1)}), ` +
+    `zoomed ${median(map.zoomed).toFixed(1)}, shown on its canvas ${median(map.shown).toFixed(1)} (medians of 10)`);
+  console.log(`paused, ms from a slider key to its frame: median ${median(keyTimes).toFixed(1)}, ` +
+    `most ${Math.max(...keyTimes).toFixed(1)} over ${keyTimes.length} keys`);
+
+}
 
 // Pans within a display frame: at 1280 × 800, playing, with the diagram
 // zoomed to 3.5–3.6 × 0.3–0.9, from each of 20 arrow keys on the focused
@@ -308,7 +314,7 @@ function watchDraws() {
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     const result = putImageData.apply(this, args);
     if (this.canvas.id === 'map') globalThis.mapDrawn?.(performance.now());
-    if (this.canvas.id === 'strip') globalThis.stripDrawn?.(performance.now());
+    if (this.canvas.id === 'strip') globalThis.stripDrawn?.(performance.now(), args[0]);
     return result;
   };
   addEventListener('keydown', (event) => { globalThis.pressed = event.timeStamp; }, true);
@@ -318,10 +324,10 @@ function watchDraws() {
       .observe(document.getElementById('rate'), { childList: true, characterData: true, subtree: true });
   });
 }
-// The same for a view 1e-10 wide around r∞ (x 0.49 to 0.51), which sharpens
-// a few columns an animation frame: there each pan's time is to its coarse
-// picture, and the time to sharp is from the link to the strip's pixels,
-// drawn again with the last columns (median of 5).
+// The same for a view 1e-10 wide around r∞ (x 0.49 to 0.51), which is
+// shown coarse first: there each pan's time is to its coarse picture. For
+// both, the time to sharp is from the link to the strip's pixels drawn
+// with the sharp picture, the program's own (median of 5).
 async function measurePans(view) {
   const panPage = await context.newPage();
   await panPage.setViewportSize({ width: 1280, height: 800 });
@@ -358,17 +364,26 @@ async function measurePans(view) {
   }
   const still = await presses(['Shift'], false);
   const pans = await presses(['ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown'], true);
+  // The sharp picture, from an instance of the module of its own.
+  await panPage.evaluate(async (v) => {
+    const program = await createVantreel({ noInitialRun: true, print() {}, printErr() {} });
+    const pointer = program._VantreelMapPixels(...v.split(',').map(Number), 0, 0);
+    globalThis.sharpPicture = program.HEAPU8.slice(pointer, pointer + 1000 * 920 * 4);
+  }, view);
   const sharp = [];
   for (let i = 0; i < 5; i += 1) {
     await panPage.evaluate(() => { location.hash = '#map=3.82,3.87,0,1'; });
     await panPage.waitForTimeout(300);
     sharp.push(await panPage.evaluate((v) => new Promise((resolve) => {
-      // (the strip is drawn with the coarse picture, and again with the sharp one)
       const start = performance.now();
-      let draws = 0;
-      globalThis.stripDrawn = (at) => {
-        draws += 1;
-        if (draws < 2) return;
+      const isSharp = ({ data }) => {
+        const [a, b] = [new Uint32Array(data.buffer, data.byteOffset, data.length / 4), new Uint32Array(sharpPicture.buffer)];
+        if (a.length !== b.length) return false;
+        for (let i = 0; i < a.length; i += 1) if (a[i] !== b[i]) return false;
+        return true;
+      };
+      globalThis.stripDrawn = (at, image) => {
+        if (!isSharp(image)) return;
         globalThis.stripDrawn = null;
         resolve(at - start);
       };
@@ -394,6 +409,10 @@ for (const [name, view] of [['3.5–3.6 × 0.3–0.9', '3.5,3.6,0.3,0.9'],
 await context.close();
 rmSync(profile, { recursive: true, force: true });
 
+if (pansOnly) {
+  await site.stop();
+  process.exit(0);
+}
 const { scores, metrics } = await audit(site.origin + '/');
 console.log(`\nLighthouse (desktop): ${Object.entries(scores).map(([k, v]) => `${k} ${v}`).join(', ')}`);
 console.log(`  ${Object.entries(metrics).map(([k, v]) => `${k} ${v}`).join(', ')}`);

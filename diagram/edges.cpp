@@ -49,33 +49,27 @@ int MapColumnNearest(const MapView& view, double rate) {
     return lo > 0 && rate - at(lo - 1) <= at(lo) - rate ? lo - 1 : lo;
 }
 
-float EdgeValue(float rate, int n, MapKind map) { return Iterate(map, rate, 0.5F, n); }
-
-double EdgeValue(double rate, int n, MapKind map) {
-    return WithMap(map, [rate, n](auto kind) {
-        double x = 0.5;
-        for (int k = 0; k < n; ++k) {
-            x = decltype(kind)::Step(rate, x);
-        }
-        return x;
-    });
+float EdgeValue(const Map& map, float rate, int n) {
+    return Iterate(map, rate, static_cast<float>(map.OrbitStart()), n);
 }
+
+double EdgeValue(const Map& map, double rate, int n) { return Iterate(map, rate, map.OrbitStart(), n); }
 
 namespace {
 
 // DrawMapEdges in the number type `F` of the view's columns: float on the
 // whole map, double on a zoomed view.
-template <typename F, typename Map>
-void DrawEdges(const MapView& view, CColor* pixels) {
+template <typename F, typename Kernel>
+void DrawEdges(const Kernel& kernel, F start, const MapView& view, CColor* pixels) {
     std::array<F, kMapWidth> values{};
     std::array<F, kMapWidth> rates{};
     for (int column = 0; column < kMapWidth; ++column) {
         rates[static_cast<std::size_t>(column)] = static_cast<F>(MapColumnRate(view, column));
     }
-    values.fill(F{0.5F});
+    values.fill(start);
     for (int n = 1; n <= kEdgeCurves; ++n) {
         for (std::size_t c = 0; c < values.size(); ++c) {
-            values[c] = Map::Step(rates[c], values[c]);
+            values[c] = kernel.Step(rates[c], values[c]);
         }
         // Each segment from column c to c + 1 lights half its rise in each.
         for (int column = 0; column < kMapWidth; ++column) {
@@ -93,12 +87,13 @@ void DrawEdges(const MapView& view, CColor* pixels) {
 
 }  // namespace
 
-void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map) {
-    WithMap(map, [&](auto kind) {
+void DrawMapEdges(const Map& map, const MapView& view, CColor* pixels) {
+    const double start = map.OrbitStart();
+    WithMap(map, [&](const auto& kernel) {
         if (IsWholeMap(view)) {
-            DrawEdges<float, decltype(kind)>(view, pixels);
+            DrawEdges(kernel, static_cast<float>(start), view, pixels);
         } else {
-            DrawEdges<double, decltype(kind)>(view, pixels);
+            DrawEdges(kernel, start, view, pixels);
         }
     });
     for (const double merging : BandMergings(map)) {

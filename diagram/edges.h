@@ -13,10 +13,10 @@ constexpr int kEdgeCurves = 8;
 // A colour the diagram's greys, its strip and the page's markers never use.
 constexpr CColor kEdgeColor(64, 224, 96, 255);
 
-// fⁿ(½) at `rate`, in single precision as the orbit steps it, and in double
-// precision as a zoomed view's edges do.
-[[nodiscard]] float EdgeValue(float rate, int n, MapKind map = MapKind::Logistic);
-[[nodiscard]] double EdgeValue(double rate, int n, MapKind map = MapKind::Logistic);
+// fⁿ(c) at `rate`, from the map's OrbitStart c (½ for the built-ins), in single precision as the orbit steps
+// it, and in double precision as a zoomed view's edges do.
+[[nodiscard]] float EdgeValue(const Map& map, float rate, int n);
+[[nodiscard]] double EdgeValue(const Map& map, double rate, int n);
 
 // The dotted lines: kMergingDot rows lit in each kMergingDots.
 constexpr int kMergingDot = 2;
@@ -30,4 +30,4 @@ constexpr int kMergingDots = 6;
 // (row-major, kMapWidth wide): each curve a polyline joining neighbouring
 // columns, at each column's own rate, kept to the view's rows; and the band
 // mergings' dotted lines.
-void DrawMapEdges(const MapView& view, CColor* pixels, MapKind map = MapKind::Logistic);
+void DrawMapEdges(const Map& map, const MapView& view, CColor* pixels);

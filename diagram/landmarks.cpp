@@ -5,7 +5,7 @@
 
 #include "diagram/period_doubling.h"
 
-Landmark NearestLandmark(double rate, MapKind map) {
+Landmark NearestLandmark(const Map& map, double rate) {
     Landmark nearest;
     double distance = kLandmarkReach;
     const auto consider = [&](Landmark::Kind kind, int n, double at) {
@@ -14,7 +14,9 @@ Landmark NearestLandmark(double rate, MapKind map) {
             nearest = {kind, n, at};
         }
     };
-    consider(Landmark::Kind::Border, 0, MapBorder(map));
+    if (const std::optional<double> border = map.Border()) {
+        consider(Landmark::Kind::Border, 0, *border);
+    }
     const PeriodDoubling& cascade = PeriodDoublingCascade(map);
     if (cascade.doubles) {
         for (int n = 1; n <= kLastDoubling; ++n) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maps/maps.h"
+#include "maps/map.h"
 
 // Where λ comes near 0 for a reason the page can name: the border where the
 // population begins to survive (f′(0) = 1; for the tent, where its chaos
@@ -17,4 +17,4 @@ struct Landmark {
 constexpr double kLandmarkReach = 0.01;
 
 // The landmark of map `map` nearest `rate` within kLandmarkReach, or none.
-[[nodiscard]] Landmark NearestLandmark(double rate, MapKind map);
+[[nodiscard]] Landmark NearestLandmark(const Map& map, double rate);

@@ -84,15 +84,15 @@ bool RepeatsLonger(const std::array<double, kKept>& kept, int n) {
 // closes in on a cycle of p values so slowly that it first repeats every 2p
 // steps to within the tolerance. None by kSettleLimit steps; `longer` as soon
 // as it repeats only after more than kMapLongestCycle steps.
-template <typename Map>
-Repeat RepeatOf(double rate, double start) {
+template <typename Kernel>
+Repeat RepeatOf(const Kernel& kernel, double rate, double start) {
     std::array<double, kKept> kept{};
     double x = start;
     int candidate = 0;
     int confirmAt = 0;
     int n = 1;
     for (; n <= kSettleLimit; ++n) {
-        const double next = Map::Step(rate, x);
+        const double next = kernel.Step(rate, x);
         x = next;
         kept[static_cast<std::size_t>(n) % kKept] = x;
         if (n < kMapWarmUp || n % kLooksEvery != 0 || (candidate != 0 && n < confirmAt && n < kSettleLimit)) {
@@ -129,17 +129,19 @@ Repeat RepeatOf(double rate, double start) {
 // λ over the values where f′ is not 0: a chaotic float orbit may land
 // exactly on the hump's top by rounding, which would make λ −∞.
 template <typename F>
-double LyapunovOffTheTop(F rate, const MapValuesOf<F>& values, MapKind map) {
-    double sum = 0.0;
-    int counted = 0;
-    for (const F v : values) {
-        const double slope = std::fabs(MapSlope(map, static_cast<double>(rate), static_cast<double>(v)));
-        if (slope > 0.0) {
-            sum += std::log(slope);
-            ++counted;
+double LyapunovOffTheTop(const Map& map, F rate, const MapValuesOf<F>& values) {
+    return WithMap(map, [rate, &values](const auto& kernel) {
+        double sum = 0.0;
+        int counted = 0;
+        for (const F v : values) {
+            const double slope = std::fabs(kernel.Slope(static_cast<double>(rate), static_cast<double>(v)));
+            if (slope > 0.0) {
+                sum += std::log(slope);
+                ++counted;
+            }
         }
-    }
-    return counted > 0 ? sum / counted : -std::numeric_limits<double>::infinity();
+        return counted > 0 ? sum / counted : -std::numeric_limits<double>::infinity();
+    });
 }
 
 }  // namespace
@@ -174,23 +176,50 @@ bool LandedOnRepeller(const MapValuesOf<F>& values, double lambda) {
 
 // The first step at which the orbit from `start` is exactly `value`.
 template <typename F>
-int LandingStep(F rate, MapKind map, F start, F value) {
-    F x = start;
-    int step = 0;
-    for (; x != value && step < kMapWarmUp + kMapPlotted; ++step) {
-        x = MapStep(map, rate, x);
-    }
-    return step;
+int LandingStep(const Map& map, F rate, F start, F value) {
+    return WithMap(map, [rate, start, value](const auto& kernel) {
+        F x = start;
+        int step = 0;
+        for (; x != value && step < kMapWarmUp + kMapPlotted; ++step) {
+            x = kernel.Step(rate, x);
+        }
+        return step;
+    });
+}
+
+// The first step (from 1) at which the orbit from `start` leaves the map's
+// x range over the diagram's warm-up and plotted values, or 0.
+template <typename F>
+int LeavingStep(const Map& map, F rate, F start) {
+    const MapRanges& ranges = map.Ranges();
+    return WithMap(map, [rate, start, &ranges](const auto& kernel) {
+        F x = start;
+        for (int step = 1; step <= kMapWarmUp + kMapPlotted; ++step) {
+            x = kernel.Step(rate, x);
+            if (!InRange(ranges, static_cast<double>(x))) {
+                return step;
+            }
+        }
+        return 0;
+    });
 }
 
 template <typename F>
-LongRun LongRunAt(F rate, MapKind map, F start) {
-    MapValuesOf<F> values = MapColumnValues(rate, map);
+LongRun LongRunAt(const Map& map, F rate, F start) {
     LongRun run;
-    run.lambda = LyapunovOf(rate, values, map);
-    if (LandedOnRepeller(values, run.lambda) && start != F(kInitialOrbitValue)) {
-        values = MapColumnValues(rate, map, start);
-        run.lambda = LyapunovOf(rate, values, map);
+    run.leftAt = LeavingStep(map, rate, static_cast<F>(map.OrbitStart()));
+    if (run.leftAt == 0) {
+        run.leftAt = LeavingStep(map, rate, start);
+    }
+    if (run.leftAt > 0) {
+        run.lambda = std::numeric_limits<double>::quiet_NaN();
+        return run;
+    }
+    MapValuesOf<F> values = MapColumnValues(map, rate);
+    run.lambda = LyapunovOf(map, rate, values);
+    if (LandedOnRepeller(values, run.lambda) && start != static_cast<F>(map.OrbitStart())) {
+        values = MapColumnValues(map, rate, start);
+        run.lambda = LyapunovOf(map, rate, values);
     }
     run.last = values.back();
     const auto [lowest, highest] = std::minmax_element(values.end() - kMapJudgedValues, values.end());
@@ -201,14 +230,14 @@ LongRun LongRunAt(F rate, MapKind map, F start) {
             const F value = values.front();
             run.kind = {value < kRow ? MapColumnKind::Kind::DiesOut : MapColumnKind::Kind::Settles, 1};
             run.cycle = {static_cast<double>(value)};
-            run.landedAt = std::max(LandingStep(rate, map, start, value), 1);
+            run.landedAt = std::max(LandingStep(map, rate, start, value), 1);
             run.settledAfter = run.landedAt;
             run.settledValue = value;
         }
         return run;
     }
-    const Repeat repeat = WithMap(map, [rate, start](auto kind) {
-        return RepeatOf<decltype(kind)>(static_cast<double>(rate), static_cast<double>(start));
+    const Repeat repeat = WithMap(map, [rate, start](const auto& kernel) {
+        return RepeatOf(kernel, static_cast<double>(rate), static_cast<double>(start));
     });
     run.settledAfter = repeat.steps;
     run.settledValue = repeat.value;
@@ -231,7 +260,7 @@ LongRun LongRunAt(F rate, MapKind map, F start) {
         }
     }
     if (run.kind.kind == MapColumnKind::Kind::Chaos && std::isinf(run.lambda)) {
-        run.lambda = LyapunovOffTheTop(rate, values, map);
+        run.lambda = LyapunovOffTheTop(map, rate, values);
     }
     // (no cycle up to the longest told, yet λ says order: a longer one)
     if (run.kind.kind == MapColumnKind::Kind::Chaos && run.lambda <= -kLyapunovEdge) {
@@ -244,15 +273,15 @@ LongRun LongRunAt(F rate, MapKind map, F start) {
     }
     return run;
 }
-template LongRun LongRunAt(float rate, MapKind map, float start);
-template LongRun LongRunAt(double rate, MapKind map, double start);
+template LongRun LongRunAt(const Map& map, float rate, float start);
+template LongRun LongRunAt(const Map& map, double rate, double start);
 
 template <typename F>
-std::vector<MapRun> RunsAt(const F* rates, int count, MapKind map) {
+std::vector<MapRun> RunsAt(const Map& map, const F* rates, int count) {
     std::vector<MapRun> runs;
     for (int i = 0; i < count; ++i) {
         const F rate = rates[i];
-        const LongRun run = LongRunAt(rate, map);
+        const LongRun run = LongRunAt(map, rate);
         if (runs.empty() || !(runs.back().kind == run.kind)) {
             runs.push_back({run.kind, i, i, rate, rate, run.last, run.last});
         } else {
@@ -263,7 +292,7 @@ std::vector<MapRun> RunsAt(const F* rates, int count, MapKind map) {
     }
     return runs;
 }
-template std::vector<MapRun> RunsAt(const float* rates, int count, MapKind map);
-template std::vector<MapRun> RunsAt(const double* rates, int count, MapKind map);
+template std::vector<MapRun> RunsAt(const Map& map, const float* rates, int count);
+template std::vector<MapRun> RunsAt(const Map& map, const double* rates, int count);
 
-std::vector<MapRun> WholeMapRuns(MapKind map) { return RunsAt(SweepRates().data(), kSweepLength, map); }
+std::vector<MapRun> WholeMapRuns(const Map& map) { return RunsAt(map, SweepRates().data(), kSweepLength); }

@@ -68,12 +68,22 @@ struct LongRun {
     // ½ → 1 → 0; the tent map at r = 4 doubles x, which shifts its binary
     // digits out until it is 0. Then λ is that point's, told as such.
     int landedAt = 0;
+    // The step (from 1) at which the orbit from the map's OrbitStart, or
+    // from the start, left the map's x range or stopped being a finite
+    // number, or 0 if it stays. Then λ is NaN (no number: the orbit has no
+    // long run to measure) and nothing else is told.
+    int leftAt = 0;
 };
 
 // F is the rate's number type: float for the sweep's frames, whose λ and
 // plotted values are the diagram's, double for any other rate.
 template <typename F>
-[[nodiscard]] LongRun LongRunAt(F rate, MapKind map, F start = F(kInitialOrbitValue));
+[[nodiscard]] LongRun LongRunAt(const Map& map, F rate, F start);
+// The same from the map's OrbitStart (½ for the built-ins).
+template <typename F>
+[[nodiscard]] LongRun LongRunAt(const Map& map, F rate) {
+    return LongRunAt(map, rate, static_cast<F>(map.OrbitStart()));
+}
 
 // Consecutive sweep frames that share a kind: the whole diagram in words.
 // A run reaches from the rate of its first frame to that of its last;
@@ -89,9 +99,9 @@ struct MapRun {
     double lastValue = 0.0;
 };
 
-[[nodiscard]] std::vector<MapRun> WholeMapRuns(MapKind map);
+[[nodiscard]] std::vector<MapRun> WholeMapRuns(const Map& map);
 
 // The runs of the `count` rates `rates` that share a kind, firstFrame and
 // lastFrame counting the rates from 0, each judged in its number type F.
 template <typename F>
-[[nodiscard]] std::vector<MapRun> RunsAt(const F* rates, int count, MapKind map);
+[[nodiscard]] std::vector<MapRun> RunsAt(const Map& map, const F* rates, int count);

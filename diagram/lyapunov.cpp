@@ -6,34 +6,38 @@
 #include <numeric>
 
 template <typename F>
-double LyapunovOf(F rate, const MapValuesOf<F>& values, MapKind map) {
-    const double sum = std::accumulate(values.begin(), values.end(), 0.0, [rate, map](double total, F v) {
-        return total + std::log(std::fabs(MapSlope(map, static_cast<double>(rate), static_cast<double>(v))));
+double LyapunovOf(const Map& map, F rate, const MapValuesOf<F>& values) {
+    return WithMap(map, [rate, &values](const auto& kernel) {
+        const double sum =
+            std::accumulate(values.begin(), values.end(), 0.0, [rate, &kernel](double total, F v) {
+                return total +
+                       std::log(std::fabs(kernel.Slope(static_cast<double>(rate), static_cast<double>(v))));
+            });
+        return sum / kMapPlotted;
     });
-    return sum / kMapPlotted;
 }
-template double LyapunovOf(float rate, const MapValuesOf<float>& values, MapKind map);
-template double LyapunovOf(double rate, const MapValuesOf<double>& values, MapKind map);
+template double LyapunovOf(const Map& map, float rate, const MapValuesOf<float>& values);
+template double LyapunovOf(const Map& map, double rate, const MapValuesOf<double>& values);
 
 template <typename F>
-double Lyapunov(F rate, MapKind map) {
-    return LyapunovOf(rate, MapColumnValues(rate, map), map);
+double Lyapunov(const Map& map, F rate) {
+    return LyapunovOf(map, rate, MapColumnValues(map, rate));
 }
-template double Lyapunov(float rate, MapKind map);
-template double Lyapunov(double rate, MapKind map);
+template double Lyapunov(const Map& map, float rate);
+template double Lyapunov(const Map& map, double rate);
 
-double LyapunovOf(double rate, const std::vector<double>& values, MapKind map) {
-    return WithMap(map, [&](auto kind) {
+double LyapunovOf(const Map& map, double rate, const std::vector<double>& values) {
+    return WithMap(map, [&](const auto& kernel) {
         double sum = 0.0;
         for (const double v : values) {
-            sum += std::log(std::fabs(decltype(kind)::Slope(rate, v)));
+            sum += std::log(std::fabs(kernel.Slope(rate, v)));
         }
         return sum / static_cast<double>(values.size());
     });
 }
 
-double Lyapunov(double rate, MapCounts counts, MapKind map) {
-    return LyapunovOf(rate, MapColumnValues(rate, counts, map), map);
+double Lyapunov(const Map& map, double rate, MapCounts counts) {
+    return LyapunovOf(map, rate, MapColumnValues(map, rate, counts));
 }
 
 LyapunovSummary SummariseLyapunov(double lambda) {
@@ -41,7 +45,9 @@ LyapunovSummary SummariseLyapunov(double lambda) {
     LyapunovSummary summary;
     summary.lambda = lambda;
     summary.growth = std::exp(lambda);
-    if (std::isinf(lambda)) {
+    if (std::isnan(lambda)) {
+        summary.kind = Kind::Undefined;
+    } else if (std::isinf(lambda)) {
         summary.kind = Kind::Meets;
     } else if (std::fabs(lambda) < kLyapunovEdge) {
         summary.kind = Kind::Edge;

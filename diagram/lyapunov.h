@@ -12,27 +12,28 @@
 // together (λ < 0) per step.
 
 // λ of map `map` at `rate` from its plotted `values`: the mean of ln |factor|
-// over them, each factor MapSlope's, in double precision; −∞ when a factor
+// over them, each factor the map's Slope, in double precision; −∞ when a factor
 // is exactly 0.
 template <typename F>
-[[nodiscard]] double LyapunovOf(F rate, const MapValuesOf<F>& values, MapKind map = MapKind::Logistic);
+[[nodiscard]] double LyapunovOf(const Map& map, F rate, const MapValuesOf<F>& values);
 
 // λ of map `map` at `rate`: LyapunovOf the diagram's plotted values there,
 // stepped in the rate's number type F.
 template <typename F>
-[[nodiscard]] double Lyapunov(F rate, MapKind map = MapKind::Logistic);
+[[nodiscard]] double Lyapunov(const Map& map, F rate);
 
 // The same in double precision, over the plotted values of a zoomed view's
 // column (MapColumnValues with `counts`).
-[[nodiscard]] double LyapunovOf(double rate, const std::vector<double>& values, MapKind map);
-[[nodiscard]] double Lyapunov(double rate, MapCounts counts, MapKind map = MapKind::Logistic);
+[[nodiscard]] double LyapunovOf(const Map& map, double rate, const std::vector<double>& values);
+[[nodiscard]] double Lyapunov(const Map& map, double rate, MapCounts counts);
 
 // What λ says, as the page words it.
 struct LyapunovSummary {
     // −∞; at most −kLyapunovEdge; nearer 0; at least kLyapunovEdge; λ of a
     // repelling fixed point that the orbit has landed on exactly (the
-    // account's, LongRun::landedAt)
-    enum class Kind { Meets, Order, Edge, Chaos, Repels };
+    // account's, LongRun::landedAt); no value, NaN, for an orbit that leaves
+    // the map's x range (LongRun::leftAt)
+    enum class Kind { Meets, Order, Edge, Chaos, Repels, Undefined };
     Kind kind = Kind::Meets;
     double lambda = 0.0;
     double growth = 0.0;  // e^λ: how much a small distance grows in a step

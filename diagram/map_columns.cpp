@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "diagram/edges.h"
 #include "diagram/lyapunov.h"
 #include "maps/lanes.h"
-#include "maps/maps.h"
+#include "maps/map.h"
 #include "maps/orbit.h"
 
 namespace {
@@ -73,13 +74,46 @@ template <bool kDivide>
     return Select(inside, row * kRowScale, Doubles{} + kOutsideRow);
 }
 
+// A typed map's slopes, for λ: the values of `kColumns` columns over
+// kRenormaliseEvery steps gathered, then one run of its program over them
+// all (formula/slopes.h), which costs its interpretation once for the lot.
+// A built-in map's slopes are its own code's, computed as the values come,
+// and need none of this (kSize 1).
+template <bool kTyped, int kColumns>
+struct SlopeBatch {
+    static constexpr int kSize = kTyped ? kRenormaliseEvery * kColumns : 1;
+    std::array<double, kSize> rates{};
+    std::array<double, kSize> values{};
+    std::array<double, kSize> slopes{};
+
+    // Column c's rate, the same at every step.
+    template <typename Rate>
+    explicit SlopeBatch(Rate rate) {
+        if constexpr (kTyped) {
+            for (int i = 0; i < kSize; ++i) {
+                rates[static_cast<std::size_t>(i)] = rate(i % kColumns);
+            }
+        }
+    }
+    [[nodiscard]] static std::size_t At(std::ptrdiff_t step, std::ptrdiff_t column) {
+        return static_cast<std::size_t>(step * kColumns + column);
+    }
+    void Run(const FormulaKernel& kernel) {
+        kernel.SlopeValues(rates.data(), values.data(), slopes.data(), kSize);
+    }
+    // The slopes of columns `column` and `column` + 1 at `step`.
+    [[nodiscard]] Doubles Pair(std::ptrdiff_t step, std::ptrdiff_t column) const {
+        return Doubles{slopes[At(step, column)], slopes[At(step, column) + 1]};
+    }
+};
+
 // One block of columns from their warmed-up values `x`: each plotted value
 // counted on its row in `hits` (row-major, kPlotColumns counts a row), and
 // λ of each column written to `lambda`. Every loop inside a step is unrolled,
 // so that the block's state stays in registers.
-template <typename Map, bool kDivide>
-void PlotBlock(const MapView& view, const Floats* rate, const Floats* x, std::uint16_t* hits,
-               double* lambda) {
+template <bool kDivide, typename Kernel>
+void PlotBlock(const Kernel& kernel, const MapView& view, const Floats* rate, const Floats* x,
+               std::uint16_t* hits, double* lambda) {
     Floats r[kPlotVectors];
     Floats chain[kPlotVectors];
     Doubles wideRate[kPairs];
@@ -102,28 +136,50 @@ void PlotBlock(const MapView& view, const Floats* rate, const Floats* x, std::ui
         zero[p] = Bits{};
     }
 
+    constexpr bool kTyped = std::is_same_v<Kernel, FormulaKernel>;
+    SlopeBatch<kTyped, kPlotColumns> batch(
+        [&r](int column) { return static_cast<double>(r[column / kFloatLanes][column % kFloatLanes]); });
     for (int k = 0; k < kMapPlotted; k += kRenormaliseEvery) {
         // Four steps to an iteration, which keeps each value's half of the
         // product (j % 2) known to the compiler: about as fast as all eight,
         // and 3 KB less of the page's module, gzipped.
 #pragma GCC unroll 4
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+            if constexpr (kTyped) {
+                kernel.StepLanes(r, chain, kPlotVectors);
+            } else {
 #pragma GCC unroll 8
-            for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
-                chain[v] = Map::Step(r[v], chain[v]);
+                for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
+                    chain[v] = kernel.Step(r[v], chain[v]);
+                }
             }
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
                 const Doubles low = Widen<0>(chain[v]);
                 const Doubles high = Widen<1>(chain[v]);
-                product[j % 2][2 * v] *= Map::Slope(wideRate[2 * v], low);
-                product[j % 2][2 * v + 1] *= Map::Slope(wideRate[2 * v + 1], high);
+                if constexpr (kTyped) {
+                    for (std::ptrdiff_t lane = 0; lane < kFloatLanes; ++lane) {
+                        batch.values[batch.At(j, v * kFloatLanes + lane)] =
+                            static_cast<double>(chain[v][lane]);
+                    }
+                } else {
+                    product[j % 2][2 * v] *= kernel.Slope(wideRate[2 * v], low);
+                    product[j % 2][2 * v + 1] *= kernel.Slope(wideRate[2 * v + 1], high);
+                }
                 const Ints at =
                     Truncate(RowsOf<kDivide>(low, view), RowsOf<kDivide>(high, view)) * kPlotColumns +
                     Ints{0, 1, 2, 3} + static_cast<int>(v) * kFloatLanes;
 #pragma GCC unroll 4
                 for (std::ptrdiff_t lane = 0; lane < kFloatLanes; ++lane) {
                     ++hits[at[lane]];
+                }
+            }
+        }
+        if constexpr (kTyped) {
+            batch.Run(kernel);
+            for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+                for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
+                    product[j % 2][p] *= batch.Pair(j, p * kDoubleLanes);
                 }
             }
         }
@@ -150,10 +206,10 @@ void PlotBlock(const MapView& view, const Floats* rate, const Floats* x, std::ui
     }
 }
 
-// DrawMapColumns for the map `Map`.
-template <typename Map>
-std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<float, kMapWidth>& rates,
-                                          CColor* pixels) {
+// DrawMapColumns for the map's kernel, its orbits from `start`.
+template <typename Kernel>
+std::array<double, kMapWidth> DrawColumns(const Kernel& kernel, float start, const MapView& view,
+                                          const std::array<float, kMapWidth>& rates, CColor* pixels) {
     // A pixel holds at most every plotted value of its column.
     static const std::array<CColor, kMapPlotted + 1> shades = [] {
         std::array<CColor, kMapPlotted + 1> table{};
@@ -168,8 +224,14 @@ std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<
     std::array<Floats, kVectors> rate{};
     std::memcpy(rate.data(), rates.data(), sizeof rate);
     std::array<Floats, kVectors> x{};
-    x.fill(Floats{} + kInitialOrbitValue);
-    for (int first = 0; first < kVectors; first += kWarmUpVectors) {
+    x.fill(Floats{} + start);
+    if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
+        // A typed map's program steps every column at once.
+        for (int k = 0; k < kMapWarmUp; ++k) {
+            kernel.StepLanes(rate.data(), x.data(), kVectors);
+        }
+    }
+    for (int first = 0; first < kVectors && !std::is_same_v<Kernel, FormulaKernel>; first += kWarmUpVectors) {
         Floats r[kWarmUpVectors];
         Floats chain[kWarmUpVectors];
         for (int v = 0; v < kWarmUpVectors; ++v) {
@@ -179,7 +241,7 @@ std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<
         for (int k = 0; k < kMapWarmUp; ++k) {
 #pragma GCC unroll 8
             for (int v = 0; v < kWarmUpVectors; ++v) {
-                chain[v] = Map::Step(r[v], chain[v]);
+                chain[v] = kernel.Step(r[v], chain[v]);
             }
         }
         for (int v = 0; v < kWarmUpVectors; ++v) {
@@ -194,9 +256,9 @@ std::array<double, kMapWidth> DrawColumns(const MapView& view, const std::array<
         hits.fill(0);
         const int vector = first / kFloatLanes;
         if (divide) {
-            PlotBlock<Map, true>(view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
+            PlotBlock<true>(kernel, view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
         } else {
-            PlotBlock<Map, false>(view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
+            PlotBlock<false>(kernel, view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
         }
         // Most of a block's rows are empty: those are written black at once.
         static const std::array<CColor, kPlotColumns> black = [] {
@@ -244,20 +306,24 @@ constexpr int kDeepVectors = 4;
 constexpr int kDeepColumns = kDeepVectors * kDoubleLanes;
 static_assert(kMapWidth % kDeepColumns == 0, "whole blocks of columns");
 
-template <typename Map>
-void DeepBlock(const MapView& view, MapCounts counts, const double* rates, std::uint32_t* hits,
-               double* lambda) {
+template <typename Kernel>
+void DeepBlock(const Kernel& kernel, double start, const MapView& view, MapCounts counts, const double* rates,
+               std::uint32_t* hits, double* lambda) {
     Doubles r[kDeepVectors];
     Doubles chain[kDeepVectors];
 #pragma GCC unroll 8
     for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
         r[v] = Doubles{rates[2 * v], rates[2 * v + 1]};
-        chain[v] = Doubles{} + static_cast<double>(kInitialOrbitValue);
+        chain[v] = Doubles{} + start;
     }
     for (int k = 0; k < counts.warmUp; ++k) {
+        if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
+            kernel.StepLanes(r, chain, kDeepVectors);
+        } else {
 #pragma GCC unroll 8
-        for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-            chain[v] = Map::Step(r[v], chain[v]);
+            for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+                chain[v] = kernel.Step(r[v], chain[v]);
+            }
         }
     }
     Doubles product[kDeepVectors][2];
@@ -270,19 +336,37 @@ void DeepBlock(const MapView& view, MapCounts counts, const double* rates, std::
         exponent[v] = Bits{};
         zero[v] = Bits{};
     }
+    constexpr bool kTyped = std::is_same_v<Kernel, FormulaKernel>;
+    SlopeBatch<kTyped, kDeepColumns> batch([rates](int column) { return rates[column]; });
     for (int k = 0; k < counts.plotted; k += kRenormaliseEvery) {
         // Two steps to an iteration keep each value's half of the product
         // known to the compiler, in less of the page's module than four.
 #pragma GCC unroll 2
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+            if constexpr (kTyped) {
+                kernel.StepLanes(r, chain, kDeepVectors);
+            }
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-                chain[v] = Map::Step(r[v], chain[v]);
-                product[v][j % 2] *= Map::Slope(r[v], chain[v]);
+                if constexpr (kTyped) {
+                    batch.values[batch.At(j, v * kDoubleLanes)] = chain[v][0];
+                    batch.values[batch.At(j, v * kDoubleLanes + 1)] = chain[v][1];
+                } else {
+                    chain[v] = kernel.Step(r[v], chain[v]);
+                    product[v][j % 2] *= kernel.Slope(r[v], chain[v]);
+                }
                 const Doubles row = RowsOf<true>(chain[v], view);
 #pragma GCC unroll 2
                 for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
                     ++hits[static_cast<std::ptrdiff_t>(row[lane]) * kDeepColumns + 2 * v + lane];
+                }
+            }
+        }
+        if constexpr (kTyped) {
+            batch.Run(kernel);
+            for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+                for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+                    product[v][j % 2] *= batch.Pair(j, v * kDoubleLanes);
                 }
             }
         }
@@ -299,11 +383,12 @@ void DeepBlock(const MapView& view, MapCounts counts, const double* rates, std::
     }
 }
 
-// The columns `first` to `last` (whole blocks) of a zoomed view for the map
-// `Map`, with `counts` values: their pixels and λ.
-template <typename Map>
-void DrawDeepColumns(const MapView& view, MapCounts counts, const std::array<double, kMapWidth>& rates,
-                     std::size_t first, std::size_t last, CColor* pixels, double* lyapunov) {
+// The columns `first` to `last` (whole blocks) of a zoomed view for the
+// map's kernel, from `start`, with `counts` values: their pixels and λ.
+template <typename Kernel>
+void DrawDeepColumns(const Kernel& kernel, double start, const MapView& view, MapCounts counts,
+                     const std::array<double, kMapWidth>& rates, std::size_t first, std::size_t last,
+                     CColor* pixels, double* lyapunov) {
     // MapShade is white from 64 values on.
     constexpr std::uint32_t kWhiteFrom = 64;
     static const std::array<CColor, kWhiteFrom + 1> shades = [] {
@@ -316,7 +401,7 @@ void DrawDeepColumns(const MapView& view, MapCounts counts, const std::array<dou
     std::array<std::uint32_t, std::size_t{kMapHeight + 1} * kDeepColumns> hits{};
     for (std::size_t block = first; block < last; block += kDeepColumns) {
         hits.fill(0);
-        DeepBlock<Map>(view, counts, &rates[block], hits.data(), &lyapunov[block]);
+        DeepBlock(kernel, start, view, counts, &rates[block], hits.data(), &lyapunov[block]);
         for (std::size_t row = 0; row < kMapHeight; ++row) {
             for (std::size_t c = 0; c < kDeepColumns; ++c) {
                 pixels[row * kMapWidth + block + c] =
@@ -344,22 +429,23 @@ void SwapRedAndBlue(CColor* pixels, std::size_t count) {
 
 }  // namespace
 
-std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<float, kMapWidth>& rates,
-                                             CColor* pixels, MapKind map) {
-    return WithMap(map, [&](auto kind) { return DrawColumns<decltype(kind)>(view, rates, pixels); });
+std::array<double, kMapWidth> DrawMapColumns(const Map& map, const MapView& view,
+                                             const std::array<float, kMapWidth>& rates, CColor* pixels) {
+    const auto start = static_cast<float>(map.OrbitStart());
+    return WithMap(map, [&](const auto& kernel) { return DrawColumns(kernel, start, view, rates, pixels); });
 }
 
-std::array<double, kMapWidth> DrawMapColumns(const MapView& view, const std::array<double, kMapWidth>& rates,
-                                             CColor* pixels, MapKind map) {
+std::array<double, kMapWidth> DrawMapColumns(const Map& map, const MapView& view,
+                                             const std::array<double, kMapWidth>& rates, CColor* pixels) {
     std::array<double, kMapWidth> lyapunov{};
-    WithMap(map, [&](auto kind) {
-        DrawDeepColumns<decltype(kind)>(view, MapViewCounts(view), rates, 0, kMapWidth, pixels,
-                                        lyapunov.data());
+    WithMap(map, [&](const auto& kernel) {
+        DrawDeepColumns(kernel, map.OrbitStart(), view, MapViewCounts(map, view), rates, 0, kMapWidth, pixels,
+                        lyapunov.data());
     });
     return lyapunov;
 }
 
-void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
+void DrawMap(const Map& map, const MapView& view, std::vector<CColor>& pixels, bool edges) {
     pixels.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
     std::array<double, kMapWidth> lyapunov{};
     if (IsWholeMap(view)) {
@@ -367,31 +453,31 @@ void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool
         for (int column = 0; column < kMapWidth; ++column) {
             rates[static_cast<std::size_t>(column)] = SweepRate(2 * column);
         }
-        lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
+        lyapunov = DrawMapColumns(map, view, rates, pixels.data());
     } else {
-        lyapunov = DrawMapColumns(view, ZoomedRates(view), pixels.data(), map);
+        lyapunov = DrawMapColumns(map, view, ZoomedRates(view), pixels.data());
     }
     DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
     if (edges) {
-        DrawMapEdges(view, pixels.data(), map);
+        DrawMapEdges(map, view, pixels.data());
     }
 }
 
-void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map, bool edges) {
-    DrawMap(view, pixels, map, edges);
+void DrawMapAsRgba(const Map& map, const MapView& view, std::vector<CColor>& pixels, bool edges) {
+    DrawMap(map, view, pixels, edges);
     SwapRedAndBlue(pixels.data(), pixels.size());
 }
 
-bool MapDrawing::Start(const MapView& view, MapKind map, bool edges) {
-    if (!IsValidMapView(view)) {
+bool MapDrawing::Start(const Map& map, const MapView& view, bool edges) {
+    if (!IsValidMapView(map, view)) {
         return false;
     }
     view_ = view;
     map_ = map;
     edges_ = edges;
-    counts_ = MapViewCounts(view);
+    counts_ = MapViewCounts(map, view);
     if (IsWholeMap(view) || counts_.warmUp + counts_.plotted <= kMapWarmUp + kMapPlotted) {
-        DrawMapAsRgba(view, pixels_, map, edges);
+        DrawMapAsRgba(map, view, pixels_, edges);
         next_ = kMapWidth;
         return true;
     }
@@ -401,9 +487,9 @@ bool MapDrawing::Start(const MapView& view, MapKind map, bool edges) {
     static_assert(kCoarse.plotted % kRenormaliseEvery == 0, "the last value ends a renormalisation");
     pixels_.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
     rates_ = ZoomedRates(view);
-    WithMap(map, [&](auto kind) {
-        DrawDeepColumns<decltype(kind)>(view, kCoarse, rates_, 0, kMapWidth, pixels_.data(),
-                                        lyapunov_.data());
+    WithMap(map, [&](const auto& kernel) {
+        DrawDeepColumns(kernel, map.OrbitStart(), view, kCoarse, rates_, 0, kMapWidth, pixels_.data(),
+                        lyapunov_.data());
     });
     CColor* strip = pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight;
     DrawLyapunovStrip(lyapunov_, strip);
@@ -418,9 +504,9 @@ int MapDrawing::Continue(int columns) {
     }
     const int blocks = std::max(1, (columns + kDeepColumns - 1) / kDeepColumns);
     const int last = std::min(kMapWidth, next_ + blocks * kDeepColumns);
-    WithMap(map_, [&](auto kind) {
-        DrawDeepColumns<decltype(kind)>(view_, counts_, rates_, static_cast<std::size_t>(next_),
-                                        static_cast<std::size_t>(last), pixels_.data(), lyapunov_.data());
+    WithMap(map_, [&](const auto& kernel) {
+        DrawDeepColumns(kernel, map_.OrbitStart(), view_, counts_, rates_, static_cast<std::size_t>(next_),
+                        static_cast<std::size_t>(last), pixels_.data(), lyapunov_.data());
     });
     next_ = last;
     if (next_ == kMapWidth) {
@@ -429,15 +515,15 @@ int MapDrawing::Continue(int columns) {
         // as DrawMapAsRgba does.
         DrawLyapunovStrip(lyapunov_, pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
         if (edges_) {
-            DrawMapEdges(view_, pixels_.data(), map_);
+            DrawMapEdges(map_, view_, pixels_.data());
         }
         SwapRedAndBlue(pixels_.data(), pixels_.size());
     }
     return kMapWidth - next_;
 }
 
-std::vector<CColor> DrawMap(const MapView& view, MapKind map) {
+std::vector<CColor> DrawMap(const Map& map, const MapView& view) {
     std::vector<CColor> pixels;
-    DrawMap(view, pixels, map);
+    DrawMap(map, view, pixels);
     return pixels;
 }

@@ -6,7 +6,8 @@
 #include "diagram/rate_map.h"
 #include "sdl/color.h"
 
-// The diagram's columns computed together: each column's orbit from 0.5, its
+// The diagram's columns computed together: each column's orbit from the
+// map's OrbitStart (½ for the built-ins), its
 // plotted values counted onto the view's rows and shaded, and its Lyapunov
 // exponent from the same values, in one pass over the columns.
 
@@ -14,33 +15,31 @@
 // into `pixels` (row-major, kMapWidth × kMapHeight, every pixel written), and
 // returns the exponent of each column, as Lyapunov() defines it (to within
 // 1e-9).
-[[nodiscard]] std::array<double, kMapWidth> DrawMapColumns(const MapView& view,
+[[nodiscard]] std::array<double, kMapWidth> DrawMapColumns(const Map& map, const MapView& view,
                                                            const std::array<float, kMapWidth>& rates,
-                                                           CColor* pixels, MapKind map = MapKind::Logistic);
+                                                           CColor* pixels);
 
 // The same for a zoomed view whose columns stand at the double `rates`, in
 // double precision, with the warm-up and plotted values of MapViewCounts.
-[[nodiscard]] std::array<double, kMapWidth> DrawMapColumns(const MapView& view,
+[[nodiscard]] std::array<double, kMapWidth> DrawMapColumns(const Map& map, const MapView& view,
                                                            const std::array<double, kMapWidth>& rates,
-                                                           CColor* pixels, MapKind map = MapKind::Logistic);
+                                                           CColor* pixels);
 
 // The diagram of map `map` in `view` with its strip of λ beneath, row-major, kMapWidth ×
 // kMapPictureHeight. On the map's kMapHeight rows: black where no value
 // lands, grey to white where values do, brighter where more land; on the
 // strip's, each column's λ from the same values.
-[[nodiscard]] std::vector<CColor> DrawMap(const MapView& view, MapKind map = MapKind::Logistic);
+[[nodiscard]] std::vector<CColor> DrawMap(const Map& map, const MapView& view);
 
 // The same into `pixels`, which is sized to fit; a buffer that already fits
 // is written over in place, so that a new view costs no allocation. With
 // `edges`, the diagram's edges (diagram/edges.h) are drawn over it.
-void DrawMap(const MapView& view, std::vector<CColor>& pixels, MapKind map = MapKind::Logistic,
-             bool edges = false);
+void DrawMap(const Map& map, const MapView& view, std::vector<CColor>& pixels, bool edges = false);
 
 // The same with each pixel's bytes in memory red, green, blue, alpha (a
 // CColor's are blue, green, red, alpha): as a canvas's ImageData holds them,
 // so that the page shows them without a copy.
-void DrawMapAsRgba(const MapView& view, std::vector<CColor>& pixels, MapKind map = MapKind::Logistic,
-                   bool edges = false);
+void DrawMapAsRgba(const Map& map, const MapView& view, std::vector<CColor>& pixels, bool edges = false);
 
 // A diagram drawn a few columns at a time, so that a page keeps its frames
 // meanwhile: a zoomed view that computes more than the whole map's 2,000
@@ -52,7 +51,7 @@ class MapDrawing {
 public:
     // Starts on `view` of map `map`, with its edges or without; false for a
     // view the map cannot show.
-    bool Start(const MapView& view, MapKind map, bool edges);
+    bool Start(const Map& map, const MapView& view, bool edges);
     // Draws about `columns` more columns sharp (whole blocks of 8, at least
     // one; none for 0); returns the columns still coarse.
     int Continue(int columns);
@@ -60,7 +59,7 @@ public:
 
 private:
     MapView view_;
-    MapKind map_ = MapKind::Logistic;
+    Map map_ = Map::Logistic();  // until Start
     bool edges_ = false;
     MapCounts counts_;
     std::array<double, kMapWidth> rates_{};

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "maps/maps.h"
+#include "maps/map.h"
 
 // The orbit of x under f_r for m steps, with its derivatives by x and by r
 // and their derivatives by x again: what Newton's method on the two
@@ -28,8 +28,8 @@ OrbitDerivatives IterateWith(const At& at, double r, double x0, std::uint64_t m)
     return it;
 }
 
-// The same through m steps of Map::At, inlined.
-template <typename Map>
-OrbitDerivatives IterateWithDerivatives(double r, double x0, std::uint64_t m) {
-    return IterateWith([](double rate, double x) { return Map::At(rate, x); }, r, x0, m);
+// The same through m steps of a map kernel's At, inlined.
+template <typename Kernel>
+OrbitDerivatives IterateWithDerivatives(const Kernel& kernel, double r, double x0, std::uint64_t m) {
+    return IterateWith([&kernel](double rate, double x) { return kernel.At(rate, x); }, r, x0, m);
 }

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "diagram/rate_map.h"
-#include "maps/maps.h"
+#include "maps/map.h"
 
 // The period-doubling cascade of a one-humped map (for the logistic map
 // x <- r·x·(1 − x): R_1 = 1 + √5, b_2 = 1 + √6, …): the
@@ -21,6 +21,8 @@ constexpr int kLastDoubling = 12;
 struct PeriodDoubling {
     // False for a map that does not double (the tent), whose numbers are all 0.
     bool doubles = false;
+    // Why not, for a map with no hump or several (Map::Hump); None otherwise.
+    HumpReason refused = HumpReason::None;
     // R_n, in double precision: R_0 = 2, R_1 = 1 + √5, ...
     std::array<double, kLastDoubling + 1> rates{};
     // b_n for n = 1 ... 12, in double precision: b_1 = 3, b_2 = 1 + √6, ...;
@@ -51,5 +53,9 @@ struct PeriodDoubling {
     std::array<std::optional<MapView>, kLastDoubling + 1> views{};
 };
 
-// The cascade of map `map`, computed on the first call for it.
-[[nodiscard]] const PeriodDoubling& PeriodDoublingCascade(MapKind map = MapKind::Logistic);
+// The cascade of map `map`, computed on the first call for it. The orbits
+// start from the map's top c(r), where f′ = 0 near its critical point; a
+// map with no cascade hints finds R_0 and R_1 by a scan of its r range, R_2
+// by a scan past R_1, and each later R_n by Newton's method from the rate
+// that δ's last ratio extrapolates.
+[[nodiscard]] const PeriodDoubling& PeriodDoublingCascade(const Map& map);

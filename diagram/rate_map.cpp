@@ -30,25 +30,28 @@ bool IsWholeMap(const MapView& view) {
     return view.r1 == 0.0 && view.r2 == kWholeRates && view.x1 == 0.0 && view.x2 == 1.0;
 }
 
-bool IsValidMapView(const MapView& view) {
+bool IsValidMapView(const Map& map, const MapView& view) {
+    const MapRanges& ranges = map.Ranges();
     // A view written out in decimals may come back a hair narrower than the
     // narrowest, by an ulp of its ends (4.4e-16 near r = 4, 4e-4 of 1e-12);
     // a thousandth of it is let through. (Written so that a NaN anywhere
     // fails.)
     constexpr double kLeeway = 1.0 - 1e-3;
-    return view.r1 >= 0.0 && view.r2 <= kWholeRates && view.x1 >= 0.0 && view.x2 <= 1.0 &&
+    return view.r1 >= ranges.r1 && view.r2 <= ranges.r2 && view.x1 >= ranges.x1 && view.x2 <= ranges.x2 &&
            view.r2 - view.r1 >= kMapNarrowest * kLeeway && view.x2 - view.x1 >= kMapNarrowest * kLeeway;
 }
 
-MapCounts MapViewCounts(const MapView& view) {
+MapCounts MapViewCounts(const Map& map, const MapView& view) {
     if (IsWholeMap(view)) {
         return {};
     }
+    const MapRanges& ranges = map.Ranges();
     // ln 2 / ln δ and ln 2 / ln |α| of the logistic map's cascade.
     constexpr double kPerRateDoubling = 0.4498;
     constexpr double kPerValueDoubling = 0.7555;
-    const double warmUp = 32.0 * std::pow(kWholeRates / (view.r2 - view.r1), kPerRateDoubling);
-    const double plotted = kMapPlotted * std::pow(1.0 / (view.x2 - view.x1), kPerValueDoubling);
+    const double warmUp = 32.0 * std::pow((ranges.r2 - ranges.r1) / (view.r2 - view.r1), kPerRateDoubling);
+    const double plotted =
+        kMapPlotted * std::pow((ranges.x2 - ranges.x1) / (view.x2 - view.x1), kPerValueDoubling);
     constexpr int kEights = 8;
     const auto eights = static_cast<int>(std::ceil(std::min(plotted, double{kMapMostPlotted}) / kEights));
     return {static_cast<int>(std::clamp(std::ceil(warmUp), double{kMapWarmUp}, double{kMapDeepestWarmUp})),
@@ -63,31 +66,33 @@ double MapColumnRate(const MapView& view, int column) {
 }
 
 template <typename F>
-MapValuesOf<F> MapColumnValues(F rate, MapKind map, F start) {
-    F x = start;
-    for (int k = 0; k < kMapWarmUp; ++k) {
-        x = MapStep(map, rate, x);
-    }
-    MapValuesOf<F> values{};
-    for (F& v : values) {
-        x = MapStep(map, rate, x);
-        v = x;
-    }
-    return values;
+MapValuesOf<F> MapColumnValues(const Map& map, F rate, F start) {
+    return WithMap(map, [rate, start](const auto& kernel) {
+        F x = start;
+        for (int k = 0; k < kMapWarmUp; ++k) {
+            x = kernel.Step(rate, x);
+        }
+        MapValuesOf<F> values{};
+        for (F& v : values) {
+            x = kernel.Step(rate, x);
+            v = x;
+        }
+        return values;
+    });
 }
-template MapValuesOf<float> MapColumnValues(float rate, MapKind map, float start);
-template MapValuesOf<double> MapColumnValues(double rate, MapKind map, double start);
+template MapValuesOf<float> MapColumnValues(const Map& map, float rate, float start);
+template MapValuesOf<double> MapColumnValues(const Map& map, double rate, double start);
 
-std::vector<double> MapColumnValues(double rate, MapCounts counts, MapKind map) {
-    return WithMap(map, [&](auto kind) {
-        using Map = decltype(kind);
-        double x = kInitialOrbitValue;
+std::vector<double> MapColumnValues(const Map& map, double rate, MapCounts counts) {
+    const double start = map.OrbitStart();
+    return WithMap(map, [&](const auto& kernel) {
+        double x = start;
         for (int k = 0; k < counts.warmUp; ++k) {
-            x = Map::Step(rate, x);
+            x = kernel.Step(rate, x);
         }
         std::vector<double> values(static_cast<std::size_t>(counts.plotted));
         for (double& v : values) {
-            x = Map::Step(rate, x);
+            x = kernel.Step(rate, x);
             v = x;
         }
         return values;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "maps/maps.h"
+#include "maps/map.h"
 #include "maps/orbit.h"
 #include "sdl/color.h"
 
@@ -45,24 +45,33 @@ struct MapView {
     double x2 = 1.0;
 };
 
+// The sweep's view, [0, 4] × [0, 1], whose columns are the sweep's frames:
+// the built-in maps' whole view.
 [[nodiscard]] bool IsWholeMap(const MapView& view);
 
-// Inside [0, 4] × [0, 1], not empty, and not narrower than kMapNarrowest.
-[[nodiscard]] bool IsValidMapView(const MapView& view);
+// A map's whole view: its r range × its x range.
+[[nodiscard]] inline MapView WholeView(const Map& map) {
+    const MapRanges& ranges = map.Ranges();
+    return {ranges.r1, ranges.r2, ranges.x1, ranges.x2};
+}
+
+// Inside the map's whole view, not empty, and not narrower than kMapNarrowest.
+[[nodiscard]] bool IsValidMapView(const Map& map, const MapView& view);
 
 // How many values a column of `view` steps before it plots (warmUp), and
 // plots. The whole map's are kMapWarmUp and kMapPlotted. A zoomed view's grow
 // with its depth: near the end of the cascade a view δ times narrower in r
 // holds cycles twice as long, and transients die more slowly, so the warm-up
-// is 4·(4 / (r2 − r1))^(ln 2 / ln δ) values; a view |α| times narrower in x
-// shows branches that the orbit visits half as often, so the plotted values
-// are 1,000·(1 / (x2 − x1))^(ln 2 / ln |α|); each at least 1,000, at most
+// is 4·(R / (r2 − r1))^(ln 2 / ln δ) values, R the map's r range's width; a
+// view |α| times narrower in x shows branches that the orbit visits half as
+// often, so the plotted values are 1,000·(X / (x2 − x1))^(ln 2 / ln |α|), X
+// its x range's width; each at least 1,000, at most
 // kMapDeepestWarmUp and kMapMostPlotted, the plotted in whole eights.
 struct MapCounts {
     int warmUp = kMapWarmUp;
     int plotted = kMapPlotted;
 };
-[[nodiscard]] MapCounts MapViewCounts(const MapView& view);
+[[nodiscard]] MapCounts MapViewCounts(const Map& map, const MapView& view);
 
 // The rate of column `column`: on the whole map, that of sweep frame
 // 2 × column (a float); on a zoomed view, r1 + (r2 − r1) × column / kMapWidth
@@ -81,15 +90,17 @@ struct MapCounts {
 }
 
 // The plotted values of map `map` for `rate`: those after the warm-up, from
-// x = 0.5 (or `start`), stepped in the rate's number type F.
+// the map's OrbitStart (½ for the built-ins) or `start`, stepped in the rate's number type F.
 template <typename F>
-[[nodiscard]] MapValuesOf<F> MapColumnValues(F rate, MapKind map = MapKind::Logistic,
-                                             F start = F(kInitialOrbitValue));
+[[nodiscard]] MapValuesOf<F> MapColumnValues(const Map& map, F rate, F start);
+template <typename F>
+[[nodiscard]] MapValuesOf<F> MapColumnValues(const Map& map, F rate) {
+    return MapColumnValues(map, rate, static_cast<F>(map.OrbitStart()));
+}
 
 // The plotted values of map `map` at `rate` in a zoomed view in double
-// precision, as many after as many of a warm-up as `counts` says, from 0.5.
-[[nodiscard]] std::vector<double> MapColumnValues(double rate, MapCounts counts,
-                                                  MapKind map = MapKind::Logistic);
+// precision, as many after as many of a warm-up as `counts` says, from its OrbitStart.
+[[nodiscard]] std::vector<double> MapColumnValues(const Map& map, double rate, MapCounts counts);
 
 // The grey of a pixel that `hits` plotted values land on: black for none,
 // each channel at least 64 for one, never darker for more.

@@ -6,7 +6,7 @@
 
 #include "maps/orbit.h"
 
-std::vector<MapRun> ViewMapRuns(const MapView& view, MapKind map) {
+std::vector<MapRun> ViewMapRuns(const Map& map, const MapView& view) {
     if (IsWholeMap(view)) {
         return WholeMapRuns(map);
     }
@@ -14,7 +14,7 @@ std::vector<MapRun> ViewMapRuns(const MapView& view, MapKind map) {
     for (int column = 0; column < kMapWidth; ++column) {
         rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
     }
-    return RunsAt(rates.data(), kMapWidth, map);
+    return RunsAt(map, rates.data(), kMapWidth);
 }
 
 int NearestFrameInView(const MapView& view, double rate) {

@@ -42,10 +42,10 @@ struct MapFunctions {
     MapDerivatives (*at)(double r, double x) = nullptr;
 };
 
-template <typename Map>
+template <typename Kernel>
 MapFunctions FunctionsOf() {
-    return {[](double r, double x) { return Map::Step(r, x); },
-            [](double r, double x) { return Map::At(r, x); }};
+    return {[](double r, double x) { return Kernel::Step(r, x); },
+            [](double r, double x) { return Kernel::At(r, x); }};
 }
 
 OrbitDerivatives Derivatives(const MapFunctions& map, double r, double x0, int steps) {
@@ -205,7 +205,7 @@ std::string Doubled(const std::string& word) {
 // cascade's R, RLR and RLRRRLR at their R_n.
 std::vector<PeriodicWindow> ComputeWindows(MapKind kind) {
     std::vector<PeriodicWindow> windows;
-    const PeriodDoubling& cascade = PeriodDoublingCascade(kind);
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Of(kind));
     const MapFunctions map = WithMap(kind, [](auto chosen) { return FunctionsOf<decltype(chosen)>(); });
     if (!cascade.doubles) {
         return windows;
@@ -283,7 +283,7 @@ constexpr int kMergingSteps = 4096;
 
 std::vector<double> ComputeMergings(MapKind kind) {
     std::vector<double> mergings;
-    const PeriodDoubling& cascade = PeriodDoublingCascade(kind);
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Of(kind));
     const MapFunctions map = WithMap(kind, [](auto chosen) { return FunctionsOf<decltype(chosen)>(); });
     if (!cascade.doubles) {
         return mergings;
@@ -328,20 +328,32 @@ std::vector<double> ComputeMergings(MapKind kind) {
 
 }  // namespace
 
-const std::vector<PeriodicWindow>& PeriodicWindows(MapKind map) {
+// The windows' and mergings' searches scan the built-ins' rates from their
+// top at ½; a typed map has none of them yet.
+const std::vector<PeriodicWindow>& PeriodicWindows(const Map& map) {
     static std::array<std::optional<std::vector<PeriodicWindow>>, kMapKinds.size()> tables;
-    std::optional<std::vector<PeriodicWindow>>& table = tables[static_cast<std::size_t>(map)];
+    static const std::vector<PeriodicWindow> none;
+    const std::optional<MapKind> kind = map.Builtin();
+    if (!kind) {
+        return none;
+    }
+    std::optional<std::vector<PeriodicWindow>>& table = tables[static_cast<std::size_t>(*kind)];
     if (!table) {
-        table = ComputeWindows(map);
+        table = ComputeWindows(*kind);
     }
     return *table;
 }
 
-const std::vector<double>& BandMergings(MapKind map) {
+const std::vector<double>& BandMergings(const Map& map) {
     static std::array<std::optional<std::vector<double>>, kMapKinds.size()> tables;
-    std::optional<std::vector<double>>& table = tables[static_cast<std::size_t>(map)];
+    static const std::vector<double> none;
+    const std::optional<MapKind> kind = map.Builtin();
+    if (!kind) {
+        return none;
+    }
+    std::optional<std::vector<double>>& table = tables[static_cast<std::size_t>(*kind)];
     if (!table) {
-        table = ComputeMergings(map);
+        table = ComputeMergings(*kind);
     }
     return *table;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "maps/maps.h"
+#include "maps/map.h"
 
 // The periodic windows of a one-humped map in the order every such map
 // passes through them as r grows (Metropolis, Stein and Stein's universal
@@ -41,11 +41,11 @@ struct PeriodicWindow {
 // The windows of map `map` in the order of their superstable rates, which
 // is the universal order; none for the tent, whose cycles all repel.
 // Computed on the first call for the map.
-[[nodiscard]] const std::vector<PeriodicWindow>& PeriodicWindows(MapKind map = MapKind::Logistic);
+[[nodiscard]] const std::vector<PeriodicWindow>& PeriodicWindows(const Map& map);
 
 // The band-merging rates M_1 > M_2 > ... > M_kBandMergings of map `map`, at
 // index k − 1: past M_k the 2^k chaotic bands have joined into 2^(k−1), where
 // f^(2^k + 1)(½) lands on the unstable 2^(k−1)-cycle (M_1: f³(½) is the
 // fixed point). None for a map without a cascade (the tent). Computed on the
 // first call for the map.
-[[nodiscard]] const std::vector<double>& BandMergings(MapKind map = MapKind::Logistic);
+[[nodiscard]] const std::vector<double>& BandMergings(const Map& map);

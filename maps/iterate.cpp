@@ -10,10 +10,10 @@ namespace {
 constexpr double kTouch = 1e-12;
 constexpr double kOnCycle = 1e-9;
 
-template <typename Map>
-double IterateExactly(double rate, double x, int n) {
+template <typename Kernel>
+double IterateExactly(const Kernel& kernel, double rate, double x, int n) {
     for (int k = 0; k < n; ++k) {
-        const MapDerivatives at = Map::At(rate, x);
+        const MapDerivatives at = kernel.At(rate, x);
         x = at.f;
     }
     return x;
@@ -53,12 +53,14 @@ double Turn(const G& g, double a, double b, double s) {
     return 0.5 * (a + b);
 }
 
-template <typename Map>
-DiagonalMeetings Meet(double rate, int n) {
-    const auto g = [rate, n](double x) { return IterateExactly<Map>(rate, x, n) - x; };
+template <typename Kernel>
+DiagonalMeetings Meet(const Kernel& kernel, const MapRanges& ranges, double rate, int n) {
+    const auto g = [&kernel, rate, n](double x) { return IterateExactly(kernel, rate, x, n) - x; };
     std::vector<double> roots;
     std::vector<double> grid(kDiagonalGrid + 1);
-    const auto at = [](int i) { return static_cast<double>(i) / kDiagonalGrid; };
+    const auto at = [&ranges](int i) {
+        return ranges.x1 + (ranges.x2 - ranges.x1) * (static_cast<double>(i) / kDiagonalGrid);
+    };
     for (int i = 0; i <= kDiagonalGrid; ++i) {
         grid[static_cast<std::size_t>(i)] = g(at(i));
     }
@@ -95,7 +97,8 @@ DiagonalMeetings Meet(double rate, int n) {
     std::vector<int> byPeriod(static_cast<std::size_t>(n) + 1, 0);
     for (const double root : roots) {
         for (int d = 1; d <= n; ++d) {
-            if (n % d == 0 && (d == n || std::fabs(IterateExactly<Map>(rate, root, d) - root) < kOnCycle)) {
+            if (n % d == 0 &&
+                (d == n || std::fabs(IterateExactly(kernel, rate, root, d) - root) < kOnCycle)) {
                 ++byPeriod[static_cast<std::size_t>(d)];
                 break;
             }
@@ -113,15 +116,18 @@ DiagonalMeetings Meet(double rate, int n) {
 }  // namespace
 
 template <typename F>
-F Iterate(MapKind map, F rate, F x, int n) {
-    for (int k = 0; k < n; ++k) {
-        x = MapStep(map, rate, x);
-    }
-    return x;
+F Iterate(const Map& map, F rate, F x, int n) {
+    return WithMap(map, [rate, x, n](const auto& kernel) {
+        F value = x;
+        for (int k = 0; k < n; ++k) {
+            value = kernel.Step(rate, value);
+        }
+        return value;
+    });
 }
-template float Iterate(MapKind map, float rate, float x, int n);
-template double Iterate(MapKind map, double rate, double x, int n);
+template float Iterate(const Map& map, float rate, float x, int n);
+template double Iterate(const Map& map, double rate, double x, int n);
 
-DiagonalMeetings MeetDiagonal(double rate, int n, MapKind map) {
-    return WithMap(map, [rate, n](auto kind) { return Meet<decltype(kind)>(rate, n); });
+DiagonalMeetings MeetDiagonal(const Map& map, double rate, int n) {
+    return WithMap(map, [&map, rate, n](const auto& kernel) { return Meet(kernel, map.Ranges(), rate, n); });
 }

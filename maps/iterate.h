@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "maps/maps.h"
+#include "maps/map.h"
 
 // The n-th iterate fⁿ of a map, as the cobweb of fⁿ draws it, and where it
 // meets the diagonal: the points of the cycles whose period divides n.
 
 constexpr int kLongestIterate = 8;
 
-// fⁿ(x), n steps of MapStep in the number type F: the staircase's own values.
+// fⁿ(x), n steps of the map in the number type F: the staircase's own values.
 template <typename F>
-[[nodiscard]] F Iterate(MapKind map, F rate, F x, int n);
+[[nodiscard]] F Iterate(const Map& map, F rate, F x, int n);
 
 // The points where fⁿ meets the diagonal that belong to cycles of least
 // period `period`: `cycles` cycles of `period` points each.
@@ -23,7 +23,7 @@ struct DiagonalCycles {
     }
 };
 
-// Where fⁿ meets the diagonal on [0, 1] at `rate`: how many points, and how
+// Where fⁿ meets the diagonal over the map's x range at `rate`: how many points, and how
 // they fall into cycles, by ascending period (1: f's own fixed points).
 struct DiagonalMeetings {
     int points = 0;
@@ -35,4 +35,4 @@ struct DiagonalMeetings {
 // turns back towards 0 between grid points, the turn is refined too, so that
 // two close crossings are both counted and a touch is counted once.
 constexpr int kDiagonalGrid = 16384;
-[[nodiscard]] DiagonalMeetings MeetDiagonal(double rate, int n, MapKind map = MapKind::Logistic);
+[[nodiscard]] DiagonalMeetings MeetDiagonal(const Map& map, double rate, int n);

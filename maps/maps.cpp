@@ -39,28 +39,8 @@ MapDerivatives TentMap::At(double r, double x) {
     return {Step(r, x), r * side, 0.5 * nearer, 0.0, side};
 }
 
-float MapStep(MapKind map, float rate, float x) {
-    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Step(rate, x); });
-}
-
-double MapStep(MapKind map, double rate, double x) {
-    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Step(rate, x); });
-}
-
-double MapSlope(MapKind map, double rate, double x) {
-    return WithMap(map, [rate, x](auto kind) { return decltype(kind)::Slope(rate, x); });
-}
-
-double MapBorder(MapKind map) {
-    return WithMap(map, [](auto kind) { return decltype(kind)::kBorder; });
-}
-
 std::string_view MapId(MapKind map) {
     return WithMap(map, [](auto kind) { return decltype(kind)::kId; });
-}
-
-std::string_view MapFormula(MapKind map) {
-    return WithMap(map, [](auto kind) { return decltype(kind)::kFormula; });
 }
 
 std::optional<MapKind> MapNamed(std::string_view id) {

@@ -199,22 +199,7 @@ decltype(auto) WithMap(MapKind map, Use&& use) {
     return use(LogisticMap{});
 }
 
-// One step of map `map` in single precision: every picture, word and note
-// of the orbit takes its values from here.
-[[nodiscard]] float MapStep(MapKind map, float rate, float x);
-// The same in double precision: the step of every rate off the sweep.
-[[nodiscard]] double MapStep(MapKind map, double rate, double x);
-
-// f′(x) in double precision (a float rate and value widened exactly): λ's factor.
-[[nodiscard]] double MapSlope(MapKind map, double rate, double x);
-
-// The rate where f′(0) = 1 (kBorder): where the population begins to survive.
-[[nodiscard]] double MapBorder(MapKind map);
-
 // The map's name in the page's address and files: "logistic", "sine",
 // "quartic", "tent"; and the map of such a name, if any.
 [[nodiscard]] std::string_view MapId(MapKind map);
 [[nodiscard]] std::optional<MapKind> MapNamed(std::string_view id);
-
-// The map's f(x) as the page writes it, in UTF-8: "r·x·(1 − x)", "(r/4)·sin(πx)", ...
-[[nodiscard]] std::string_view MapFormula(MapKind map);

@@ -1,6 +1,7 @@
 #include "maps/orbit.h"
 
 #include <algorithm>
+#include <cmath>
 
 float NextRate(float rate) {
     const float s = rate + kRateStep;
@@ -49,16 +50,18 @@ int FrameAbove(double rate) {
 }
 
 template <typename F>
-OrbitOf<F> Orbit(F rate, F start, MapKind map) {
-    OrbitOf<F> x{};
-    x[0] = start;
-    for (std::size_t k = 1; k < x.size(); ++k) {
-        x[k] = MapStep(map, rate, x[k - 1]);
-    }
-    return x;
+OrbitOf<F> Orbit(const Map& map, F rate, F start) {
+    return WithMap(map, [rate, start](const auto& kernel) {
+        OrbitOf<F> x{};
+        x[0] = start;
+        for (std::size_t k = 1; k < x.size(); ++k) {
+            x[k] = kernel.Step(rate, x[k - 1]);
+        }
+        return x;
+    });
 }
-template OrbitOf<float> Orbit(float rate, float start, MapKind map);
-template OrbitOf<double> Orbit(double rate, double start, MapKind map);
+template OrbitOf<float> Orbit(const Map& map, float rate, float start);
+template OrbitOf<double> Orbit(const Map& map, double rate, double start);
 
 float StartValue(int thousandths) { return static_cast<float>(thousandths / 1000.0); }
 
@@ -68,29 +71,57 @@ namespace {
 constexpr double kCobwebScale = kScreenHeight - 1;
 }  // namespace
 
-std::int32_t CobwebColumn(double u) { return static_cast<std::int32_t>(u * kCobwebScale); }
+std::int32_t CobwebColumn(const MapRanges& ranges, double u) {
+    return static_cast<std::int32_t>((u - ranges.x1) / (ranges.x2 - ranges.x1) * kCobwebScale);
+}
 
-std::int32_t CobwebRow(double v) { return static_cast<std::int32_t>((1.0 - v) * kCobwebScale); }
+double CobwebRowAt(const MapRanges& ranges, double v) {
+    return (ranges.x2 - v) / (ranges.x2 - ranges.x1) * kCobwebScale;
+}
+
+std::int32_t CobwebRow(const MapRanges& ranges, double v) {
+    return static_cast<std::int32_t>(CobwebRowAt(ranges, v));
+}
 
 // Every orbit value gets its row from this one expression, whether it ends a
 // segment or starts the next, so consecutive segments always share a joint.
-std::int32_t OrbitRow(double v) {
+std::int32_t OrbitRow(const MapRanges& ranges, double v) {
     constexpr double kVerticalScale = kScreenHeight - 1;
-    return static_cast<std::int32_t>((1.0 - v) * kVerticalScale);
+    return static_cast<std::int32_t>((ranges.x2 - v) / (ranges.x2 - ranges.x1) * kVerticalScale);
 }
 
 template <typename F>
-OrbitPolyline OrbitSegments(F rate, F start, MapKind map) {
-    const OrbitOf<F> x = Orbit(rate, start, map);
-    OrbitPolyline segments{};
-    std::int32_t row = OrbitRow(x[0]);
-    for (std::size_t k = 0; k < segments.size(); ++k) {
-        const std::int32_t nextRow = OrbitRow(x[k + 1]);
+OrbitPolyline OrbitSegments(const Map& map, F rate, F start) {
+    constexpr double kVerticalScale = kScreenHeight - 1;
+    const MapRanges& ranges = map.Ranges();
+    const OrbitOf<F> x = Orbit(map, rate, start);
+    const int leaves = OrbitLeaves(ranges, x);
+    OrbitPolyline segments;
+    if (leaves == 0 && !InRange(ranges, static_cast<double>(x[0]))) {
+        return segments;  // (a start outside the range: nothing to draw)
+    }
+    std::int32_t row = OrbitRow(ranges, x[0]);
+    for (std::size_t k = 0; k < segments.segment.size(); ++k) {
         const auto column = static_cast<std::int32_t>(k) * kSegmentWidth;
-        segments[k] = {column, row, column + kSegmentWidth, nextRow};
+        const auto next = static_cast<double>(x[k + 1]);
+        if (leaves != 0 && static_cast<int>(k) + 1 == leaves) {
+            if (std::isfinite(next)) {
+                // To the top or bottom row, where the line towards the value meets it.
+                const double to = (ranges.x2 - next) / (ranges.x2 - ranges.x1) * kVerticalScale;
+                const double edge = next > ranges.x2 ? 0.0 : kVerticalScale;
+                const double share = (edge - row) / (to - row);
+                const auto reach = static_cast<std::int32_t>(share * kSegmentWidth);
+                segments.segment[k] = {column, row, column + reach, static_cast<std::int32_t>(edge)};
+                segments.count = k + 1;
+            }
+            return segments;
+        }
+        const std::int32_t nextRow = OrbitRow(ranges, next);
+        segments.segment[k] = {column, row, column + kSegmentWidth, nextRow};
+        segments.count = k + 1;
         row = nextRow;
     }
     return segments;
 }
-template OrbitPolyline OrbitSegments(float rate, float start, MapKind map);
-template OrbitPolyline OrbitSegments(double rate, double start, MapKind map);
+template OrbitPolyline OrbitSegments(const Map& map, float rate, float start);
+template OrbitPolyline OrbitSegments(const Map& map, double rate, double start);

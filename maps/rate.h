@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "maps/map.h"
+
 // The rate a frame, an orbit or an account is made for: one of the sweep's
 // rates, which are stepped in single precision as the frames always have
 // been, or any other, stepped in double precision throughout, so that a rate
@@ -33,10 +35,11 @@ decltype(auto) WithPrecision(Rate rate, Use&& use) {
     return use(rate.value);
 }
 
-// A start given in thousandths as number type F: in single precision the
-// frames' own start values (StartValue), in double the nearest double.
+// A start given in thousandths of the map's x range as number type F: on
+// [0, 1] in single precision the frames' own start values (StartValue), in
+// double the nearest double.
 template <typename F>
-[[nodiscard]] F StartOf(int thousandths) {
+[[nodiscard]] F StartOf(const MapRanges& ranges, int thousandths) {
     static_assert(std::is_floating_point_v<F>, "a number type");
-    return static_cast<F>(thousandths / 1000.0);
+    return static_cast<F>(ranges.x1 + (ranges.x2 - ranges.x1) * (thousandths / 1000.0));
 }

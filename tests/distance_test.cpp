@@ -14,8 +14,8 @@ namespace {
 // The distance's summary for the logistic map, with λ and the period that
 // the frame's account gives it.
 DistanceSummary Measure(float rate, int start) {
-    const LongRun run = LongRunAt(rate, MapKind::Logistic, StartValue(start));
-    return MeasureDistance(rate, start, MapKind::Logistic, run.lambda, run.kind.period);
+    const LongRun run = LongRunAt(Map::Of(MapKind::Logistic), rate, StartValue(start));
+    return MeasureDistance(rate, start, Map::Of(MapKind::Logistic), run.lambda, run.kind.period);
 }
 
 TEST(Distance, RowsRunFromOneOnTopToOneHundredMillionthAtTheBottom) {
@@ -38,7 +38,7 @@ TEST(Distance, TheMeasuredFactorIsAboutTheOneThatLambdaPredicts) {
     for (const auto& c : cases) {
         const DistanceSummary summary = Measure(c.rate, c.start);
         ASSERT_GT(summary.last, 1) << "r = " << c.rate;
-        const double predicted = std::exp(Lyapunov(c.rate));
+        const double predicted = std::exp(Lyapunov(Map::Logistic(), c.rate));
         EXPECT_NEAR(summary.factor / predicted, 1.0, 0.2)
             << "r = " << c.rate << " from " << c.start << ", to step " << summary.last;
     }
@@ -55,8 +55,8 @@ TEST(Distance, DrawsTheDistanceOverLambdasLineAndTheDecades) {
     options.view = FrameView::Distance;
     options.twin = true;
     DrawFrame(3.8F, options);
-    const OrbitValues x = Orbit(3.8F, StartValue(500));
-    const OrbitValues y = Orbit(3.8F, StartValue(501));
+    const OrbitValues x = Orbit(Map::Logistic(), 3.8F, StartValue(500));
+    const OrbitValues y = Orbit(Map::Logistic(), 3.8F, StartValue(501));
     const auto apart = [&x, &y](int n) {
         return std::fabs(static_cast<double>(x[static_cast<std::size_t>(n)]) -
                          y[static_cast<std::size_t>(n)]);
@@ -66,7 +66,7 @@ TEST(Distance, DrawsTheDistanceOverLambdasLineAndTheDecades) {
     // A decade's grey line, and λ's orange line, climbing from the distance
     // at step 1: 9 steps on, e^(9λ) times as far.
     EXPECT_EQ(screen.GetPixel(715, 89), kGuideColor);
-    const double tenSteps = apart(1) * std::exp(9.0 * Lyapunov(3.8F));
+    const double tenSteps = apart(1) * std::exp(9.0 * Lyapunov(Map::Logistic(), 3.8F));
     int orange = 0;
     for (int row = DistanceRow(tenSteps) - 1; row <= DistanceRow(tenSteps) + 1; ++row) {
         orange += screen.GetPixel(100, row) == kTwinColor ? 1 : 0;

@@ -25,28 +25,28 @@ TEST(Edges, TheFirstIsTheHumpsTopAQuarterOfREachColumn) {
                 const double rate = MapColumnRate(view, column);
                 if (IsWholeMap(view)) {
                     const auto single = static_cast<float>(rate);
-                    ASSERT_EQ(EdgeValue(single, 1, map), single * 0.25F)
+                    ASSERT_EQ(EdgeValue(Map::Of(map), single, 1), single * 0.25F)
                         << MapId(map) << ", column " << column;
                 } else {
-                    ASSERT_NEAR(EdgeValue(rate, 1, map), rate * 0.25, 1e-15)
+                    ASSERT_NEAR(EdgeValue(Map::Of(map), rate, 1), rate * 0.25, 1e-15)
                         << MapId(map) << ", column " << column;
                 }
             }
         }
     }
-    EXPECT_EQ(EdgeValue(3.6F, 2), MapStep(MapKind::Logistic, 3.6F, 0.9F));
+    EXPECT_EQ(EdgeValue(Map::Logistic(), 3.6F, 2), Map::Of(MapKind::Logistic).Step(3.6F, 0.9F));
 }
 
 TEST(Edges, AreDrawnOverTheDiagramAtEachColumnsValuesAndOnlyWhenAsked) {
     const MapView view{3.4, 3.9, 0.2, 1.0};
-    const std::vector<CColor> plain = DrawMap(view);
+    const std::vector<CColor> plain = DrawMap(Map::Logistic(), view);
     std::vector<CColor> edged;
-    DrawMap(view, edged, MapKind::Logistic, true);
+    DrawMap(Map::Of(MapKind::Logistic), view, edged, true);
     EXPECT_EQ(std::count(plain.begin(), plain.end(), kEdgeColor), 0);
     for (const int column : {0, 250, 999}) {
         const double rate = MapColumnRate(view, column);
         for (int n = 1; n <= kEdgeCurves; ++n) {
-            const int row = MapRow(view, EdgeValue(rate, n));
+            const int row = MapRow(view, EdgeValue(Map::Logistic(), rate, n));
             if (row >= 0) {
                 EXPECT_EQ(PixelAt(edged, column, row), kEdgeColor) << "column " << column << ", n = " << n;
             }
@@ -60,12 +60,12 @@ TEST(Edges, AreDrawnOverTheDiagramAtEachColumnsValuesAndOnlyWhenAsked) {
 // Each band merging in the view is a dotted line down its column, in the
 // edges' colour, drawn only with them; one outside the view is not drawn.
 TEST(Edges, MarkEachBandMergingWithADottedLineDownItsColumn) {
-    const std::vector<double>& mergings = BandMergings();
+    const std::vector<double>& mergings = BandMergings(Map::Logistic());
     ASSERT_GE(mergings.size(), 2U);
     for (const MapView& view : {MapView{}, MapView{3.6, 3.7, 0.0, 1.0}}) {
         std::vector<CColor> edged;
-        DrawMap(view, edged, MapKind::Logistic, true);
-        const std::vector<CColor> plain = DrawMap(view);
+        DrawMap(Map::Of(MapKind::Logistic), view, edged, true);
+        const std::vector<CColor> plain = DrawMap(Map::Logistic(), view);
         for (const double merging : mergings) {
             const int column = MapColumnNearest(view, merging);
             const bool inside = merging >= view.r1 && merging <= view.r2;

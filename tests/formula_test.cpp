@@ -16,6 +16,7 @@
 #include "formula/elementary.h"
 #include "formula/evaluate.h"
 #include "formula/parse.h"
+#include "formula/slopes.h"
 #include "maps/lanes.h"
 #include "maps/maps.h"
 #include "support/same_bits.h"
@@ -426,6 +427,46 @@ TEST(Formula, DerivativesAgreeWithDifferences) {
                 << text << " fr at " << r << ", " << x;
             EXPECT_TRUE(near(d.fxx, (right.fx - left.fx) / (2 * h))) << text << " fxx at " << r << ", " << x;
             EXPECT_TRUE(near(d.fxr, (up.fx - down.fx) / (2 * h))) << text << " fxr at " << r << ", " << x;
+        }
+    }
+}
+
+// The slopes that λ takes are the Differentiator's ∂f/∂x bit for bit, one
+// pair a run or all in one, where it is defined and where it is not: each
+// operation, a constant and a varying power, and values that leave the
+// functions' domains.
+TEST(Formula, SlopesAreTheDifferentiatorsBitForBit) {
+    const std::string texts[] = {"r*x*(1-x)",
+                                 "r*cos(x) - sin(x)/x",
+                                 "x*exp(r*(1-x))",
+                                 "abs(2x-1)^4",
+                                 "x^r + r^x",
+                                 "log(x) * sqrt(r - x)",
+                                 "min(x, r/4) - max(x, 1 - x)",
+                                 "floor(4x) / (x - 0.5)",
+                                 "-x^2 + r"};
+    const double points[][2] = {{3.7, 0.3},  {2.0, 0.5}, {3.99, 1e-300}, {1.0, 0.0},  {4.0, 0.25},
+                                {0.5, -0.7}, {3.0, 2.5}, {3.5, kNaN},    {kInf, 0.4}, {2.5, 0.999}};
+    constexpr int kPoints = static_cast<int>(std::size(points));
+    for (const std::string& text : texts) {
+        const formula::Program program = Compile(text);
+        formula::Differentiator differentiator(program);
+        formula::Slopes slopes(program, 3);
+        std::vector<double> rates;
+        std::vector<double> xs;
+        for (const auto& [r, x] : points) {
+            rates.push_back(r);
+            xs.push_back(x);
+        }
+        std::vector<double> together(kPoints);
+        formula::Slopes wide(program, kPoints);
+        wide.Run(rates.data(), xs.data(), together.data(), kPoints);
+        for (int i = 0; i < kPoints; ++i) {
+            const double expected = differentiator.At(rates[i], xs[i]).fx;
+            double alone = 0.0;
+            slopes.Run(&rates[i], &xs[i], &alone, 1);
+            EXPECT_TRUE(SameBits(alone, expected)) << text << " at " << rates[i] << ", " << xs[i];
+            EXPECT_TRUE(SameBits(together[i], expected)) << text << " at " << rates[i] << ", " << xs[i];
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "app/frame.h"
 #include "maps/orbit.h"
 #include "support/picture_hash.h"
+#include "support/rate_pictures.h"
 #include "support/screen_buffer.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(Cobweb, TheStaircaseRisesFromTheStartAndEndsOnTheFixedPoint) {
     const float rate = 2.8F;
     DrawFrame(rate, {FrameView::Cobweb, 200, false});
     // The first step stands on the bottom row at x0 = 0.2.
-    EXPECT_EQ(At(CobwebColumn(0.2F), 719), kWhite);
+    EXPECT_EQ(At(CobwebColumn(Map::Logistic().Ranges(), 0.2F), 719), kWhite);
     const double fixed = 1.0 - 1.0 / 2.8;
     EXPECT_EQ(At(static_cast<int>(fixed * 719), static_cast<int>((1.0 - fixed) * 719)), kWhite);
     // Only the three colours of the cobweb, and no twin.
@@ -121,16 +122,16 @@ TEST(Twin, ShowsInOrangeWhereItPartsFromTheOrbitInBothViews) {
 }
 
 TEST(Twin, SaysWhenItPartsFromTheOrbitOrHowCloseItStays) {
-    const TwinSummary near = SummariseTwin(3.2F, 500);
+    const TwinSummary near = SummariseTwin(Map::Logistic(), 3.2F, 500);
     EXPECT_EQ(near.partsAt, 0);
     EXPECT_GT(near.largest, 0.0F);
     EXPECT_LE(near.largest, 0.1F);
 
-    const TwinSummary apart = SummariseTwin(3.8F, 500);
+    const TwinSummary apart = SummariseTwin(Map::Logistic(), 3.8F, 500);
     ASSERT_GT(apart.partsAt, 1);
     ASSERT_LE(apart.partsAt, kSegments);
-    const OrbitValues x = Orbit(3.8F, StartValue(500));
-    const OrbitValues y = Orbit(3.8F, StartValue(501));
+    const OrbitValues x = Orbit(Map::Logistic(), 3.8F, StartValue(500));
+    const OrbitValues y = Orbit(Map::Logistic(), 3.8F, StartValue(501));
     const auto n = static_cast<std::size_t>(apart.partsAt);
     EXPECT_GT(std::fabs(x[n] - y[n]), 0.1F);
     for (std::size_t k = 1; k < n; ++k) {
@@ -139,14 +140,14 @@ TEST(Twin, SaysWhenItPartsFromTheOrbitOrHowCloseItStays) {
 
     // From the last start the twin starts one thousandth lower, at 0.998,
     // twice as far from 1: the two part within a few steps even at r = 2.8.
-    const OrbitValues last = Orbit(2.8F, StartValue(999));
-    const OrbitValues lower = Orbit(2.8F, 0.998F);
+    const OrbitValues last = Orbit(Map::Logistic(), 2.8F, StartValue(999));
+    const OrbitValues lower = Orbit(Map::Logistic(), 2.8F, 0.998F);
     std::size_t parts = 1;
     while (parts < last.size() && std::fabs(last[parts] - lower[parts]) <= 0.1F) {
         ++parts;
     }
     ASSERT_LT(parts, last.size());
-    EXPECT_EQ(SummariseTwin(2.8F, 999).partsAt, static_cast<int>(parts));
+    EXPECT_EQ(SummariseTwin(Map::Logistic(), 2.8F, 999).partsAt, static_cast<int>(parts));
 }
 
 // The largest gap counts the start, so a twin that never parts stays within
@@ -159,9 +160,9 @@ TEST(Twin, CountsTheStartAndSaysWhenTheTwoDrawCloser) {
         bool closer;
     };
     for (const Case c : {Case{3.83F, 500, true}, Case{1.0F, 500, true}, Case{3.48F, 300, false}}) {
-        const TwinSummary summary = SummariseTwin(c.rate, c.start);
-        const OrbitValues x = Orbit(c.rate, StartValue(c.start));
-        const OrbitValues y = Orbit(c.rate, StartValue(TwinStart(c.start)));
+        const TwinSummary summary = SummariseTwin(Map::Logistic(), c.rate, c.start);
+        const OrbitValues x = Orbit(Map::Logistic(), c.rate, StartValue(c.start));
+        const OrbitValues y = Orbit(Map::Logistic(), c.rate, StartValue(TwinStart(c.start)));
         EXPECT_EQ(summary.partsAt, 0) << c.rate;
         EXPECT_EQ(summary.first, std::fabs(x[0] - y[0])) << c.rate;
         EXPECT_EQ(summary.last, std::fabs(x[kSegments] - y[kSegments])) << c.rate;
@@ -178,24 +179,15 @@ TEST(Twin, CountsTheStartAndSaysWhenTheTwoDrawCloser) {
 TEST(Frame, RatesBetweenTheFramesAreTheRecordedPictures) {
     const std::vector<std::string> lines = RecordedLines(VANTREEL_TEST_DATA "/rate_hashes.txt");
     ASSERT_GE(lines.size(), 4U) << "tests/data/rate_hashes.txt";
-    constexpr const char* kViews[] = {"orbit", "cobweb", "histogram", "distance"};
     for (const std::string& line : lines) {
-        std::istringstream fields(line);
-        std::string id;
-        std::string viewName;
-        double rate = 0.0;
-        FrameOptions options;
-        std::string recorded;
-        fields >> id >> rate >> viewName >> options.start >> options.twin >> options.iterate >> recorded;
-        const std::optional<MapKind> map = MapNamed(id);
-        const auto* view = std::find(std::begin(kViews), std::end(kViews), viewName);
-        ASSERT_TRUE(map && fields && view != std::end(kViews)) << line;
-        options.map = *map;
-        options.view = static_cast<FrameView>(view - std::begin(kViews));
+        std::optional<RecordedRatePicture> picture = ReadRatePicture(line);
+        const std::optional<MapKind> map = picture ? MapNamed(picture->id) : std::nullopt;
+        ASSERT_TRUE(map) << line;
+        picture->options.map = Map::Of(*map);
         const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
-        ASSERT_FALSE(AnyRate(rate).single) << line;
-        DrawFrame(AnyRate(rate), options);
-        EXPECT_EQ(PictureHashText(buffer.Pixels()), recorded) << line;
+        ASSERT_FALSE(AnyRate(picture->rate).single) << line;
+        DrawFrame(AnyRate(picture->rate), picture->options);
+        EXPECT_EQ(PictureHashText(buffer.Pixels()), picture->hash) << line;
     }
 }
 

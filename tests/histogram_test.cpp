@@ -17,10 +17,12 @@ const CColor kBlack(0, 0, 0, 255);
 // The histogram and its summary of the logistic map's orbit from `start`,
 // as the frame counts them.
 Histogram Count(float rate, float start) {
-    return CountHistogram(rate, start, MapKind::Logistic, LongRunAt(rate, MapKind::Logistic, start));
+    return CountHistogram(rate, start, Map::Of(MapKind::Logistic),
+                          LongRunAt(Map::Of(MapKind::Logistic), rate, start));
 }
 HistogramSummary Summary(float rate, float start) {
-    return SummariseHistogram(rate, start, MapKind::Logistic, LongRunAt(rate, MapKind::Logistic, start));
+    return SummariseHistogram(rate, start, Map::Of(MapKind::Logistic),
+                              LongRunAt(Map::Of(MapKind::Logistic), rate, start));
 }
 
 // The share of the arcsine density 1 / (π √(x(1 − x))) on [a, b].
@@ -132,9 +134,9 @@ TEST(Histogram, BarsRiseToTheirDensityAndACutBarEndsInOrange) {
 }
 
 TEST(Histogram, TheArcsineIsDrawnForTheLogisticMapNearFourOnly) {
-    EXPECT_TRUE(ShowsArcsine(SweepRate(1995), MapKind::Logistic));
-    EXPECT_FALSE(ShowsArcsine(SweepRate(1994), MapKind::Logistic));
-    EXPECT_FALSE(ShowsArcsine(SweepRate(1999), MapKind::Sine));
+    EXPECT_TRUE(ShowsArcsine(SweepRate(1995), Map::Of(MapKind::Logistic)));
+    EXPECT_FALSE(ShowsArcsine(SweepRate(1994), Map::Of(MapKind::Logistic)));
+    EXPECT_FALSE(ShowsArcsine(SweepRate(1999), Map::Of(MapKind::Sine)));
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
     FrameOptions options;
     options.view = FrameView::Histogram;
@@ -146,7 +148,7 @@ TEST(Histogram, TheArcsineIsDrawnForTheLogisticMapNearFourOnly) {
     };
     EXPECT_EQ(screen.GetPixel(359, HistogramRow(2.0 / M_PI)), kTwinColor);
     EXPECT_GE(orange(), kHistogramColumns - 1);
-    options.map = MapKind::Sine;
+    options.map = Map::Of(MapKind::Sine);
     DrawFrame(SweepRate(1999), options);
     EXPECT_NE(screen.GetPixel(359, HistogramRow(2.0 / M_PI)), kTwinColor);
     EXPECT_LT(orange(), 100);

@@ -28,7 +28,7 @@ TEST(Iterate, CountsWhereFnMeetsTheDiagonalAndTheCyclesThere) {
         {4.0F, 8, 256, {}},
     };
     for (const auto& c : cases) {
-        const DiagonalMeetings meetings = MeetDiagonal(c.rate, c.n);
+        const DiagonalMeetings meetings = MeetDiagonal(Map::Logistic(), c.rate, c.n);
         EXPECT_EQ(meetings.points, c.points) << "r = " << c.rate << ", n = " << c.n;
         if (!c.periods.empty()) {
             EXPECT_EQ(meetings.periods, c.periods) << "r = " << c.rate << ", n = " << c.n;
@@ -38,10 +38,10 @@ TEST(Iterate, CountsWhereFnMeetsTheDiagonalAndTheCyclesThere) {
 
 TEST(Iterate, EveryMapsFnMeetsTheDiagonalAtItsCycles) {
     // The tent at r = 4 doubles its slope at each step: 2ⁿ crossings.
-    EXPECT_EQ(MeetDiagonal(4.0F, 5, MapKind::Tent).points, 32);
+    EXPECT_EQ(MeetDiagonal(Map::Of(MapKind::Tent), 4.0F, 5).points, 32);
     // Below its first doubling each map has its two fixed points only.
     for (const MapKind map : {MapKind::Sine, MapKind::Quartic}) {
-        EXPECT_EQ(MeetDiagonal(2.5F, 2, map).points, 2) << MapId(map);
+        EXPECT_EQ(MeetDiagonal(Map::Of(map), 2.5F, 2).points, 2) << MapId(map);
     }
 }
 
@@ -55,20 +55,27 @@ TEST(Iterate, TheCobwebOfFnDrawsItsCurveAtEveryColumnAndEveryNthStep) {
     DrawFrame(rate, options);
     for (const int column : {50, 200, 333, 600}) {
         const auto u = static_cast<float>(column / 719.0);
-        const CColor pixel = screen.GetPixel(column, CobwebRow(Iterate(MapKind::Logistic, rate, u, 3)));
+        const CColor pixel = screen.GetPixel(
+            column, CobwebRow(Map::Logistic().Ranges(), Iterate(Map::Of(MapKind::Logistic), rate, u, 3)));
         EXPECT_TRUE(pixel == kGuideColor || pixel == kLineColor) << "column " << column;
     }
     // The staircase stands on x₀, then on x₃, x₆, …: never on x₁.
-    const OrbitValues x = Orbit(rate, StartValue(200));
-    EXPECT_EQ(screen.GetPixel(CobwebColumn(x[0]), 719), kLineColor);
-    EXPECT_EQ(screen.GetPixel(CobwebColumn(x[3]), CobwebRow(x[6])), kLineColor);
-    EXPECT_EQ(screen.GetPixel(CobwebColumn(x[1]), CobwebRow(x[2])), CColor(0, 0, 0, 255));
+    const OrbitValues x = Orbit(Map::Logistic(), rate, StartValue(200));
+    EXPECT_EQ(screen.GetPixel(CobwebColumn(Map::Logistic().Ranges(), x[0]), 719), kLineColor);
+    EXPECT_EQ(screen.GetPixel(CobwebColumn(Map::Logistic().Ranges(), x[3]),
+                              CobwebRow(Map::Logistic().Ranges(), x[6])),
+              kLineColor);
+    EXPECT_EQ(screen.GetPixel(CobwebColumn(Map::Logistic().Ranges(), x[1]),
+                              CobwebRow(Map::Logistic().Ranges(), x[2])),
+              CColor(0, 0, 0, 255));
     // No twin asked for, so no orange.
     EXPECT_EQ(std::count(buffer.Pixels().begin(), buffer.Pixels().end(), kTwinColor), 0);
     // n = 1 is the cobweb of f itself.
     options.iterate = 1;
     DrawFrame(rate, options);
-    EXPECT_EQ(screen.GetPixel(CobwebColumn(x[1]), CobwebRow(x[2])), kLineColor);
+    EXPECT_EQ(screen.GetPixel(CobwebColumn(Map::Logistic().Ranges(), x[1]),
+                              CobwebRow(Map::Logistic().Ranges(), x[2])),
+              kLineColor);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ using Says = OrbitAccount::Says;
 // What the logistic map's sentence tells of the orbit from `start` at `rate`.
 template <typename F>
 OrbitAccount Tell(F rate, F start) {
-    return TellOrbit(rate, start, MapKind::Logistic, LongRunAt(rate, MapKind::Logistic, start));
+    return TellOrbit(rate, start, Map::Of(MapKind::Logistic),
+                     LongRunAt(Map::Of(MapKind::Logistic), rate, start));
 }
 
 TEST(LongRun, AKindIsTheShortestRepeatToOneRow) {
@@ -35,7 +36,7 @@ TEST(LongRun, AKindIsTheShortestRepeatToOneRow) {
         {3.9F, {Kind::Chaos, 0}},
     };
     for (const auto& c : cases) {
-        const MapColumnKind kind = LongRunAt(c.rate, MapKind::Logistic).kind;
+        const MapColumnKind kind = LongRunAt(Map::Of(MapKind::Logistic), c.rate).kind;
         EXPECT_TRUE(kind == c.kind) << "r = " << c.rate << ": kind " << static_cast<int>(kind.kind)
                                     << ", period " << kind.period;
     }
@@ -55,7 +56,7 @@ TEST(LongRun, ARepeatCountsAsACycleOnlyWhereLambdaIsBelowZero) {
     EXPECT_TRUE(ClassifyMapColumn(threeCycle, -INFINITY) == (MapColumnKind{Kind::Cycle, 3}));
     // Rates whose float orbits repeat with λ > 0, once told as cycles of 45 and 29.
     for (const int frame : {1926, 1974}) {
-        const LongRun run = LongRunAt(SweepRate(frame), MapKind::Logistic);
+        const LongRun run = LongRunAt(Map::Of(MapKind::Logistic), SweepRate(frame));
         EXPECT_GT(run.lambda, 0.0) << frame;
         EXPECT_EQ(run.kind.kind, Kind::Chaos) << frame;
     }
@@ -64,7 +65,7 @@ TEST(LongRun, ARepeatCountsAsACycleOnlyWhereLambdaIsBelowZero) {
 // Where the runs of frames begin, against the mathematics' own bifurcation
 // points; each run is one kind, and together they cover the sweep.
 TEST(LongRun, TheRunsOfFramesFollowTheRoadToChaos) {
-    const std::vector<MapRun> runs = WholeMapRuns(MapKind::Logistic);
+    const std::vector<MapRun> runs = WholeMapRuns(Map::Of(MapKind::Logistic));
     ASSERT_GE(runs.size(), 10U);
     EXPECT_EQ(runs.front().firstFrame, 0);
     EXPECT_EQ(runs.back().lastFrame, kSweepLength - 1);
@@ -113,7 +114,7 @@ int SaidPeriod(const OrbitAccount& account) {
 // table's row that holds the frame's rate, the CSV's row of its column and
 // λ's sentence tell the same account of cycle or chaos, and of the period.
 TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
-    const std::vector<MapRun> runs = WholeMapRuns(MapKind::Logistic);
+    const std::vector<MapRun> runs = WholeMapRuns(Map::Of(MapKind::Logistic));
     const std::vector<std::string> csv = CsvPeriods(MapView{}, MapKind::Logistic);
     ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
     std::size_t run = 0;
@@ -131,7 +132,7 @@ TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
             const std::string& period = csv[static_cast<std::size_t>(frame / 2)];
             EXPECT_EQ(period, table.kind == Kind::Chaos ? "" : std::to_string(table.period));
         }
-        const LyapunovSummary lambda = SummariseLyapunov(Lyapunov(rate));
+        const LyapunovSummary lambda = SummariseLyapunov(Lyapunov(Map::Logistic(), rate));
         if (table.kind == Kind::Chaos) {
             EXPECT_NE(lambda.kind, LyapunovSummary::Kind::Order) << "λ " << lambda.lambda;
             EXPECT_NE(lambda.kind, LyapunovSummary::Kind::Meets) << "λ " << lambda.lambda;

@@ -58,20 +58,21 @@ TEST(Lyapunov, MatchesKnownValuesOfTheMap) {
         {"r = 2.5", 2.5F, std::log(0.5), 1e-6},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(Lyapunov(c.rate), c.lambda, c.within) << c.what;
+        EXPECT_NEAR(Lyapunov(Map::Logistic(), c.rate), c.lambda, c.within) << c.what;
     }
     // A factor of exactly 0: r = 0, and r = 2, whose orbit stays on 0.5.
-    EXPECT_EQ(Lyapunov(SweepRate(0)), -kInf);
-    EXPECT_EQ(Lyapunov(2.0F), -kInf);
+    EXPECT_EQ(Lyapunov(Map::Logistic(), SweepRate(0)), -kInf);
+    EXPECT_EQ(Lyapunov(Map::Logistic(), 2.0F), -kInf);
 }
 
 TEST(Lyapunov, TheDiagramsColumnsGiveTheSameExponentAsEachRateAlone) {
     for (const MapView& view : {kWhole, kZoomed, kLowCorner, kPanned}) {
         const std::array<float, kMapWidth> rates = ColumnRates(view);
         std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapHeight);
-        const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data());
+        const std::array<double, kMapWidth> lyapunov =
+            DrawMapColumns(Map::Logistic(), view, rates, pixels.data());
         for (std::size_t c = 0; c < rates.size(); ++c) {
-            const double expected = Lyapunov(rates[c]);
+            const double expected = Lyapunov(Map::Logistic(), rates[c]);
             if (std::isinf(expected)) {
                 ASSERT_EQ(lyapunov[c], expected) << "column " << c << ", r = " << rates[c];
             } else {
@@ -92,9 +93,11 @@ TEST(Lyapunov, AZoomedViewsColumnsGiveTheExponentOfTheirOwnDoubleValues) {
                 rates[static_cast<std::size_t>(c)] = MapColumnRate(view, c);
             }
             std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapHeight);
-            const std::array<double, kMapWidth> lyapunov = DrawMapColumns(view, rates, pixels.data(), map);
+            const std::array<double, kMapWidth> lyapunov =
+                DrawMapColumns(Map::Of(map), view, rates, pixels.data());
             for (std::size_t c = 0; c < rates.size(); c += 37) {
-                const double expected = Lyapunov(rates[c], MapViewCounts(view), map);
+                const double expected =
+                    Lyapunov(Map::Of(map), rates[c], MapViewCounts(Map::Logistic(), view));
                 ASSERT_NEAR(lyapunov[c], expected, 1e-9) << MapId(map) << " " << view.r1 << ", column " << c;
             }
         }
@@ -105,18 +108,18 @@ TEST(Lyapunov, AZoomedViewsColumnsGiveTheExponentOfTheirOwnDoubleValues) {
 // precision on the whole map, the column's rate's in double on a zoomed one.
 std::vector<double> ColumnValues(const MapView& view, int c, MapKind map) {
     if (IsWholeMap(view)) {
-        const MapValues values = MapColumnValues(SweepRate(2 * c), map);
+        const MapValues values = MapColumnValues(Map::Of(map), SweepRate(2 * c));
         return {values.begin(), values.end()};
     }
-    return MapColumnValues(MapColumnRate(view, c), MapViewCounts(view), map);
+    return MapColumnValues(Map::Of(map), MapColumnRate(view, c), MapViewCounts(Map::Logistic(), view));
 }
 
 // λ of column `c` of `view`, in the precision of its values.
 double ColumnLyapunov(const MapView& view, int c, MapKind map) {
     if (IsWholeMap(view)) {
-        return Lyapunov(SweepRate(2 * c), map);
+        return Lyapunov(Map::Of(map), SweepRate(2 * c));
     }
-    return Lyapunov(MapColumnRate(view, c), MapViewCounts(view), map);
+    return Lyapunov(Map::Of(map), MapColumnRate(view, c), MapViewCounts(Map::Logistic(), view));
 }
 
 // The diagram one column at a time, as plainly as it can be said: each
@@ -166,7 +169,7 @@ std::vector<CColor> PlainStrip(const MapView& view, MapKind map = MapKind::Logis
 
 TEST(Lyapunov, TheDiagramAndItsStripMatchAPlainAccountPixelForPixel) {
     for (const MapView& view : {kWhole, kZoomed, kLowCorner, kPanned}) {
-        const std::vector<CColor> picture = DrawMap(view);
+        const std::vector<CColor> picture = DrawMap(Map::Logistic(), view);
         ASSERT_EQ(picture.size(), static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
         const std::vector<CColor> diagram = PlainDiagram(view);
         const std::vector<CColor> strip = PlainStrip(view);
@@ -180,7 +183,7 @@ TEST(Lyapunov, TheDiagramAndItsStripMatchAPlainAccountPixelForPixel) {
 TEST(Lyapunov, EveryMapsDiagramAndStripMatchAPlainAccountPixelForPixel) {
     for (const MapKind map : {MapKind::Sine, MapKind::Quartic, MapKind::Tent}) {
         for (const MapView& view : {kWhole, kPanned}) {
-            const std::vector<CColor> picture = DrawMap(view, map);
+            const std::vector<CColor> picture = DrawMap(Map::Of(map), view);
             const std::vector<CColor> diagram = PlainDiagram(view, map);
             const auto split = picture.begin() + static_cast<std::ptrdiff_t>(diagram.size());
             EXPECT_TRUE(std::equal(picture.begin(), split, diagram.begin())) << MapId(map) << " " << view.r1;
@@ -189,9 +192,10 @@ TEST(Lyapunov, EveryMapsDiagramAndStripMatchAPlainAccountPixelForPixel) {
         }
         const std::array<float, kMapWidth> rates = ColumnRates(kWhole);
         std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapHeight);
-        const std::array<double, kMapWidth> lyapunov = DrawMapColumns(kWhole, rates, pixels.data(), map);
+        const std::array<double, kMapWidth> lyapunov =
+            DrawMapColumns(Map::Of(map), kWhole, rates, pixels.data());
         for (std::size_t c = 0; c < rates.size(); c += 7) {
-            const double expected = Lyapunov(rates[c], map);
+            const double expected = Lyapunov(Map::Of(map), rates[c]);
             if (std::isinf(expected)) {
                 ASSERT_EQ(lyapunov[c], expected) << MapId(map) << " column " << c;
             } else {
@@ -203,10 +207,11 @@ TEST(Lyapunov, EveryMapsDiagramAndStripMatchAPlainAccountPixelForPixel) {
 
 TEST(Lyapunov, TheTentsExponentIsTheLogarithmOfItsSlope) {
     for (const float rate : {2.4F, 3.0F, 3.6F}) {
-        EXPECT_NEAR(Lyapunov(rate, MapKind::Tent), std::log(static_cast<double>(rate) / 2), 1e-12) << rate;
+        EXPECT_NEAR(Lyapunov(Map::Of(MapKind::Tent), rate), std::log(static_cast<double>(rate) / 2), 1e-12)
+            << rate;
     }
     // Below 2 the orbit dies out, and λ is still ln(r / 2), below 0.
-    EXPECT_NEAR(Lyapunov(1.5F, MapKind::Tent), std::log(0.75), 1e-12);
+    EXPECT_NEAR(Lyapunov(Map::Of(MapKind::Tent), 1.5F), std::log(0.75), 1e-12);
 }
 
 TEST(Lyapunov, TheStripsRowsSpanOneToMinusThree) {
@@ -244,22 +249,22 @@ TEST(Lyapunov, TheSummarySaysOrderChaosTheEdgeOrAMeeting) {
 }
 
 TEST(Lyapunov, ADiagramDrawnOverAnotherLeavesNothingOfIt) {
-    const std::vector<CColor> fresh = DrawMap(kPanned);
+    const std::vector<CColor> fresh = DrawMap(Map::Logistic(), kPanned);
     for (const MapView& before : {kWhole, kLowCorner}) {
-        std::vector<CColor> pixels = DrawMap(before);
-        DrawMap(kPanned, pixels);
+        std::vector<CColor> pixels = DrawMap(Map::Logistic(), before);
+        DrawMap(Map::Logistic(), kPanned, pixels);
         EXPECT_EQ(pixels, fresh) << "over " << before.r1 << "–" << before.r2;
     }
     // A buffer of another size is sized to fit.
     std::vector<CColor> small(3, CColor(1, 2, 3, 4));
-    DrawMap(kPanned, small);
+    DrawMap(Map::Logistic(), kPanned, small);
     EXPECT_EQ(small, fresh);
 }
 
 TEST(Lyapunov, TheCanvassPictureHoldsEachPixelsRedGreenBlueAndAlphaInThatOrder) {
-    const std::vector<CColor> picture = DrawMap(kZoomed);
+    const std::vector<CColor> picture = DrawMap(Map::Logistic(), kZoomed);
     std::vector<CColor> canvas;
-    DrawMapAsRgba(kZoomed, canvas);
+    DrawMapAsRgba(Map::Logistic(), kZoomed, canvas);
     ASSERT_EQ(canvas.size(), picture.size());
     std::vector<std::uint8_t> expected;
     for (const CColor pixel : picture) {
@@ -291,8 +296,8 @@ TEST(Lyapunov, ADiagramDrawnInSlicesEndsAsTheWholeDrawing) {
     MapDrawing drawing;
     for (const auto& c : cases) {
         std::vector<CColor> expected;
-        DrawMapAsRgba(c.view, expected, c.map, c.edges);
-        ASSERT_TRUE(drawing.Start(c.view, c.map, c.edges));
+        DrawMapAsRgba(Map::Of(c.map), c.view, expected, c.edges);
+        ASSERT_TRUE(drawing.Start(Map::Of(c.map), c.view, c.edges));
         EXPECT_EQ(drawing.Pixels() != expected, c.sliced) << c.view.r1;
         EXPECT_EQ(drawing.Continue(0), c.sliced ? kMapWidth : 0) << c.view.r1;
         int left = drawing.Continue(100);
@@ -306,7 +311,7 @@ TEST(Lyapunov, ADiagramDrawnInSlicesEndsAsTheWholeDrawing) {
         EXPECT_EQ(drawing.Pixels(), expected) << c.view.r1;
         EXPECT_EQ(drawing.Continue(100), 0);
     }
-    EXPECT_FALSE(drawing.Start(MapView{3.0, 3.0, 0.0, 1.0}, MapKind::Logistic, false));
+    EXPECT_FALSE(drawing.Start(Map::Logistic(), MapView{3.0, 3.0, 0.0, 1.0}, false));
 }
 
 // Every map's diagram is the same bytes wherever it is built: this build's
@@ -323,7 +328,7 @@ TEST(Lyapunov, EveryMapsDiagramHasTheRecordedBytes) {
         fields >> id >> view.r1 >> view.r2 >> view.x1 >> view.x2 >> recorded;
         const std::optional<MapKind> map = MapNamed(id);
         ASSERT_TRUE(map && fields) << line;
-        EXPECT_EQ(PictureHashText(DrawMap(view, *map)), recorded) << line;
+        EXPECT_EQ(PictureHashText(DrawMap(Map::Of(*map), view)), recorded) << line;
     }
 }
 

@@ -65,10 +65,10 @@ TEST(Maps, EachLaneStepsAsOneValueDoes) {
                 return decltype(kind)::Slope(Doubles{} + static_cast<double>(rate), wide);
             });
             for (int lane = 0; lane < kFloatLanes; ++lane) {
-                EXPECT_EQ(stepped[lane], MapStep(map, rate, x[lane])) << MapId(map) << " r = " << rate;
+                EXPECT_EQ(stepped[lane], Map::Of(map).Step(rate, x[lane])) << MapId(map) << " r = " << rate;
             }
-            EXPECT_EQ(slopes[0], MapSlope(map, rate, x[2])) << MapId(map);
-            EXPECT_EQ(slopes[1], MapSlope(map, rate, x[3])) << MapId(map);
+            EXPECT_EQ(slopes[0], Map::Of(map).Slope(rate, x[2])) << MapId(map);
+            EXPECT_EQ(slopes[1], Map::Of(map).Slope(rate, x[3])) << MapId(map);
         }
     }
 }
@@ -79,7 +79,7 @@ TEST(Maps, TheLogisticMapStepsAsTheFramesDo) {
     const auto framesStep = [](float rate, float x) { return (rate * x) * (1.0F - x); };
     for (const float rate : SweepRates()) {
         for (const float x : {0.5F, 0.1F, 0.999F, 1e-20F, 0.3F}) {
-            ASSERT_EQ(MapStep(MapKind::Logistic, rate, x), framesStep(rate, x)) << rate << " " << x;
+            ASSERT_EQ(Map::Of(MapKind::Logistic).Step(rate, x), framesStep(rate, x)) << rate << " " << x;
         }
     }
 }
@@ -87,10 +87,11 @@ TEST(Maps, TheLogisticMapStepsAsTheFramesDo) {
 TEST(Maps, EveryHumpIsAQuarterOfRHighAtOneHalfAndZeroAtItsEnds) {
     for (const MapKind map : kMapKinds) {
         for (const float rate : {1.0F, 2.0F, 3.5F, 3.998F}) {
-            EXPECT_EQ(MapStep(map, rate, 0.5F), rate / 4) << MapId(map) << " r = " << rate;
-            EXPECT_EQ(MapStep(map, rate, 0.0F), 0.0F) << MapId(map);
-            EXPECT_EQ(MapStep(map, rate, 1.0F), 0.0F) << MapId(map);
-            EXPECT_EQ(MapStep(map, rate, 0.25F), MapStep(map, rate, 0.75F)) << MapId(map) << ": symmetric";
+            EXPECT_EQ(Map::Of(map).Step(rate, 0.5F), rate / 4) << MapId(map) << " r = " << rate;
+            EXPECT_EQ(Map::Of(map).Step(rate, 0.0F), 0.0F) << MapId(map);
+            EXPECT_EQ(Map::Of(map).Step(rate, 1.0F), 0.0F) << MapId(map);
+            EXPECT_EQ(Map::Of(map).Step(rate, 0.25F), Map::Of(map).Step(rate, 0.75F))
+                << MapId(map) << ": symmetric";
         }
     }
 }
@@ -108,7 +109,7 @@ TEST(Maps, SmallValuesStayAndGrowByTheSlopeAtZero) {
     for (const auto& c : cases) {
         for (const float rate : {0.5F, 3.0F}) {
             const float x = 1e-30F;
-            const float next = MapStep(c.map, rate, x);
+            const float next = Map::Of(c.map).Step(rate, x);
             ASSERT_GT(next, 0.0F) << MapId(c.map);
             EXPECT_NEAR(static_cast<double>(next) / static_cast<double>(x), c.slopeOverR * rate,
                         1e-6 * c.slopeOverR * rate)
@@ -127,12 +128,13 @@ TEST(Maps, SlopesAndDerivativesAreTheMapsOwn) {
             const auto f = [map](double rr, double xx) {
                 return WithMap(map, [&](auto kind) { return decltype(kind)::At(rr, xx).f; });
             };
-            EXPECT_NEAR(at.f, static_cast<double>(MapStep(map, static_cast<float>(r), static_cast<float>(x))),
+            EXPECT_NEAR(at.f,
+                        static_cast<double>(Map::Of(map).Step(static_cast<float>(r), static_cast<float>(x))),
                         1e-6)
                 << MapId(map);
             EXPECT_NEAR(at.fx, (f(r, x + h) - f(r, x - h)) / (2 * h), 1e-6) << MapId(map) << " x = " << x;
             EXPECT_NEAR(at.fr, (f(r + h, x) - f(r - h, x)) / (2 * h), 1e-6) << MapId(map);
-            EXPECT_NEAR(std::fabs(MapSlope(map, static_cast<float>(r), static_cast<float>(x))),
+            EXPECT_NEAR(std::fabs(Map::Of(map).Slope(static_cast<float>(r), static_cast<float>(x))),
                         std::fabs(at.fx), 1e-5)
                 << MapId(map);
             const auto fx = [map](double rr, double xx) {

@@ -80,11 +80,11 @@ TEST(NumbersCsv, TheOrbitReadsBackAsTheProgramsValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "r = " << c.rate << ", start " << c.start);
-        const Rows rows = ReadCsv(OrbitCsv(Rate{c.rate, true}, c.start, c.twin, MapKind::Logistic),
+        const Rows rows = ReadCsv(OrbitCsv(Rate{c.rate, true}, c.start, c.twin, Map::Of(MapKind::Logistic)),
                                   c.twin ? "n,x,twin,distance,rate" : "n,x,rate");
         ASSERT_EQ(rows.size(), kOrbitLength);
-        const OrbitValues x = Orbit(c.rate, static_cast<float>(c.start / 1000.0));
-        const OrbitValues y = Orbit(c.rate, c.twinStart);
+        const OrbitValues x = Orbit(Map::Logistic(), c.rate, static_cast<float>(c.start / 1000.0));
+        const OrbitValues y = Orbit(Map::Logistic(), c.rate, c.twinStart);
         int partsAt = 0;
         for (std::size_t n = 0; n < rows.size(); ++n) {
             const std::vector<std::string>& row = rows[n];
@@ -105,14 +105,14 @@ TEST(NumbersCsv, TheOrbitReadsBackAsTheProgramsValues) {
         if (c.twin) {
             // The distances are the ones the twin's words are told from.
             EXPECT_NE(partsAt, 0);
-            EXPECT_EQ(partsAt, SummariseTwin(c.rate, c.start).partsAt);
+            EXPECT_EQ(partsAt, SummariseTwin(Map::Logistic(), c.rate, c.start).partsAt);
         }
     }
 }
 
 TEST(NumbersCsv, FloatsAreWrittenInTheFewestDigitsThatReadBack) {
     const Rows rows =
-        ReadCsv(OrbitCsv(Rate{2.5, true}, 300, true, MapKind::Logistic), "n,x,twin,distance,rate");
+        ReadCsv(OrbitCsv(Rate{2.5, true}, 300, true, Map::Of(MapKind::Logistic)), "n,x,twin,distance,rate");
     ASSERT_EQ(rows.size(), kOrbitLength);
     EXPECT_EQ(rows[0][1], "0.3");
     EXPECT_EQ(rows[0][2], "0.301");
@@ -137,7 +137,7 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Rows rows =
-            ReadCsv(MapCsv(c.view, MapKind::Logistic), "column,rate,lyapunov,period,lowest,highest");
+            ReadCsv(MapCsv(c.view, Map::Of(MapKind::Logistic)), "column,rate,lyapunov,period,lowest,highest");
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(kMapWidth));
         int chaos = 0;
         int cycles = 0;
@@ -156,7 +156,7 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
             EXPECT_EQ(row[0], std::to_string(column));
             EXPECT_EQ(read(row[1]), rate) << "column " << column;
 
-            const double lambda = Lyapunov(rate);
+            const double lambda = Lyapunov(Map::Logistic(), rate);
             const double written = std::strtod(row[2].c_str(), nullptr);
             if (std::isinf(lambda)) {
                 EXPECT_EQ(row[2], "-inf") << "column " << column;
@@ -165,13 +165,13 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
                 EXPECT_NEAR(written, lambda, 1e-8 * std::fabs(lambda)) << "column " << column;
             }
 
-            const LongRun run = LongRunAt(rate, MapKind::Logistic);
+            const LongRun run = LongRunAt(Map::Of(MapKind::Logistic), rate);
             // A period is written only where nearby starts are drawn onto it.
             EXPECT_TRUE(row[3].empty() || lambda < 0.0) << "column " << column << ": λ " << lambda;
             if (run.kind.kind == Kind::Chaos) {
                 EXPECT_EQ(row[3], "") << "column " << column;
                 ++chaos;
-                const MapValuesOf<F> values = MapColumnValues(rate, MapKind::Logistic);
+                const MapValuesOf<F> values = MapColumnValues(Map::Of(MapKind::Logistic), rate);
                 const auto [lowest, highest] =
                     std::minmax_element(values.end() - kMapJudgedValues, values.end());
                 EXPECT_EQ(read(row[4]), *lowest) << "column " << column;
@@ -207,7 +207,7 @@ TEST(NumbersCsv, TheDoublingsReadBackAsEveryMapsCascade) {
     std::size_t at = 0;
     for (const MapKind map : {MapKind::Logistic, MapKind::Sine, MapKind::Quartic}) {
         SCOPED_TRACE(std::string(MapId(map)));
-        const PeriodDoubling& cascade = PeriodDoublingCascade(map);
+        const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Of(map));
         for (int n = 0; n <= kLastDoubling; ++n, ++at) {
             ASSERT_LT(at, rows.size());
             const std::vector<std::string>& row = rows[at];
@@ -247,7 +247,7 @@ TEST(NumbersCsv, TheWindowsReadBackAsEveryMapsTable) {
     std::size_t at = 0;
     for (const MapKind map : {MapKind::Logistic, MapKind::Sine, MapKind::Quartic}) {
         SCOPED_TRACE(std::string(MapId(map)));
-        const std::vector<PeriodicWindow>& windows = PeriodicWindows(map);
+        const std::vector<PeriodicWindow>& windows = PeriodicWindows(Map::Of(map));
         ASSERT_FALSE(windows.empty());
         for (const PeriodicWindow& window : windows) {
             ASSERT_LT(at, rows.size());

@@ -62,7 +62,7 @@ const Case kCases[] = {
 TEST(SummariseOrbit, NamesWhatTheOrbitDoesAcrossTheSweep) {
     for (const Case& c : kCases) {
         const float rate = SweepRate(c.frame);
-        const OrbitSummary s = SummariseOrbit(rate);
+        const OrbitSummary s = SummariseOrbit(rate, decltype(rate){0.5F}, Map::Logistic());
         SCOPED_TRACE("r = " + std::to_string(rate));
         EXPECT_EQ(s.kind, c.kind);
         EXPECT_EQ(s.period, c.period);
@@ -79,8 +79,8 @@ TEST(SummariseOrbit, NamesWhatTheOrbitDoesAcrossTheSweep) {
 TEST(SummariseOrbit, ACycleIsTheOrbitsLastValuesAndChaosSpreadsThem) {
     for (const Case& c : kCases) {
         const float rate = SweepRate(c.frame);
-        const OrbitSummary s = SummariseOrbit(rate);
-        const OrbitValues x = Orbit(rate);
+        const OrbitSummary s = SummariseOrbit(rate, decltype(rate){0.5F}, Map::Logistic());
+        const OrbitValues x = Orbit(Map::Logistic(), rate);
         SCOPED_TRACE("r = " + std::to_string(rate));
         if (s.kind == Kind::Unsettled) {
             EXPECT_GT(s.values[1] - s.values[0], 0.3F);

@@ -32,7 +32,7 @@ TEST(RateSweep, TakesTwoThousandSinglePrecisionStepsAndWrapsBeforeFour) {
 }
 
 TEST(OrbitSegments, FirstFrameFallsToTheBottomRowAndStaysThere) {
-    const OrbitPolyline segments = OrbitSegments(0.0F);
+    const OrbitPolyline segments = OrbitSegments(Map::Logistic(), 0.0F);
     EXPECT_EQ(segments[0].y1, 359);
     EXPECT_EQ(segments[0].y2, 719);
     for (int k = 1; k < kSegments; ++k) {
@@ -43,7 +43,7 @@ TEST(OrbitSegments, FirstFrameFallsToTheBottomRowAndStaysThere) {
 }
 
 TEST(OrbitSegments, SecondFrameStepsToRow718) {
-    const OrbitPolyline segments = OrbitSegments(0.002F);
+    const OrbitPolyline segments = OrbitSegments(Map::Logistic(), 0.002F);
     EXPECT_EQ(segments[0].y1, 359);
     EXPECT_EQ(segments[0].y2, 718);
     EXPECT_EQ(segments[1].y1, 718);
@@ -58,7 +58,7 @@ TEST(OrbitSegments, TheThreeRatesNearestTwoDrawAStraightLineOnRow359) {
     std::sort(rates.begin(), rates.end(),
               [](float a, float b) { return std::fabs(a - 2.0F) < std::fabs(b - 2.0F); });
     for (int i = 0; i < 3; ++i) {
-        for (const Segment& s : OrbitSegments(rates[static_cast<std::size_t>(i)])) {
+        for (const Segment& s : OrbitSegments(Map::Logistic(), rates[static_cast<std::size_t>(i)])) {
             EXPECT_EQ(s.y1, 359) << "rate " << rates[static_cast<std::size_t>(i)];
             EXPECT_EQ(s.y2, 359) << "rate " << rates[static_cast<std::size_t>(i)];
         }
@@ -70,7 +70,7 @@ TEST(OrbitSegments, RatesBelowOneDriveTheOrbitDownTowardsTheBottomRow) {
         if (rate >= 1.0F) {
             break;
         }
-        const OrbitPolyline segments = OrbitSegments(rate);
+        const OrbitPolyline segments = OrbitSegments(Map::Logistic(), rate);
         for (const Segment& s : segments) {
             ASSERT_GE(s.y2, s.y1) << "rate " << rate << " rises at column " << s.x1;
         }
@@ -82,7 +82,7 @@ TEST(OrbitSegments, RatesBelowOneDriveTheOrbitDownTowardsTheBottomRow) {
 
 TEST(OrbitSegments, EverySegmentOfTheSweepIsInsideTheScreenAndSharesItsJoints) {
     for (const float rate : SweepRates()) {
-        const OrbitPolyline segments = OrbitSegments(rate);
+        const OrbitPolyline segments = OrbitSegments(Map::Logistic(), rate);
         EXPECT_EQ(segments[0].y1, 359) << "rate " << rate;
         for (int k = 0; k < kSegments; ++k) {
             const Segment& s = segments[static_cast<std::size_t>(k)];
@@ -124,7 +124,7 @@ TEST(DrawFrame, EveryFrameOfTheSweepIsAnUnbrokenPolyline) {
     ScreenBuffer buffer(kScreenWidth, kScreenHeight, CColor(1, 2, 3, 4));
     for (const float rate : SweepRates()) {
         DrawFrame(rate);
-        const OrbitPolyline segments = OrbitSegments(rate);
+        const OrbitPolyline segments = OrbitSegments(Map::Logistic(), rate);
         for (int x = 1; x < kScreenWidth; ++x) {
             ASSERT_TRUE(ColumnJoinsPrevious(buffer.Pixels(), segments, x))
                 << "rate " << rate << " column " << x;

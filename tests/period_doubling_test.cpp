@@ -31,7 +31,7 @@ void ExpectRates(const std::array<double, kLastDoubling + 1>& rates,
 }
 
 TEST(PeriodDoubling, TheFirstRatesAreTheSuperstableOnes) {
-    const PeriodDoubling& cascade = PeriodDoublingCascade();
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Logistic());
     EXPECT_EQ(cascade.rates[0], 2.0);
     ExpectRates(
         cascade.rates,
@@ -42,7 +42,7 @@ TEST(PeriodDoubling, TheFirstRatesAreTheSuperstableOnes) {
 // b_n: where the 2^(n−1)-cycle's multiplier reaches −1, against values of
 // the mathematics and of long-double computations.
 TEST(PeriodDoubling, TheDoublingPointsAreWhereTheCycleBeforeLosesItsStability) {
-    const PeriodDoubling& cascade = PeriodDoublingCascade();
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Logistic());
     EXPECT_EQ(cascade.births[0], 0.0);
     ExpectRates(cascade.births,
                 {{1, 3.0},
@@ -79,7 +79,7 @@ TEST(PeriodDoubling, EachMapWithAHumpHasItsOwnCascadeAndTheTentNone) {
         {MapKind::Quartic, 3.638345026792329, 3.874477464043370, 3.874477464507399, 7.2846979, 1e-5},
     };
     for (const auto& c : cases) {
-        const PeriodDoubling& cascade = PeriodDoublingCascade(c.map);
+        const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Of(c.map));
         const std::string name(MapId(c.map));
         EXPECT_TRUE(cascade.doubles) << name;
         EXPECT_EQ(cascade.rates[0], 2.0) << name;
@@ -91,12 +91,12 @@ TEST(PeriodDoubling, EachMapWithAHumpHasItsOwnCascadeAndTheTentNone) {
         }
     }
     // The quartic's ratios come down to its δ from above.
-    const PeriodDoubling& quartic = PeriodDoublingCascade(MapKind::Quartic);
+    const PeriodDoubling& quartic = PeriodDoublingCascade(Map::Of(MapKind::Quartic));
     EXPECT_NEAR(quartic.ratios[1], 8.0005, 1e-4);
     EXPECT_NEAR(quartic.ratios[2], 7.5640, 1e-4);
     EXPECT_NEAR(quartic.ratios[3], 7.3300, 1e-4);
 
-    const PeriodDoubling& tent = PeriodDoublingCascade(MapKind::Tent);
+    const PeriodDoubling& tent = PeriodDoublingCascade(Map::Of(MapKind::Tent));
     EXPECT_FALSE(tent.doubles);
     EXPECT_EQ(tent.rates, (std::array<double, kLastDoubling + 1>{}));
 }
@@ -114,7 +114,7 @@ TEST(PeriodDoubling, TheCycleNearHalfShrinksByFeigenbaumsAlphaAndFlipsSides) {
         {MapKind::Quartic, -1.690302971},
     };
     for (const auto& c : cases) {
-        const PeriodDoubling& cascade = PeriodDoublingCascade(c.map);
+        const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Of(c.map));
         const std::string name(MapId(c.map));
         EXPECT_EQ(cascade.distances[0], 0.0) << name;
         EXPECT_EQ(cascade.scalings[0], 0.0) << name;
@@ -131,9 +131,9 @@ TEST(PeriodDoubling, TheCycleNearHalfShrinksByFeigenbaumsAlphaAndFlipsSides) {
         EXPECT_NEAR(cascade.scalings[10], c.alpha, 1e-3) << name;
     }
     // The logistic map's first: f(½) − ½ = R_1 / 4 − ½ = (√5 − 1) / 4.
-    EXPECT_NEAR(PeriodDoublingCascade().distances[1], (std::sqrt(5.0) - 1.0) / 4.0, 1e-15);
+    EXPECT_NEAR(PeriodDoublingCascade(Map::Logistic()).distances[1], (std::sqrt(5.0) - 1.0) / 4.0, 1e-15);
 
-    const PeriodDoubling& tent = PeriodDoublingCascade(MapKind::Tent);
+    const PeriodDoubling& tent = PeriodDoublingCascade(Map::Of(MapKind::Tent));
     EXPECT_EQ(tent.distances, (std::array<double, kLastDoubling + 1>{}));
     EXPECT_EQ(tent.scalings, (std::array<double, kLastDoubling + 1>{}));
 }
@@ -141,16 +141,17 @@ TEST(PeriodDoubling, TheCycleNearHalfShrinksByFeigenbaumsAlphaAndFlipsSides) {
 // At R_n the orbit of 0.5 is a 2^n-cycle: the diagram's own judgement of the
 // column at that rate (as far as it tells cycles) says so.
 TEST(PeriodDoubling, TheDiagramSeesACycleOfTwoToTheNAtEachRate) {
-    const PeriodDoubling& cascade = PeriodDoublingCascade();
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Logistic());
     for (std::size_t n = 1; (1 << n) <= kMapLongestCycle; ++n) {
-        const MapColumnKind kind = LongRunAt(static_cast<float>(cascade.rates[n]), MapKind::Logistic).kind;
+        const MapColumnKind kind =
+            LongRunAt(Map::Of(MapKind::Logistic), static_cast<float>(cascade.rates[n])).kind;
         EXPECT_EQ(kind.kind, MapColumnKind::Kind::Cycle) << "R_" << n;
         EXPECT_EQ(kind.period, 1 << n) << "R_" << n;
     }
 }
 
 TEST(PeriodDoubling, RatesRiseTowardsTheEndWithGapsShrinkingByFeigenbaumsDelta) {
-    const PeriodDoubling& cascade = PeriodDoublingCascade();
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Logistic());
     for (std::size_t n = 1; n <= kLastDoubling; ++n) {
         EXPECT_LT(cascade.rates[n - 1], cascade.rates[n]) << "R_" << n;
     }
@@ -170,7 +171,7 @@ TEST(PeriodDoubling, RatesRiseTowardsTheEndWithGapsShrinkingByFeigenbaumsDelta) 
 // The gaps shrink by δ ≈ 4.67 a row, R_13 − R_11 to about 2e-8: every row
 // down to the table's last has its view, far wider than the narrowest.
 TEST(PeriodDoubling, EveryRowHasTheViewOfItsNeighbours) {
-    const PeriodDoubling& cascade = PeriodDoublingCascade();
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Logistic());
     EXPECT_FALSE(cascade.views[0].has_value());
     for (std::size_t n = 1; n <= kLastDoubling; ++n) {
         ASSERT_TRUE(cascade.views[n].has_value()) << "row " << n;
@@ -187,7 +188,7 @@ TEST(PeriodDoubling, EveryRowHasTheViewOfItsNeighbours) {
         EXPECT_DOUBLE_EQ(view.x1 + view.x2, 1.0) << "row " << n;
         EXPECT_NEAR(view.x2 - view.x1, std::pow(2.502907875, 1.0 - static_cast<double>(n)), 1e-12)
             << "row " << n;
-        EXPECT_TRUE(IsValidMapView(view)) << "row " << n;
+        EXPECT_TRUE(IsValidMapView(Map::Logistic(), view)) << "row " << n;
     }
 }
 
@@ -195,15 +196,15 @@ TEST(PeriodDoubling, EveryRowHasTheViewOfItsNeighbours) {
 // table's last: of the pixels that row n + 1's diagram lights, turned upside
 // down, nearly all lie within two pixels of one that row n's lights.
 TEST(PeriodDoubling, EachRowsViewIsTheOneBeforeMirrored) {
-    const PeriodDoubling& cascade = PeriodDoublingCascade();
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Logistic());
     const auto lit = [](const std::vector<CColor>& pixels, int column, int row) {
         return pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] !=
                CColor(0, 0, 0, 255);
     };
     constexpr int kNear = 2;
-    std::vector<CColor> before = DrawMap(*cascade.views[7]);
+    std::vector<CColor> before = DrawMap(Map::Logistic(), *cascade.views[7]);
     for (std::size_t n = 8; n <= kLastDoubling; ++n) {
-        const std::vector<CColor> after = DrawMap(*cascade.views[n]);
+        const std::vector<CColor> after = DrawMap(Map::Logistic(), *cascade.views[n]);
         int count = 0;
         int matched = 0;
         for (int column = 0; column < kMapWidth; ++column) {

@@ -115,7 +115,7 @@ class EveryFrame : public testing::TestWithParam<MapKind> {};
 
 TEST_P(EveryFrame, TellsOneAccountInEverySentenceTableAndNumber) {
     const MapKind map = GetParam();
-    const std::vector<MapRun> runs = WholeMapRuns(map);
+    const std::vector<MapRun> runs = WholeMapRuns(Map::Of(map));
     const std::vector<std::string> csv = CsvPeriods(MapView{}, map);
     ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
     std::size_t run = 0;
@@ -126,7 +126,7 @@ TEST_P(EveryFrame, TellsOneAccountInEverySentenceTableAndNumber) {
         }
         for (const int start : {kDefaultStart, 300}) {
             SCOPED_TRACE("from " + std::to_string(start));
-            const RateAccount account = AccountOf(map, FrameRate(frame), start);
+            const RateAccount account = AccountOf(Map::Of(map), FrameRate(frame), start);
             ExpectOneAccount(account);
             // The diagram's table and numbers follow the orbit from 0.5;
             // these maps have one attractor, so any start tells the same.
@@ -182,28 +182,29 @@ TEST(RateAccount, TellsEachOnceContradictoryFrameOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RateAccount a = AccountOf(c.map, FrameRate(c.frame), c.start);
+        const RateAccount a = AccountOf(Map::Of(c.map), FrameRate(c.frame), c.start);
         ExpectOneAccount(a);
         EXPECT_EQ(a.orbit.says, c.says);
         EXPECT_EQ(a.orbit.period, c.period);
         EXPECT_EQ(a.landmark.kind, c.landmark);
         EXPECT_EQ(a.landmark.n, c.n);
     }
-    const RateAccount twin = AccountOf(MapKind::Logistic, FrameRate(1600), 500);
+    const RateAccount twin = AccountOf(Map::Of(MapKind::Logistic), FrameRate(1600), 500);
     EXPECT_TRUE(twin.distance.says == Distance::Shrinks || twin.distance.says == Distance::Falls);
     if (twin.distance.says == Distance::Shrinks) {
         EXPECT_NEAR(twin.distance.factor, std::exp(twin.run.lambda), 0.1);
     }
-    const RateAccount three = AccountOf(MapKind::Logistic, FrameRate(1500), 500);
+    const RateAccount three = AccountOf(Map::Of(MapKind::Logistic), FrameRate(1500), 500);
     ASSERT_EQ(three.run.cycle.size(), 2U);
     EXPECT_NEAR(three.run.cycle[0], 0.665, 5e-4);
     EXPECT_NEAR(three.run.cycle[1], 0.668, 5e-4);
     EXPECT_FALSE(three.histogram.creeps);
     EXPECT_EQ(three.histogram.points, 2);
-    const RateAccount settling = AccountOf(MapKind::Logistic, FrameRate(1897), 500);
+    const RateAccount settling = AccountOf(Map::Of(MapKind::Logistic), FrameRate(1897), 500);
     EXPECT_GT(settling.twin.partsAt, 0);
     EXPECT_NE(settling.distance.says, Distance::Grows);
-    EXPECT_NEAR(AccountOf(MapKind::Logistic, FrameRate(1724), 500).landmark.rate, 1.0 + std::sqrt(6.0), 1e-9);
+    EXPECT_NEAR(AccountOf(Map::Of(MapKind::Logistic), FrameRate(1724), 500).landmark.rate,
+                1.0 + std::sqrt(6.0), 1e-9);
 }
 
 // Rates between the sweep's frames, stepped in double precision, hold one
@@ -215,7 +216,7 @@ TEST(RateAccount, HoldsBetweenTheFrames) {
         for (double r = 0.0137; r <= 4.0; r += 0.01337) {
             rates.push_back(r);
         }
-        const PeriodDoubling& cascade = PeriodDoublingCascade(map);
+        const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Of(map));
         if (cascade.doubles) {
             for (int n = 1; n <= 8; ++n) {
                 rates.push_back(cascade.rates[static_cast<std::size_t>(n)]);
@@ -226,7 +227,7 @@ TEST(RateAccount, HoldsBetweenTheFrames) {
         for (const double rate : rates) {
             SCOPED_TRACE(testing::Message() << MapId(map) << " r = " << rate);
             ASSERT_FALSE(AnyRate(rate).single);
-            ExpectOneAccount(AccountOf(map, AnyRate(rate), kDefaultStart));
+            ExpectOneAccount(AccountOf(Map::Of(map), AnyRate(rate), kDefaultStart));
         }
     }
 }
@@ -235,15 +236,15 @@ TEST(RateAccount, HoldsBetweenTheFrames) {
 // back to ½ after three steps, to within what the digits typed allow.
 TEST(RateAccount, TypedRateIsThatRateExactly) {
     const Rate rate = AnyRate(3.8318740552);
-    const OrbitOf<double> x = Orbit(rate.value, 0.5, MapKind::Logistic);
+    const OrbitOf<double> x = Orbit(Map::Of(MapKind::Logistic), rate.value, 0.5);
     EXPECT_NEAR(x[3], 0.5, 1e-9);
     EXPECT_NEAR(x[72], 0.5, 1e-9);
-    const RateAccount a = AccountOf(MapKind::Logistic, rate, kDefaultStart);
+    const RateAccount a = AccountOf(Map::Of(MapKind::Logistic), rate, kDefaultStart);
     EXPECT_EQ(a.orbit.says, Says::Cycle);
     EXPECT_EQ(a.orbit.period, 3);
     EXPECT_EQ(a.rate, rate);
     // The CSV writes the rate in its own digits, and x₃ beside it.
-    const std::string csv = OrbitCsv(rate, kDefaultStart, false, MapKind::Logistic);
+    const std::string csv = OrbitCsv(rate, kDefaultStart, false, Map::Of(MapKind::Logistic));
     EXPECT_NE(csv.find(",3.8318740552\r\n"), std::string::npos);
 }
 
@@ -255,29 +256,29 @@ TEST(RateAccount, FourIsReachedAndTold) {
     const Rate four = AnyRate(4.0);
     for (const MapKind map : kMapKinds) {
         SCOPED_TRACE(MapId(map));
-        const OrbitOf<double> x = Orbit(4.0, 0.5, map);
+        const OrbitOf<double> x = Orbit(Map::Of(map), 4.0, 0.5);
         EXPECT_EQ(x[1], 1.0);
         EXPECT_EQ(x[2], 0.0);
         EXPECT_EQ(x[72], 0.0);
-        const RateAccount a = AccountOf(map, four, kDefaultStart);
+        const RateAccount a = AccountOf(Map::Of(map), four, kDefaultStart);
         ExpectOneAccount(a);
         EXPECT_EQ(a.orbit.says, Says::Lands);
         EXPECT_EQ(a.orbit.period, 2);
         EXPECT_EQ(a.lyapunov.kind, LyapunovSummary::Kind::Repels);
     }
-    const RateAccount chaos = AccountOf(MapKind::Logistic, four, 300);
+    const RateAccount chaos = AccountOf(Map::Of(MapKind::Logistic), four, 300);
     ExpectOneAccount(chaos);
     EXPECT_EQ(chaos.run.kind.kind, Kind::Chaos);
     EXPECT_NEAR(chaos.run.lambda, std::log(2.0), 0.05);
     EXPECT_TRUE(chaos.histogram.arcsine);
-    const Histogram histogram = CountHistogram(4.0, 0.3, MapKind::Logistic, chaos.run);
+    const Histogram histogram = CountHistogram(4.0, 0.3, Map::Of(MapKind::Logistic), chaos.run);
     for (const int column : {72, 180, 360, 540, 647}) {
         const double x = (column + 0.5) / 719.0;
         const double arcsine = 1.0 / (3.141592653589793 * std::sqrt(x * (1.0 - x)));
         EXPECT_NEAR(HistogramDensity(histogram.counts[static_cast<std::size_t>(column)]) / arcsine, 1.0, 0.2)
             << "column " << column;
     }
-    const RateAccount tent = AccountOf(MapKind::Tent, four, 300);
+    const RateAccount tent = AccountOf(Map::Of(MapKind::Tent), four, 300);
     ExpectOneAccount(tent);
     EXPECT_EQ(tent.orbit.says, Says::Lands);
     EXPECT_EQ(tent.orbit.values.front(), 0.0);

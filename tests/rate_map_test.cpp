@@ -41,14 +41,14 @@ TEST(RateMap, AColumnLightsTheRowsOfWhereTheOrbitSettles) {
         {3.5, {}, 4},
     };
     for (const auto& c : cases) {
-        const std::set<int> lit = LitRows(DrawMap(StartingAt(c.rate)), 0);
+        const std::set<int> lit = LitRows(DrawMap(Map::Logistic(), StartingAt(c.rate)), 0);
         EXPECT_EQ(lit.size(), c.count) << "r = " << c.rate;
         if (!c.rows.empty()) {
             EXPECT_EQ(lit, c.rows) << "r = " << c.rate;
         }
     }
     EXPECT_EQ(RowOf((4.2 - twoCycleRoot) / 6.4), RowOf(0.513));
-    EXPECT_GT(LitRows(DrawMap(StartingAt(3.9)), 0).size(), 200U) << "chaos at r = 3.9";
+    EXPECT_GT(LitRows(DrawMap(Map::Logistic(), StartingAt(3.9)), 0).size(), 200U) << "chaos at r = 3.9";
 }
 
 TEST(RateMap, TheWholeMapsColumnsStandForPairsOfSweepFramesOnTheOrbitsRows) {
@@ -58,10 +58,10 @@ TEST(RateMap, TheWholeMapsColumnsStandForPairsOfSweepFramesOnTheOrbitsRows) {
         EXPECT_EQ(MapColumnRate(whole, column), SweepRate(2 * column)) << column;
     }
     for (const float v : {0.0F, 0.25F, 0.5129F, 0.8F, 1.0F}) {
-        EXPECT_EQ(MapRow(whole, v), OrbitRow(v)) << v;
+        EXPECT_EQ(MapRow(whole, v), OrbitRow(Map::Logistic().Ranges(), v)) << v;
     }
     // Column 800 is frame 1600, r = 3.2: the 2-cycle's rows and no others.
-    const std::vector<CColor> pixels = DrawMap(whole);
+    const std::vector<CColor> pixels = DrawMap(Map::Logistic(), whole);
     EXPECT_EQ(LitRows(pixels, 800), (std::set<int>{RowOf(0.79945), RowOf(0.51304)}));
 }
 
@@ -81,9 +81,10 @@ TEST(RateMap, AZoomedViewSpansItsRatesAndValuesCornerToCorner) {
     // Only the values inside the view are plotted, on the view's rows: of the
     // 2-cycle at r = 3.2, the lower value alone.
     const MapView lowerHalf{3.2, 3.21, 0.4, 0.6};
-    const std::vector<double> values = MapColumnValues(3.2, MapViewCounts(lowerHalf));
+    const std::vector<double> values =
+        MapColumnValues(Map::Logistic(), 3.2, MapViewCounts(Map::Logistic(), lowerHalf));
     const double low = std::min(values[values.size() - 1], values[values.size() - 2]);
-    EXPECT_EQ(LitRows(DrawMap(lowerHalf), 0),
+    EXPECT_EQ(LitRows(DrawMap(Map::Logistic(), lowerHalf), 0),
               (std::set<int>{static_cast<int>((0.6 - low) / (0.6 - 0.4) * 719)}));
 }
 
@@ -109,7 +110,7 @@ TEST(RateMap, OnlyViewsInsideTheSquareAndNotTooNarrowAreValid) {
         {{3, 3.5, 0, NAN}, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsValidMapView(c.view), c.valid)
+        EXPECT_EQ(IsValidMapView(Map::Logistic(), c.view), c.valid)
             << c.view.r1 << ", " << c.view.r2 << ", " << c.view.x1 << ", " << c.view.x2;
     }
 }
@@ -127,7 +128,7 @@ TEST(RateMap, MoreValuesOnAPixelNeverMakeItDarker) {
     EXPECT_EQ(previous, 255);
     // A fixed point's thousand values on one pixel are white; a chaotic
     // column's few to a pixel are grey.
-    const std::vector<CColor> pixels = DrawMap(StartingAt(2.8));
+    const std::vector<CColor> pixels = DrawMap(Map::Logistic(), StartingAt(2.8));
     EXPECT_EQ(pixels[static_cast<std::size_t>(RowOf(1.0 - 1.0 / 2.8)) * kMapWidth],
               CColor(255, 255, 255, 255));
 }
@@ -151,7 +152,7 @@ TEST(RateMap, AViewsCountsGrowWithItsDepth) {
          kMapMostPlotted},
     };
     for (const auto& c : cases) {
-        const MapCounts counts = MapViewCounts(c.view);
+        const MapCounts counts = MapViewCounts(Map::Logistic(), c.view);
         EXPECT_EQ(counts.warmUp, c.warmUp) << c.view.r1 << "–" << c.view.r2;
         EXPECT_EQ(counts.plotted, c.plotted) << c.view.r1 << "–" << c.view.r2;
         EXPECT_EQ(counts.plotted % 8, 0);
@@ -164,13 +165,13 @@ TEST(RateMap, AViewsCountsGrowWithItsDepth) {
 TEST(RateMap, AViewAtTheEndOfTheCascadeShowsItsBranchesSharp) {
     constexpr double kEnd = 3.569945671870944;
     const MapView view{kEnd - 5e-11, kEnd + 5e-11, 0.49, 0.51};
-    ASSERT_TRUE(IsValidMapView(view));
+    ASSERT_TRUE(IsValidMapView(Map::Logistic(), view));
     std::set<double> rates;
     for (int column = 0; column < kMapWidth; ++column) {
         rates.insert(MapColumnRate(view, column));
     }
     EXPECT_EQ(rates.size(), std::size_t{kMapWidth});
-    const std::vector<CColor> pixels = DrawMap(view);
+    const std::vector<CColor> pixels = DrawMap(Map::Logistic(), view);
     int branched = 0;
     for (int column = 0; column < kMapWidth; column += 50) {
         const std::set<int> lit = LitRows(pixels, column);

@@ -35,11 +35,11 @@ TEST(Renormalisation, TheLevelsDrawTogetherRescaledByTheMapsOwnAlpha) {
     for (const Case& c :
          {Case{MapKind::Logistic, -2.502907875, 2, 2e-4}, Case{MapKind::Sine, -2.502907875, 2, 2e-4},
           Case{MapKind::Quartic, -1.690302971, 4, 3e-4}}) {
-        const Renormalisation& levels = RenormalisationOf(c.map);
+        const Renormalisation& levels = RenormalisationOf(Map::Of(c.map));
         SCOPED_TRACE(MapId(c.map));
         ASSERT_TRUE(levels.shown);
         EXPECT_NEAR(levels.alpha, c.alpha, 1e-4);
-        EXPECT_EQ(levels.alpha, PeriodDoublingCascade(c.map).scalings[kLastDoubling]);
+        EXPECT_EQ(levels.alpha, PeriodDoublingCascade(Map::Of(c.map)).scalings[kLastDoubling]);
         EXPECT_EQ(levels.top, c.top);
         EXPECT_EQ(levels.apart[0], 0.0);
         for (std::size_t n = 2; n < levels.apart.size(); ++n) {
@@ -58,8 +58,8 @@ TEST(Renormalisation, EachLevelIsTheIterateAtItsSuperstableRateRescaled) {
     EXPECT_EQ(RenormalisationU(0), -0.5);
     EXPECT_EQ(RenormalisationU(360), 0.0);
     EXPECT_EQ(RenormalisationU(720), 0.5);
-    const Renormalisation& levels = RenormalisationOf(MapKind::Logistic);
-    const PeriodDoubling& cascade = PeriodDoublingCascade(MapKind::Logistic);
+    const Renormalisation& levels = RenormalisationOf(Map::Of(MapKind::Logistic));
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Of(MapKind::Logistic));
     for (int n = 0; n < kRenormalisationLevels; ++n) {
         const auto& curve = levels.curves[static_cast<std::size_t>(n)];
         EXPECT_NEAR(curve[360], 0.0, 1e-9) << "level " << n;
@@ -86,7 +86,7 @@ TEST(Renormalisation, DrawsEveryLevelInsideThePictureTheLastOverTheOthers) {
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
     for (const MapKind map : {MapKind::Logistic, MapKind::Sine, MapKind::Quartic}) {
         SCOPED_TRACE(MapId(map));
-        const Renormalisation& levels = RenormalisationOf(map);
+        const Renormalisation& levels = RenormalisationOf(Map::Of(map));
         for (const auto& curve : levels.curves) {
             for (const double y : curve) {
                 ASSERT_GE(Row(y), 0.0);
@@ -95,7 +95,7 @@ TEST(Renormalisation, DrawsEveryLevelInsideThePictureTheLastOverTheOthers) {
         }
         FrameOptions options;
         options.view = FrameView::Renormalisation;
-        options.map = map;
+        options.map = Map::Of(map);
         DrawFrame(3.2F, options);
         const std::vector<CColor> first(buffer.Pixels().begin(), buffer.Pixels().end());
         for (int column = 0; column < kScreenWidth; ++column) {
@@ -120,9 +120,9 @@ TEST(Renormalisation, DrawsEveryLevelInsideThePictureTheLastOverTheOthers) {
 
 // The maps' pictures differ: the quartic's flat top gives another g.
 TEST(Renormalisation, TheQuarticsCurveIsAnotherG) {
-    const Renormalisation& logistic = RenormalisationOf(MapKind::Logistic);
-    const Renormalisation& sine = RenormalisationOf(MapKind::Sine);
-    const Renormalisation& quartic = RenormalisationOf(MapKind::Quartic);
+    const Renormalisation& logistic = RenormalisationOf(Map::Of(MapKind::Logistic));
+    const Renormalisation& sine = RenormalisationOf(Map::Of(MapKind::Sine));
+    const Renormalisation& quartic = RenormalisationOf(Map::Of(MapKind::Quartic));
     // Halfway out, the quartic's g is flatter than the rounded tops', whose
     // gs are the same function but for a stretch.
     EXPECT_GT(quartic.curves.back()[540], logistic.curves.back()[540] + 0.05);
@@ -131,13 +131,13 @@ TEST(Renormalisation, TheQuarticsCurveIsAnotherG) {
 
 // The tent map does not double: an empty picture.
 TEST(Renormalisation, TheTentHasNone) {
-    const Renormalisation& tent = RenormalisationOf(MapKind::Tent);
+    const Renormalisation& tent = RenormalisationOf(Map::Of(MapKind::Tent));
     EXPECT_FALSE(tent.shown);
     EXPECT_EQ(tent.alpha, 0.0);
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
     FrameOptions options;
     options.view = FrameView::Renormalisation;
-    options.map = MapKind::Tent;
+    options.map = Map::Of(MapKind::Tent);
     DrawFrame(3.2F, options);
     EXPECT_TRUE(buffer.PixelsOtherThan(kBackgroundColor).empty());
 }

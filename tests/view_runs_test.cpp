@@ -17,15 +17,15 @@ using Kind = MapColumnKind::Kind;
 // The whole diagram keeps the sweep's runs; a zoomed view's runs cover its
 // own columns, one after another, each column's kind its rate's long run.
 TEST(ViewRuns, AZoomedViewsRunsAreItsOwnColumns) {
-    const std::vector<MapRun> whole = ViewMapRuns(MapView{}, MapKind::Logistic);
-    const std::vector<MapRun> sweep = WholeMapRuns(MapKind::Logistic);
+    const std::vector<MapRun> whole = ViewMapRuns(Map::Of(MapKind::Logistic), MapView{});
+    const std::vector<MapRun> sweep = WholeMapRuns(Map::Of(MapKind::Logistic));
     ASSERT_EQ(whole.size(), sweep.size());
     EXPECT_EQ(whole.back().lastFrame, kSweepLength - 1);
 
     for (const MapView view :
          {MapView{3.82, 3.87, 0.0, 1.0}, MapView{3.5, 3.6, 0.3, 0.9}, MapView{0.0, 4.0, 0.25, 0.75}}) {
         SCOPED_TRACE(std::to_string(view.r1) + " to " + std::to_string(view.r2));
-        const std::vector<MapRun> runs = ViewMapRuns(view, MapKind::Logistic);
+        const std::vector<MapRun> runs = ViewMapRuns(Map::Of(MapKind::Logistic), view);
         ASSERT_FALSE(runs.empty());
         EXPECT_EQ(runs.front().firstFrame, 0);
         EXPECT_EQ(runs.back().lastFrame, kMapWidth - 1);
@@ -39,8 +39,8 @@ TEST(ViewRuns, AZoomedViewsRunsAreItsOwnColumns) {
             for (const int column :
                  {runs[i].firstFrame, (runs[i].firstFrame + runs[i].lastFrame) / 2, runs[i].lastFrame}) {
                 EXPECT_TRUE(
-                    LongRunAt(static_cast<float>(MapColumnRate(view, column)), MapKind::Logistic).kind ==
-                    runs[i].kind)
+                    LongRunAt(Map::Of(MapKind::Logistic), static_cast<float>(MapColumnRate(view, column)))
+                        .kind == runs[i].kind)
                     << "column " << column;
             }
         }
@@ -63,7 +63,7 @@ TEST(ViewRuns, AViewsRunsSayWhatItShows) {
         {{3.4, 3.56, 0.2, 0.4}, {Kind::Cycle, 2}, 3.4, {Kind::Cycle, 4}},
     };
     for (const auto& c : cases) {
-        const std::vector<MapRun> runs = ViewMapRuns(c.view, MapKind::Logistic);
+        const std::vector<MapRun> runs = ViewMapRuns(Map::Of(MapKind::Logistic), c.view);
         std::size_t i = 0;
         while (i < runs.size() && !(runs[i].kind == c.kind)) {
             ++i;

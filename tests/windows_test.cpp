@@ -32,8 +32,8 @@ const PeriodicWindow* Find(const std::vector<PeriodicWindow>& windows, const std
 }
 
 TEST(PeriodicWindows, TheLogisticWindowsAreInTheUniversalOrder) {
-    EXPECT_EQ(Words(PeriodicWindows()), kUniversalOrder);
-    for (const PeriodicWindow& window : PeriodicWindows()) {
+    EXPECT_EQ(Words(PeriodicWindows(Map::Logistic())), kUniversalOrder);
+    for (const PeriodicWindow& window : PeriodicWindows(Map::Logistic())) {
         EXPECT_EQ(window.period, static_cast<int>(window.word.size()) + 1) << window.word;
     }
 }
@@ -50,7 +50,7 @@ TEST(PeriodicWindows, TheLogisticSuperstableRatesMatchTheReference) {
                                             {"RLL", 3.960270127221},   {"RLLLR", 3.977766422265},
                                             {"RLLL", 3.990267046974},  {"RLLLL", 3.997583118255}};
     for (const Reference& reference : references) {
-        const PeriodicWindow* window = Find(PeriodicWindows(), reference.word);
+        const PeriodicWindow* window = Find(PeriodicWindows(Map::Logistic()), reference.word);
         ASSERT_NE(window, nullptr) << reference.word;
         EXPECT_NEAR(window->superstable, reference.rate, 1e-10) << reference.word;
     }
@@ -60,7 +60,7 @@ TEST(PeriodicWindows, TheLogisticSuperstableRatesMatchTheReference) {
 // doubled cycle, at the 3-cycle's first doubling; the cascade's cycles at
 // R_n, each born at b_n and doubling at b_(n+1).
 TEST(PeriodicWindows, EachWindowOpensWhereItsCycleIsBorn) {
-    const std::vector<PeriodicWindow>& windows = PeriodicWindows();
+    const std::vector<PeriodicWindow>& windows = PeriodicWindows(Map::Logistic());
     const PeriodicWindow* three = Find(windows, "RL");
     ASSERT_NE(three, nullptr);
     EXPECT_FALSE(three->bornByDoubling);
@@ -69,7 +69,7 @@ TEST(PeriodicWindows, EachWindowOpensWhereItsCycleIsBorn) {
     ASSERT_NE(six, nullptr);
     EXPECT_TRUE(six->bornByDoubling);
     EXPECT_EQ(six->onset, three->doubling);
-    const PeriodDoubling& cascade = PeriodDoublingCascade();
+    const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Logistic());
     const char* const cascadeWords[] = {"R", "RLR", "RLRRRLR"};
     for (std::size_t n = 1; n <= kCascadeWindows; ++n) {
         const PeriodicWindow* window = Find(windows, cascadeWords[n - 1]);
@@ -94,18 +94,18 @@ TEST(PeriodicWindows, EachWindowOpensWhereItsCycleIsBorn) {
 // none on the tent, whose cycles all repel.
 TEST(PeriodicWindows, EveryHumpPassesThroughTheSameWindowsInTheSameOrder) {
     for (const MapKind map : {MapKind::Sine, MapKind::Quartic}) {
-        const std::vector<PeriodicWindow>& windows = PeriodicWindows(map);
+        const std::vector<PeriodicWindow>& windows = PeriodicWindows(Map::Of(map));
         EXPECT_EQ(Words(windows), kUniversalOrder) << MapId(map);
         for (const PeriodicWindow& window : windows) {
             EXPECT_LT(window.onset, window.superstable) << MapId(map) << " " << window.word;
             EXPECT_LT(window.superstable, window.doubling) << MapId(map) << " " << window.word;
         }
     }
-    EXPECT_TRUE(PeriodicWindows(MapKind::Tent).empty());
+    EXPECT_TRUE(PeriodicWindows(Map::Of(MapKind::Tent)).empty());
 }
 
 TEST(BandMergings, TheLogisticBandsMergeAtTheReferenceRates) {
-    const std::vector<double>& mergings = BandMergings();
+    const std::vector<double>& mergings = BandMergings(Map::Logistic());
     ASSERT_EQ(mergings.size(), static_cast<std::size_t>(kBandMergings));
     EXPECT_NEAR(mergings[0], 3.678573510428, 1e-9);
     EXPECT_NEAR(mergings[1], 3.592572184107, 1e-9);
@@ -117,8 +117,8 @@ TEST(BandMergings, TheLogisticBandsMergeAtTheReferenceRates) {
 // ratios tend to the map's δ, as the doublings' do; the tent has none.
 TEST(BandMergings, TheMergingsApproachTheCascadesEndAtItsRatio) {
     for (const MapKind map : {MapKind::Logistic, MapKind::Sine, MapKind::Quartic}) {
-        const std::vector<double>& mergings = BandMergings(map);
-        const PeriodDoubling& cascade = PeriodDoublingCascade(map);
+        const std::vector<double>& mergings = BandMergings(Map::Of(map));
+        const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Of(map));
         ASSERT_EQ(mergings.size(), static_cast<std::size_t>(kBandMergings)) << MapId(map);
         for (std::size_t k = 1; k < mergings.size(); ++k) {
             EXPECT_LT(cascade.end, mergings[k]) << MapId(map) << " " << k;
@@ -129,7 +129,7 @@ TEST(BandMergings, TheMergingsApproachTheCascadesEndAtItsRatio) {
             (mergings[last - 2] - mergings[last - 1]) / (mergings[last - 1] - mergings[last]);
         EXPECT_NEAR(ratio, cascade.ratios[kLastDoubling - 1], 0.05) << MapId(map);
     }
-    EXPECT_TRUE(BandMergings(MapKind::Tent).empty());
+    EXPECT_TRUE(BandMergings(Map::Of(MapKind::Tent)).empty());
 }
 
 }  // namespace

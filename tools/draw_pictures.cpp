@@ -18,6 +18,13 @@
 //   line that λ predicts.
 // - renormalisation.ppm: the logistic map's renormalisation picture, f^(2ⁿ)
 //   at Rₙ rescaled by αⁿ for n = 0 … 5, drawing together into one curve.
+// - deep-show.ppm: the logistic map's diagram in the views that Show gives
+//   rows 4 and 10 of the doubling table, side by side: the same picture, six
+//   levels (a factor of about 10⁴ in r) apart;
+// - windows.ppm: the logistic, sine and quartic maps' diagrams from just
+//   below their last band merging to r = 4, side by side, each periodic
+//   window up to period 6 marked by a green tick at its superstable rate
+//   along the diagram's foot.
 //
 // The window and the page show exactly these pixels (their tests read them
 // back), so none of this needs a display.
@@ -27,12 +34,16 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame.h"
 #include "app/offscreen.h"
+#include "diagram/edges.h"
 #include "diagram/map_columns.h"
+#include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
+#include "diagram/windows.h"
 #include "maps/maps.h"
 
 namespace {
@@ -46,6 +57,14 @@ constexpr int kGap = 16;               // black between the orbit and the map
 // The three maps with a hump, over the rates of their doublings and chaos.
 const std::vector<MapKind> kUniversalityMaps{MapKind::Logistic, MapKind::Sine, MapKind::Quartic};
 constexpr MapView kUniversalityView{2.8, 4.0, 0.0, 1.0};
+// The doubling table's rows whose views Show draws side by side.
+constexpr int kShallowRow = 4;
+constexpr int kDeepRow = 10;
+// The windows marked: up to this period, from this far below the merging.
+constexpr int kLongestWindowMarked = 6;
+constexpr double kBelowMerging = 0.02;
+constexpr int kTickWidth = 3;
+constexpr int kTickHeight = 24;
 
 bool WritePpm(const std::string& path, const std::vector<CColor>& pixels, int width, int height) {
     std::ofstream out(path, std::ios::binary);
@@ -73,7 +92,7 @@ bool WriteFrame(const std::string& path, int frame, const FrameOptions& options 
 // orbit beside the strip.
 std::vector<CColor> OrbitBesideMap() {
     const std::vector<CColor> orbit = Frame(kOrbitFrame);
-    const std::vector<CColor> map = DrawMap(MapView{0.0, 4.0, 0.0, 1.0});
+    const std::vector<CColor> map = DrawMap(Map::Logistic(), MapView{0.0, 4.0, 0.0, 1.0});
     std::vector<CColor> out;
     for (int y = 0; y < kMapPictureHeight; ++y) {
         const auto row = static_cast<std::ptrdiff_t>(y);
@@ -89,12 +108,9 @@ std::vector<CColor> OrbitBesideMap() {
     return out;
 }
 
-// The diagrams with their strips of `maps` over `view`, side by side, a gap
-// with a grey line down its middle between each two.
-std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const MapView& view) {
-    std::vector<std::vector<CColor>> diagrams(maps.size());
-    std::transform(maps.begin(), maps.end(), diagrams.begin(),
-                   [&view](MapKind map) { return DrawMap(view, map); });
+// Diagrams with their strips, each kMapWidth × kMapPictureHeight, side by
+// side, a gap with a grey line down its middle between each two.
+std::vector<CColor> SideBySide(const std::vector<std::vector<CColor>>& diagrams) {
     std::vector<CColor> out;
     for (int y = 0; y < kMapPictureHeight; ++y) {
         const auto row = static_cast<std::ptrdiff_t>(y);
@@ -111,6 +127,51 @@ std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const M
     return out;
 }
 
+// The diagrams with their strips of `maps` over `view`, side by side.
+std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const MapView& view) {
+    std::vector<std::vector<CColor>> diagrams(maps.size());
+    std::transform(maps.begin(), maps.end(), diagrams.begin(),
+                   [&view](MapKind map) { return DrawMap(Map::Of(map), view); });
+    return SideBySide(diagrams);
+}
+
+// The logistic map's diagram in the views of the doubling table's rows
+// kShallowRow and kDeepRow, side by side.
+std::vector<CColor> DeepShow() {
+    const Map& logistic = Map::Logistic();
+    const PeriodDoubling& cascade = PeriodDoublingCascade(logistic);
+    return SideBySide({DrawMap(logistic, cascade.views.at(kShallowRow).value()),
+                       DrawMap(logistic, cascade.views.at(kDeepRow).value())});
+}
+
+// Each map's diagram from kBelowMerging below its last band merging (into
+// one band) to r = 4, its periodic windows up to kLongestWindowMarked marked
+// by green ticks at their superstable rates along the diagram's foot.
+std::vector<CColor> WindowsInOrder() {
+    std::vector<std::vector<CColor>> diagrams;
+    for (const MapKind kind : kUniversalityMaps) {
+        const Map& map = Map::Of(kind);
+        const MapView view{BandMergings(map).front() - kBelowMerging, 4.0, 0.0, 1.0};
+        std::vector<CColor> diagram = DrawMap(map, view);
+        for (const PeriodicWindow& window : PeriodicWindows(map)) {
+            if (window.period > kLongestWindowMarked) {
+                continue;
+            }
+            const int middle = MapColumnNearest(view, window.superstable);
+            for (int y = kMapHeight - kTickHeight; y < kMapHeight; ++y) {
+                for (int x = middle - kTickWidth / 2; x <= middle + kTickWidth / 2; ++x) {
+                    if (x >= 0 && x < kMapWidth) {
+                        diagram[static_cast<std::size_t>(y) * kMapWidth + static_cast<std::size_t>(x)] =
+                            kEdgeColor;
+                    }
+                }
+            }
+        }
+        diagrams.push_back(std::move(diagram));
+    }
+    return SideBySide(diagrams);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +182,7 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(argv[1]) + "/";
     const FrameOptions cobweb{FrameView::Cobweb, kDefaultStart, true};
     const FrameOptions histogram{FrameView::Histogram};
-    const FrameOptions cobwebOfF3{FrameView::Cobweb, kDefaultStart, false, MapKind::Logistic, 3};
+    const FrameOptions cobwebOfF3{FrameView::Cobweb, kDefaultStart, false, Map::Logistic(), 3};
     const FrameOptions distance{FrameView::Distance, kDefaultStart, true};
     const FrameOptions renormalisation{FrameView::Renormalisation};
     const bool written =
@@ -134,7 +195,9 @@ int main(int argc, char** argv) {
         WriteFrame(folder + "histogram.ppm", kHistogramFrame, histogram) &&
         WriteFrame(folder + "cobweb-f3.ppm", kTangencyFrame, cobwebOfF3) &&
         WriteFrame(folder + "distance.ppm", kTwinFrame, distance) &&
-        WriteFrame(folder + "renormalisation.ppm", kTwinFrame, renormalisation);
+        WriteFrame(folder + "renormalisation.ppm", kTwinFrame, renormalisation) &&
+        WritePpm(folder + "deep-show.ppm", DeepShow(), 2 * kMapWidth + kGap, kMapPictureHeight) &&
+        WritePpm(folder + "windows.ppm", WindowsInOrder(), 3 * kMapWidth + 2 * kGap, kMapPictureHeight);
     if (!written) {
         std::fprintf(stderr, "draw_pictures: cannot write the pictures in %s\n", argv[1]);
         return 1;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -36,10 +38,12 @@
 #include "formula/own_map.h"
 #include "formula/parse.h"
 #include "maps/iterate.h"
+#include "maps/map.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
 #include "maps/rate.h"
 #include "sdl/screen.h"
+#include "web/records.h"
 
 // The sweep frame on the canvas (the frame loop's last), -1 before the
 // first, or 2000 (Sweep::kHeld) for a rate between the sweep's frames.
@@ -79,46 +83,56 @@ extern "C" int VantreelIsFrameRate(double rate) { return AnyRate(rate).single ? 
 
 namespace {
 
-// Map number `map` of the page (0 logistic, 1 sine, 2 quartic, 3 tent), if
-// it is one.
-std::optional<MapKind> PageMap(int map) {
+// Map number `map` of the page (0 logistic, 1 sine, 2 quartic, 3 tent), or
+// null for a number that is none.
+const Map* PageMap(int map) {
     if (map < 0 || map >= static_cast<int>(kMapKinds.size())) {
-        return std::nullopt;
+        return nullptr;
     }
-    return kMapKinds[static_cast<std::size_t>(map)];
+    return &Map::Of(kMapKinds[static_cast<std::size_t>(map)]);
 }
 
-// Runs as VantreelMapRuns gives them: how many, then six doubles for each.
-std::vector<double> RunWords(const std::vector<MapRun>& runs) {
+// Appends the values of record `record` (web/records.h) to `out`.
+template <typename Record>
+void AppendRecord(std::vector<double>& out, const Record& record) {
+    std::array<double, sizeof(Record) / sizeof(double)> values{};
+    std::memcpy(values.data(), &record, sizeof record);
+    out.insert(out.end(), values.begin(), values.end());
+}
+
+// `runs` as VantreelMapRuns gives them: a RunsHeader, then a RunRow each.
+std::vector<double> RunRecords(const std::vector<MapRun>& runs) {
     std::vector<double> words{static_cast<double>(runs.size())};
     for (const MapRun& run : runs) {
-        words.insert(words.end(), {static_cast<double>(run.kind.kind), static_cast<double>(run.kind.period),
-                                   run.fromRate, run.toRate, run.firstValue, run.lastValue});
+        const RunRow row{static_cast<double>(run.kind.kind),
+                         static_cast<double>(run.kind.period),
+                         run.fromRate,
+                         run.toRate,
+                         run.firstValue,
+                         run.lastValue};
+        AppendRecord(words, row);
     }
     return words;
 }
 
 // The cascade of `map` as VantreelPeriodDoubling gives it.
-std::vector<double> Cascade(MapKind map) {
+std::vector<double> Cascade(const Map& map) {
     const PeriodDoubling& cascade = PeriodDoublingCascade(map);
     if (!cascade.doubles) {
-        return {0.0};
+        return {0.0, 0.0, 0.0};
     }
-    std::vector<double> out{static_cast<double>(cascade.rates.size())};
-    out.insert(out.end(), cascade.rates.begin(), cascade.rates.end());
-    out.insert(out.end(), cascade.ratios.begin() + 1, cascade.ratios.end() - 1);
-    out.push_back(cascade.end);
-    for (const auto& view : cascade.views) {
-        if (view) {
-            out.insert(out.end(), {view->r1, view->r2, view->x1, view->x2});
-        } else {
-            out.insert(out.end(), {0.0, 0.0, 0.0, 0.0});
-        }
+    const std::size_t rows = cascade.rates.size();
+    std::vector<double> out;
+    AppendRecord(out, DoublingHeader{static_cast<double>(rows), cascade.end, cascade.alpha});
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t n = 0; n < rows; ++n) {
+        const MapView view = cascade.views.at(n).value_or(MapView{0.0, 0.0, 0.0, 0.0});
+        const bool inner = n > 0 && n + 1 < rows;
+        AppendRecord(
+            out, DoublingRow{cascade.rates.at(n), inner ? cascade.ratios.at(n) : kNone, view.r1, view.r2,
+                             view.x1, view.x2, cascade.births.at(n), n > 0 ? cascade.distances.at(n) : kNone,
+                             n > 0 ? cascade.scalings.at(n) : kNone});
     }
-    out.insert(out.end(), cascade.births.begin(), cascade.births.end());
-    out.push_back(cascade.alpha);
-    out.insert(out.end(), cascade.distances.begin() + 1, cascade.distances.end());
-    out.insert(out.end(), cascade.scalings.begin() + 1, cascade.scalings.end());
     return out;
 }
 
@@ -133,9 +147,9 @@ std::vector<double> Cascade(MapKind map) {
 // arguments. Returns 0 and keeps the choice shown for anything else, and for
 // the distance without the twin.
 extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int iterate) {
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (view < 0 || view > 4 || start < 1 || start > kLastStart || twin < 0 || twin > 1 || !chosen ||
-        iterate < 1 || iterate > kLongestIterate || (view == 3 && twin == 0)) {
+    const Map* const chosen = PageMap(map);
+    if (view < 0 || view > 4 || start < 1 || start > kLastStart || twin < 0 || twin > 1 ||
+        chosen == nullptr || iterate < 1 || iterate > kLongestIterate || (view == 3 && twin == 0)) {
         return 0;
     }
     constexpr std::array<FrameView, 5> kViews{FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
@@ -152,11 +166,11 @@ extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int it
 // for the logistic map; null for a number that is no map.
 extern "C" const char* VantreelMapFormula(int map) {
     static std::string text;
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr) {
         return nullptr;
     }
-    text = MapFormula(*chosen);
+    text = chosen->Formula();
     return text.c_str();
 }
 
@@ -171,7 +185,7 @@ extern "C" const char* VantreelMapFormula(int map) {
 // answer below about it is read: made once for each rate, map and start
 // asked of.
 namespace {
-const RateAccount& AccountAt(double rate, MapKind map, int start) {
+const RateAccount& AccountAt(double rate, const Map& map, int start) {
     static std::optional<RateAccount> account;
     const Rate chosen = AnyRate(rate);
     if (!account || account->map != map || account->rate != chosen || account->start != start) {
@@ -183,8 +197,8 @@ const RateAccount& AccountAt(double rate, MapKind map, int start) {
 // The account of `rate` for page map `map` from start `start` (thousandths),
 // or none for a map or a start that the page does not have.
 const RateAccount* PageAccount(double rate, int map, int start) {
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || start < 1 || start > kLastStart) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || start < 1 || start > kLastStart) {
         return nullptr;
     }
     return &AccountAt(rate, *chosen, start);
@@ -200,34 +214,28 @@ extern "C" const char* VantreelRateText(double rate) {
     return text.c_str();
 }
 
-// What the sentence says of the orbit at `rate`, from `start`, as
-// doubles: what it says (0 settles, 1 cycles, 2 does not settle, 3
-// settles later than the steps shown, 4 cycles later than them, 5 lingers
-// near a cycle, 6 dies out, 7 dies out only slowly, 8 lands exactly on a
-// repelling fixed point), the period (for 8, the step it lands at), the
-// number of values that follow, then the values (TellOrbit's). Valid until
-// the next call.
-extern "C" const double* VantreelOrbitSummary(double rate, int map, int start) {
-    static std::array<double, 3 + kMapLongestCycle> words{};
+// What the sentence says of the orbit at `rate`, from `start`
+// (TellOrbit's account). Valid until the next call.
+extern "C" const OrbitRecord* VantreelOrbitSummary(double rate, int map, int start) {
+    static OrbitRecord record{};
     const RateAccount* const chosen = PageAccount(rate, map, start);
     if (chosen == nullptr) {
         return nullptr;
     }
     const OrbitAccount& account = chosen->orbit;
-    words[0] = static_cast<double>(account.says);
-    words[1] = static_cast<double>(account.period);
-    words[2] = static_cast<double>(account.values.size());
-    std::copy(account.values.begin(), account.values.end(), words.begin() + 3);
-    return words.data();
+    static_assert(std::size(OrbitRecord{}.values) == kMapLongestCycle);
+    record = {static_cast<double>(account.says),
+              static_cast<double>(account.period),
+              static_cast<double>(account.values.size()),
+              {}};
+    std::copy(account.values.begin(), account.values.end(), std::begin(record.values));
+    return &record;
 }
 
-// How the twin's orbit goes beside the orbit at `rate`, from `start`, as six
-// doubles: the twin's start, the first step at which
-// the two lie more than 0.1 apart (0 if none), how far apart they come at
-// most before it, 1 if they end nearer than they start (0 if not), and how
-// far apart they start and end. Valid until the next call.
-extern "C" const double* VantreelTwinSummary(double rate, int map, int start) {
-    static std::array<double, 6> words{};
+// How the twin's orbit goes beside the orbit at `rate`, from `start`.
+// Valid until the next call.
+extern "C" const TwinRecord* VantreelTwinSummary(double rate, int map, int start) {
+    static TwinRecord record{};
     const RateAccount* const chosen = PageAccount(rate, map, start);
     if (chosen == nullptr) {
         return nullptr;
@@ -235,132 +243,126 @@ extern "C" const double* VantreelTwinSummary(double rate, int map, int start) {
     const RateAccount& account = *chosen;
     const TwinSummary& summary = account.twin;
     const int twin = TwinStart(start);
-    words = {account.rate.single ? StartOf<float>(twin) : StartOf<double>(twin),
-             static_cast<double>(summary.partsAt),
-             summary.largest,
-             summary.closer ? 1.0 : 0.0,
-             summary.first,
-             summary.last};
-    return words.data();
+    const MapRanges& ranges = account.map.Ranges();
+    record = {account.rate.single ? StartOf<float>(ranges, twin) : StartOf<double>(ranges, twin),
+              static_cast<double>(summary.partsAt),
+              summary.largest,
+              summary.closer ? 1.0 : 0.0,
+              summary.first,
+              summary.last};
+    return &record;
 }
 
-// What the histogram at `rate` from `start` says, as doubles: 1 if its orbit is on a cycle (0 for
-// chaos), the cycle's points, the value of a fixed point, the least and greatest values, how many places are
-// most visited (1 or 2) and where, ascending, 1 if values still creep
-// towards the cycle, how many columns the values fill, and 1 if the
-// population dies out. Valid until the next call.
-extern "C" const double* VantreelHistogramSummary(double rate, int map, int start) {
-    static std::array<double, 11> words{};
+// What the histogram at `rate` from `start` says. Valid until the next call.
+extern "C" const HistogramRecord* VantreelHistogramSummary(double rate, int map, int start) {
+    static HistogramRecord record{};
     const RateAccount* const chosen = PageAccount(rate, map, start);
     if (chosen == nullptr) {
         return nullptr;
     }
     const RateAccount& account = *chosen;
     const HistogramSummary& summary = account.histogram;
-    words = {summary.cycles ? 1.0 : 0.0,
-             static_cast<double>(summary.points),
-             summary.value,
-             summary.lowest,
-             summary.highest,
-             static_cast<double>(summary.peaks),
-             summary.places[0],
-             summary.places[1],
-             summary.creeps ? 1.0 : 0.0,
-             static_cast<double>(summary.columns),
-             account.run.kind.kind == MapColumnKind::Kind::DiesOut ? 1.0 : 0.0};
-    return words.data();
+    record = {summary.cycles ? 1.0 : 0.0,
+              static_cast<double>(summary.points),
+              summary.value,
+              summary.lowest,
+              summary.highest,
+              static_cast<double>(summary.peaks),
+              {summary.places[0], summary.places[1]},
+              summary.creeps ? 1.0 : 0.0,
+              static_cast<double>(summary.columns),
+              account.run.kind.kind == MapColumnKind::Kind::DiesOut ? 1.0 : 0.0};
+    return &record;
 }
 
 // Whether the histogram at `rate` draws the arcsine density.
 extern "C" int VantreelShowsArcsine(double rate, int map) {
-    const std::optional<MapKind> chosen = PageMap(map);
-    return chosen && ShowsArcsine(rate, *chosen) ? 1 : 0;
+    const Map* const chosen = PageMap(map);
+    return chosen != nullptr && ShowsArcsine(rate, *chosen) ? 1 : 0;
 }
 
-// Where f^n meets the diagonal at `rate`, for n = `iterate` (1 to 8), as ints: the
-// points, how many periods follow, then for each its period and its cycles
-// (maps/iterate.h). Valid until the next call.
-extern "C" const int* VantreelDiagonal(double rate, int map, int iterate) {
-    static std::vector<int> words;
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || iterate < 1 || iterate > kLongestIterate) {
+// Where f^n meets the diagonal at `rate`, for n = `iterate` (1 to 8): a
+// DiagonalHeader, then a DiagonalRow for each period (maps/iterate.h).
+// Valid until the next call.
+extern "C" const double* VantreelDiagonal(double rate, int map, int iterate) {
+    static std::vector<double> words;
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || iterate < 1 || iterate > kLongestIterate) {
         return nullptr;
     }
-    const DiagonalMeetings meetings = MeetDiagonal(rate, iterate, *chosen);
-    words = {meetings.points, static_cast<int>(meetings.periods.size())};
+    const DiagonalMeetings meetings = MeetDiagonal(*chosen, rate, iterate);
+    words.clear();
+    AppendRecord(words, DiagonalHeader{static_cast<double>(meetings.points),
+                                       static_cast<double>(meetings.periods.size())});
     for (const DiagonalCycles& cycles : meetings.periods) {
-        words.insert(words.end(), {cycles.period, cycles.cycles});
+        AppendRecord(words,
+                     DiagonalRow{static_cast<double>(cycles.period), static_cast<double>(cycles.cycles)});
     }
     return words.data();
 }
 
-// How the twin's distance changes at `rate`, from `start`, as five doubles: what it does (0 nothing measured,
-// 1 grows, 2 shrinks, 3 falls below 10⁻⁸, 4 parts while the orbit settles, 5 neither, λ being near 0), the
-// first and last steps measured, the step at which it falls below 10⁻⁸ (0 for none) and the mean factor a
-// step (app/distance.h). Valid until the next call.
-extern "C" const double* VantreelDistanceSummary(double rate, int map, int start) {
-    static std::array<double, 5> words{};
+// How the twin's distance changes at `rate`, from `start` (app/distance.h).
+// Valid until the next call.
+extern "C" const DistanceRecord* VantreelDistanceSummary(double rate, int map, int start) {
+    static DistanceRecord record{};
     const RateAccount* const chosen = PageAccount(rate, map, start);
     if (chosen == nullptr) {
         return nullptr;
     }
     const DistanceSummary& summary = chosen->distance;
-    words = {static_cast<double>(summary.says), static_cast<double>(summary.first),
-             static_cast<double>(summary.last), static_cast<double>(summary.below), summary.factor};
-    return words.data();
+    record = {static_cast<double>(summary.says), static_cast<double>(summary.first),
+              static_cast<double>(summary.last), static_cast<double>(summary.below), summary.factor};
+    return &record;
 }
 
-// `start` (thousandths) in the number type that `rate` is stepped in, and
-// the twin's start beside it. Valid until the next call; null for a start
-// the page does not have.
-extern "C" const double* VantreelStarts(double rate, int start) {
-    static std::array<double, 2> starts{};
-    if (start < 1 || start > kLastStart) {
+// `start` (thousandths of page map `map`'s x range) in the number type that
+// `rate` is stepped in, and the twin's start beside it. Valid until the next
+// call; null for a map or start the page does not have.
+extern "C" const StartsRecord* VantreelStarts(double rate, int map, int start) {
+    static StartsRecord record{};
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || start < 1 || start > kLastStart) {
         return nullptr;
     }
+    const MapRanges& ranges = chosen->Ranges();
     const int twin = TwinStart(start);
-    starts = AnyRate(rate).single ? std::array<double, 2>{StartOf<float>(start), StartOf<float>(twin)}
-                                  : std::array<double, 2>{StartOf<double>(start), StartOf<double>(twin)};
-    return starts.data();
+    record = AnyRate(rate).single
+                 ? StartsRecord{StartOf<float>(ranges, start), StartOf<float>(ranges, twin)}
+                 : StartsRecord{StartOf<double>(ranges, start), StartOf<double>(ranges, twin)};
+    return &record;
 }
 
-// How chaotic the orbit at `rate` is, from `start`, as seven
-// doubles: the kind (0 nearby starts meet at once, λ = −∞; 1 order; 2 λ
-// within 0.05 of 0; 3 chaos; 4 the orbit sits exactly on a fixed point that
-// λ says repels), λ, e^λ, for chaos the steps in which λ
-// predicts that the twin's 0.001 grows to 0.1 (0 otherwise), and near 0 the
-// landmark named (0 none, 1 the border where the population begins to
-// survive, 2 a doubling point b_n, 3 r∞), its n and its rate. Valid until
-// the next call.
-extern "C" const double* VantreelLyapunov(double rate, int map, int start) {
-    static std::array<double, 7> words{};
+// How chaotic the orbit at `rate` is, from `start`. Valid until the next
+// call.
+extern "C" const LyapunovRecord* VantreelLyapunov(double rate, int map, int start) {
+    static LyapunovRecord record{};
     const RateAccount* const chosen = PageAccount(rate, map, start);
     if (chosen == nullptr) {
         return nullptr;
     }
     const RateAccount& account = *chosen;
     const LyapunovSummary& summary = account.lyapunov;
-    words = {static_cast<double>(summary.kind),
-             summary.lambda,
-             summary.growth,
-             static_cast<double>(summary.twinSteps),
-             static_cast<double>(account.landmark.kind),
-             static_cast<double>(account.landmark.n),
-             account.landmark.rate};
-    return words.data();
+    record = {static_cast<double>(summary.kind),
+              summary.lambda,
+              summary.growth,
+              static_cast<double>(summary.twinSteps),
+              static_cast<double>(account.landmark.kind),
+              static_cast<double>(account.landmark.n),
+              account.landmark.rate};
+    return &record;
 }
 
 // The orbit's next value after `x` at `rate` under page map `map`, in the
 // number type the rate is stepped in: what the page's notes play. NaN for a
 // number that is no map.
 extern "C" double VantreelNextValue(double rate, int map, double x) {
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     return WithPrecision(AnyRate(rate), [x, chosen](auto r) {
         using F = decltype(r);
-        return static_cast<double>(MapStep(*chosen, r, static_cast<F>(x)));
+        return static_cast<double>(chosen->Step(r, static_cast<F>(x)));
     });
 }
 
@@ -376,11 +378,11 @@ extern "C" const CColor* VantreelPixels() { return screen.pixels; }
 extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2, int map, int edges) {
     static std::vector<CColor> pixels;
     const MapView view{r1, r2, x1, x2};
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || !IsValidMapView(view)) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || !IsValidMapView(*chosen, view)) {
         return nullptr;
     }
-    DrawMapAsRgba(view, pixels, *chosen, edges == 1);
+    DrawMapAsRgba(*chosen, view, pixels, edges == 1);
     return pixels.data();
 }
 
@@ -396,8 +398,8 @@ MapDrawing& TheMapDrawing() {
 }
 }  // namespace
 extern "C" const CColor* VantreelMapStart(double r1, double r2, double x1, double x2, int map, int edges) {
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || !TheMapDrawing().Start(MapView{r1, r2, x1, x2}, *chosen, edges == 1)) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || !TheMapDrawing().Start(*chosen, MapView{r1, r2, x1, x2}, edges == 1)) {
         return nullptr;
     }
     return TheMapDrawing().Pixels().data();
@@ -413,97 +415,84 @@ extern "C" double VantreelMapColumnRate(double r1, double r2, double x1, double 
     return static_cast<double>(MapColumnRate(MapView{r1, r2, x1, x2}, std::clamp(column, 0, kMapWidth - 1)));
 }
 
-// The runs of sweep frames that share a kind, as doubles: how many, then six
-// for each: the kind (0 dies out, 1 settles, 2 cycles, 3 chaos, 4 a cycle of
-// more than 64 values), the period,
-// the rates it runs from and to, and the last plotted values of its first
-// and last frames. Computed once for each map; null for a number that is no
-// map.
+// The runs of sweep frames that share a kind: a RunsHeader, then a RunRow
+// for each. Computed once for each map; null for a number that is no map.
 extern "C" const double* VantreelMapRuns(int map) {
     static std::array<std::vector<double>, kMapKinds.size()> words;
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr) {
         return nullptr;
     }
-    std::vector<double>& mine = words[static_cast<std::size_t>(*chosen)];
+    std::vector<double>& mine = words[static_cast<std::size_t>(map)];
     if (mine.empty()) {
-        mine = RunWords(WholeMapRuns(*chosen));
+        mine = RunRecords(WholeMapRuns(*chosen));
     }
     return mine.data();
 }
 
 // The period-doubling cascade of map `map` (0 logistic, 1 sine, 2 quartic,
-// 3 tent) as doubles, N = 13 rows (n = 0 ... 12): N; then R_0 ... R_12; then
-// δ_1 ... δ_11 (N − 2 of them); then r∞; then for each row n the view of the
-// map that shows its doubling, r1, r2, x1 and x2, or four 0s for a row
-// without one; then b_0 ... b_12 (b_0 is 0); then the map's |α| as a hint,
-// by which each row's view narrows; then d_1 ... d_12, the signed distances
-// from ½ to the nearest other point of each superstable cycle (N − 1 of
-// them); then α_1 ... α_12 = d_n / d_(n+1), measured (N − 1 of them).
-// 9 × N − 1 doubles in all; N is 0 (and nothing
-// follows) for a map that does not double (the tent) and for a number that
-// is no map.
-// Valid until the next call.
+// 3 tent): a DoublingHeader, then a DoublingRow for each n = 0 … 12; no rows
+// for a map that does not double (the tent) and for a number that is no
+// map. Valid until the next call.
 extern "C" const double* VantreelPeriodDoubling(int map) {
     static std::vector<double> words;
-    const std::optional<MapKind> chosen = PageMap(map);
-    words = chosen ? Cascade(*chosen) : std::vector<double>{0.0};
+    const Map* const chosen = PageMap(map);
+    words = chosen != nullptr ? Cascade(*chosen) : std::vector<double>{0.0, 0.0, 0.0};
     return words.data();
 }
 
-// What the renormalisation picture of page map `map` shows, as 8 doubles: 1
-// if it has one (0, and 0s after it, for the tent), the α its levels are
-// rescaled by, the order of the map's top (2 rounded, 4 the quartic's flat
-// one), then for n = 1 … 5 the largest vertical distance between the
-// curves of levels n − 1 and n over the picture (app/renormalisation.h).
-// The same at every rate. Valid until the next call; null for a number that
-// is no map.
-extern "C" const double* VantreelRenormalisation(int map) {
-    static std::array<double, 3 + kRenormalisationLevels - 1> words{};
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen) {
+// What the renormalisation picture of page map `map` shows
+// (app/renormalisation.h): for the tent, which has none, 0s. The same at
+// every rate. Valid until the next call; null for a number that is no map.
+extern "C" const RenormalisationRecord* VantreelRenormalisation(int map) {
+    static RenormalisationRecord record{};
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr) {
         return nullptr;
     }
-    words = {};
+    record = {};
     const Renormalisation& levels = RenormalisationOf(*chosen);
+    static_assert(std::size(RenormalisationRecord{}.apart) == kRenormalisationLevels - 1);
     if (levels.shown) {
-        words[0] = 1.0;
-        words[1] = levels.alpha;
-        words[2] = static_cast<double>(levels.top);
-        std::copy(levels.apart.begin() + 1, levels.apart.end(), words.begin() + 3);
+        record.shown = 1.0;
+        record.alpha = levels.alpha;
+        record.top = static_cast<double>(levels.top);
+        std::copy(levels.apart.begin() + 1, levels.apart.end(), std::begin(record.apart));
     }
-    return words.data();
+    return &record;
 }
 
-// The periodic windows of map number `map` in the universal order: N, then
-// for each window its period p, its word as a number whose p − 1 binary
-// digits, from the highest, are its letters (1 for R, 0 for L: RLL is 4),
-// whether it is born by doubling (1) or in a tangent bifurcation (0), its
-// onset, its superstable rate and its first doubling (NaN for one not
-// found): 1 + 6 × N doubles. N is 0 for the tent, which has none, and for a
-// number that is no map. Then M and the band-merging rates M_1 ... M_M
-// (M is 0 for the tent). Valid until the next call.
+// The periodic windows of map number `map` in the universal order, and its
+// band mergings: a WindowsHeader, a WindowRow for each window, then the
+// mergings' rates. None for the tent and for a number that is no map. Valid
+// until the next call.
 extern "C" const double* VantreelWindows(int map) {
     static std::vector<double> words;
     words.clear();
-    const std::optional<MapKind> chosen = PageMap(map);
+    const Map* const chosen = PageMap(map);
     const std::vector<PeriodicWindow> none;
-    const std::vector<PeriodicWindow>& windows = chosen ? PeriodicWindows(*chosen) : none;
-    words.push_back(static_cast<double>(windows.size()));
+    const std::vector<PeriodicWindow>& windows = chosen != nullptr ? PeriodicWindows(*chosen) : none;
+    const std::vector<double> noMergings;
+    const std::vector<double>& mergings = chosen != nullptr ? BandMergings(*chosen) : noMergings;
+    AppendRecord(words,
+                 WindowsHeader{static_cast<double>(windows.size()), static_cast<double>(mergings.size())});
     for (const PeriodicWindow& window : windows) {
         double letters = 0.0;
         for (const char letter : window.word) {
             letters = 2.0 * letters + (letter == 'R' ? 1.0 : 0.0);
         }
-        words.insert(words.end(),
-                     {static_cast<double>(window.period), letters, window.bornByDoubling ? 1.0 : 0.0,
-                      window.onset, window.superstable, window.doubling});
+        AppendRecord(words,
+                     WindowRow{static_cast<double>(window.period), letters, window.bornByDoubling ? 1.0 : 0.0,
+                               window.onset, window.superstable, window.doubling});
     }
-    const std::vector<double> noMergings;
-    const std::vector<double>& mergings = chosen ? BandMergings(*chosen) : noMergings;
-    words.push_back(static_cast<double>(mergings.size()));
     words.insert(words.end(), mergings.begin(), mergings.end());
     return words.data();
+}
+
+// Every record's fields, by which the page reads them (web/records.h).
+extern "C" const char* VantreelRecordLayouts() {
+    static const std::string text = RecordLayouts();
+    return text.c_str();
 }
 
 // Every map's periodic windows as CSV text:
@@ -520,8 +509,8 @@ extern "C" const char* VantreelWindowsCsv() {
 // null for a map or start the page does not have.
 extern "C" const char* VantreelOrbitCsv(double rate, int map, int start, int twin) {
     static std::string text;
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || start < 1 || start > kLastStart) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || start < 1 || start > kLastStart) {
         return nullptr;
     }
     text = OrbitCsv(AnyRate(rate), start, twin == 1, *chosen);
@@ -535,8 +524,8 @@ extern "C" const char* VantreelOrbitCsv(double rate, int map, int start, int twi
 extern "C" const char* VantreelMapCsv(double r1, double r2, double x1, double x2, int map) {
     static std::string text;
     const MapView view{r1, r2, x1, x2};
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || !IsValidMapView(view)) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || !IsValidMapView(*chosen, view)) {
         return nullptr;
     }
     text = MapCsv(view, *chosen);
@@ -559,14 +548,14 @@ extern "C" const char* VantreelDoublingCsv() {
 extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, double x2, int map) {
     static std::vector<double> words;
     const MapView view{r1, r2, x1, x2};
-    const std::optional<MapKind> chosen = PageMap(map);
-    if (!chosen || !IsValidMapView(view)) {
+    const Map* const chosen = PageMap(map);
+    if (chosen == nullptr || !IsValidMapView(*chosen, view)) {
         return nullptr;
     }
     if (IsWholeMap(view)) {
         return VantreelMapRuns(map);
     }
-    words = RunWords(ViewMapRuns(view, *chosen));
+    words = RunRecords(ViewMapRuns(*chosen, view));
     return words.data();
 }
 

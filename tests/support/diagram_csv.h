@@ -9,7 +9,7 @@
 // The period column of the diagram's CSV text for `view`, a field for each
 // column.
 inline std::vector<std::string> CsvPeriods(const MapView& view, MapKind map) {
-    std::istringstream text(MapCsv(view, map));
+    std::istringstream text(MapCsv(view, Map::Of(map)));
     std::vector<std::string> periods;
     std::string line;
     std::getline(text, line);  // the header

@@ -36,7 +36,7 @@ int MatchSweepFrame(const std::vector<std::uint32_t>& rgb, int first) {
         // Every segment's end points are drawn, so a frame whose joints are not
         // all white cannot match; only the rest get drawn in full.
         bool jointsWhite = true;
-        for (const Segment& s : OrbitSegments(rate)) {
+        for (const Segment& s : OrbitSegments(Map::Logistic(), rate)) {
             jointsWhite = jointsWhite && rgb[Index(s.x1, s.y1)] == kWhite && rgb[Index(s.x2, s.y2)] == kWhite;
         }
         if (!jointsWhite) {

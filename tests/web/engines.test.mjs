@@ -2,6 +2,7 @@
 // engine is VANTREEL_ENGINE (chromium, firefox or webkit). Each frame shown is
 // read back from the screen and matched against the C++ renderer's frames.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -217,6 +218,38 @@ describe(`the page in ${engine}`, () => {
     });
     await untilPicture(() => tab.canvas(), await programFrame(1750, { map: 'quartic' }), 721, 'the quartic map\'s orbit');
     assert.equal(await tab.evaluate(() => location.hash), '#r=3.500&f=quartic');
+    await assertClean(tab);
+  });
+
+  // The diagram's worker runs in this engine too: asked for a deep view of
+  // the sine map, it sends the coarse picture at once and then the sharp one,
+  // the program's own bytes.
+  test('draws a deep view in the diagram\'s worker, coarse and then exactly', async (t) => {
+    const tab = await open(t, '#r=3.500');
+    await until(tab, () => document.getElementById('rate').textContent === 'r = 3.500', undefined, 'the link');
+    const view = [3.46231700208, 3.46231707192, 0.4999, 0.5001];
+    const sent = await tab.evaluate((v) => new Promise((resolve, reject) => {
+      const worker = new Worker('map_worker.js');
+      const pictures = [];
+      worker.onerror = (e) => reject(new Error(`the worker: ${e.message}`));
+      worker.onmessage = async ({ data }) => {
+        if (data.ready) {
+          worker.postMessage({ id: 1, view: v, edges: false, map: 1 });
+          return;
+        }
+        pictures.push(data);
+        if (!data.sharp) return;
+        worker.terminate();
+        const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+        const digests = [];
+        for (const { pixels } of pictures) digests.push(hex(await crypto.subtle.digest('SHA-256', pixels)));
+        resolve(pictures.map(({ id, sharp }, i) => ({ id, sharp, digest: digests[i] })));
+      };
+    }), view);
+    const sharp = createHash('sha256').update(await programMap(view, 'sine')).digest('hex');
+    assert.deepEqual(sent.map(({ id, sharp: s }) => [id, s]), [[1, false], [1, true]]);
+    assert.notEqual(sent[0].digest, sharp, 'the coarse picture');
+    assert.equal(sent[1].digest, sharp, 'the sharp picture');
     await assertClean(tab);
   });
 

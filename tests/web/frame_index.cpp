@@ -70,7 +70,7 @@ void AppendLine(double value, int digits) {
     text += line;
 }
 
-MapKind MapOf(int map) { return kMapKinds.at(static_cast<std::size_t>(map)); }
+const Map& MapOf(int map) { return Map::Of(kMapKinds.at(static_cast<std::size_t>(map))); }
 
 const unsigned char* Keep(const std::vector<CColor>& pixels) {
     picture.clear();
@@ -115,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE const char* Rates() {
 EMSCRIPTEN_KEEPALIVE const char* Runs(int map) { return RunLines(WholeMapRuns(MapOf(map))); }
 
 EMSCRIPTEN_KEEPALIVE const char* ViewRuns(double r1, double r2, double x1, double x2, int map) {
-    return RunLines(ViewMapRuns(MapView{r1, r2, x1, x2}, MapOf(map)));
+    return RunLines(ViewMapRuns(MapOf(map), MapView{r1, r2, x1, x2}));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* Doubling(int map) {
@@ -174,7 +174,7 @@ EMSCRIPTEN_KEEPALIVE const char* WindowsCsvText() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* Formula(int map) {
-    text = MapFormula(MapOf(map));
+    text = MapOf(map).Formula();
     return text.c_str();
 }
 
@@ -191,7 +191,7 @@ EMSCRIPTEN_KEEPALIVE const char* MapCsvText(double r1, double r2, double x1, dou
 EMSCRIPTEN_KEEPALIVE const unsigned char* MapPicture(double r1, double r2, double x1, double x2, int map,
                                                      int edges) {
     std::vector<CColor> pixels;
-    DrawMap(MapView{r1, r2, x1, x2}, pixels, MapOf(map), edges == 1);
+    DrawMap(MapOf(map), MapView{r1, r2, x1, x2}, pixels, edges == 1);
     return Keep(pixels);
 }
 

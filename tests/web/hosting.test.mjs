@@ -51,7 +51,14 @@ describe('the page on nginx under a sub-path', () => {
     const encodings = {};
     context.on('request', (r) => requests.push(r.url()));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    page.on('response', async (r) => { encodings[new URL(r.url()).pathname] = (await r.allHeaders())['content-encoding']; });
+    // (each file's first response, the page's own: the diagram's worker asks
+    // for the module again, and the browser's cache answers it)
+    page.on('response', async (r) => {
+      const path = new URL(r.url()).pathname;
+      if (path in encodings) return;
+      encodings[path] = null;
+      encodings[path] = (await r.allHeaders())['content-encoding'];
+    });
     await page.goto(server.origin + subPath);
 
     const since = Date.now();

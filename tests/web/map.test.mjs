@@ -343,6 +343,52 @@ describe('the map beside the orbit', () => {
     await assertClean(page, seen);
   });
 
+  // The diagram is drawn beside the page, by a worker with a module of its
+  // own; in the page itself where the browser has no workers or the worker
+  // fails. Either way the same pixels: a deep view's sharp picture, and the
+  // whole map of another map after it.
+  const workers = [
+    ['by its worker', () => {}, true],
+    ['without workers', () => { delete globalThis.Worker; }, false],
+    // (a script that cannot run in a worker: the page's own)
+    ['when its worker fails', () => {
+      const Original = globalThis.Worker;
+      globalThis.Worker = class extends Original { constructor() { super('page.js'); } };
+    }, false],
+  ];
+  for (const [way, initScript, inWorker] of workers) {
+    test(`draws the diagram ${way}`, async (t) => {
+      const { page, seen } = await open(t, '#r=3.570', {
+        initScript: [initScript, () => {
+          // Counts the pictures that come from a worker, and sees it ready.
+          const Original = globalThis.Worker;
+          if (!Original) return;
+          globalThis.workerPictures = 0;
+          globalThis.Worker = class extends Original {
+            constructor(...args) {
+              super(...args);
+              this.addEventListener('message', ({ data }) => {
+                if (data.ready) globalThis.workerReady = true;
+                if (data.pixels) globalThis.workerPictures += 1;
+              });
+            }
+          };
+        }].map(String).map((f) => `(${f})();`).join('\n'),
+      });
+      await assertShows(page, 1785);
+      await assertMap(page, null, way);
+      if (inWorker) await until(page, () => globalThis.workerReady === true);
+      const deep = [3.56994567182094, 3.56994567192094, 0.49, 0.51];
+      await page.evaluate((v) => { location.hash = `#r=3.570&map=${v}`; }, deep);
+      await assertMap(page, deep, `${way}: a deep view`);
+      const view = [3.4, 3.9, 0.2, 1];
+      await page.evaluate((v) => { location.hash = `#r=3.570&f=sine&map=${v}`; }, view);
+      await untilPicture(() => mapPixels(page), await programMap(view, 'sine'), 1000, `${way}: the sine map`);
+      assert.equal(await page.evaluate(() => (globalThis.workerPictures ?? 0) > 0), inWorker, `${way}: pictures from a worker`);
+      await assertClean(page, seen);
+    });
+  }
+
   test('saves the map as shown, without the marker, as the program\'s pixels', async (t) => {
     const { page, seen } = await open(t, '#r=3.570');
     await assertShows(page, 1785);

@@ -15,23 +15,25 @@ self.VantreelDoubling = (() => {
   const maps = ['logistic', 'sine', 'quartic', 'tent'];
   const flat = 2;
 
-  // The program's account of map number `map`: N rows, R_0 … R_(N−1),
-  // δ_1 … δ_(N−2), r∞, then each row's view r1, r2, x1, x2 (0s for none),
-  // then b_0 … b_(N−1), then |α| as a hint, then d_1 … d_(N−1), then
-  // α_1 … α_(N−1) = d_n / d_(n+1) as measured; null for a map that does not
-  // double.
+  // The program's account of map number `map`, by row n: Rₙ, δₙ (null
+  // for the first and last rows), the view that shows the doubling ([0, 0,
+  // 0, 0] for none), bₙ, dₙ and αₙ (null for n = 0); r∞ and |α| as a hint;
+  // null for a map that does not double.
   function read(program, map) {
-    const pointer = program._VantreelPeriodDoubling(map);
-    const count = program.HEAPF64[pointer / 8];
-    if (!count) return null;
-    const numbers = Array.from(new Float64Array(program.HEAPF64.buffer, pointer, 9 * count - 1));
-    const rates = numbers.slice(1, 1 + count);
-    const ratios = [null, ...numbers.slice(1 + count, 2 * count - 1), null];
-    const views = rates.map((_, n) => numbers.slice(2 * count + 4 * n, 2 * count + 4 * n + 4));
-    const births = numbers.slice(6 * count, 7 * count);
-    const distances = [null, ...numbers.slice(7 * count + 1, 8 * count)];
-    const scalings = [null, ...numbers.slice(8 * count, 9 * count - 1)];
-    return { rates, ratios, end: numbers[2 * count - 1], views, births, alpha: numbers[7 * count], distances, scalings };
+    const { rows, end, alphaHint } = VantreelRecords.table(program, program._VantreelPeriodDoubling(map),
+      'DoublingHeader', 'DoublingRow', 'rows');
+    if (!rows.length) return null;
+    const orNull = (value) => (Number.isNaN(value) ? null : value);
+    return {
+      rates: rows.map((row) => row.rate),
+      ratios: rows.map((row) => orNull(row.delta)),
+      end,
+      views: rows.map(({ r1, r2, x1, x2 }) => [r1, r2, x1, x2]),
+      births: rows.map((row) => row.birth),
+      alpha: alphaHint,
+      distances: rows.map((row) => orNull(row.distance)),
+      scalings: rows.map((row) => orNull(row.alpha)),
+    };
   }
 
   // `page` is what the tables ask of the page: show([r1, r2, x1, x2], rate,

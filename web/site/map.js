@@ -50,11 +50,11 @@ self.VantreelMap = (() => {
   const hintMs = 4000;
 
   // `page` is what the map asks of the page around it: the page's state(),
-  // which holds the view shown and the edges, and set(changes) to change
-  // them; the current rate() (null before the first frame), choose(rate) to
-  // go to a rate and pause, held() and restore(held) what was shown before a
-  // touch, viewChanged() once the view is another, and the filePrefix() of
-  // the saved files' names.
+  // which holds the view shown, the edges and the map, and set(changes) to
+  // change them; the current rate() (null before the first frame),
+  // choose(rate) to go to a rate and pause, held() and restore(held) what
+  // was shown before a touch, viewChanged() once the view is another, and
+  // the filePrefix() of the saved files' names.
   function create(page) {
     const canvas = $('map');
     const box = $('map-box');
@@ -72,6 +72,7 @@ self.VantreelMap = (() => {
     // The view shown and its edges are the page's state's (state.js).
     const shownView = () => page.state().diagram;
     let image = null; // the program's pixels of the view shown: the diagram and its strip
+    let imageView = null; // the view they show, which a new view's replace once drawn
     let shown = null; // the rate marked
     let doubling = null; // the doubling shown from its table: { rate, period }
     const edgesBox = $('edges');
@@ -88,49 +89,18 @@ self.VantreelMap = (() => {
     }
 
     // The program's picture of `next`, shown; false if it is not a view
-    // the map can show. A deep view shows coarse at once and is computed
-    // sharp a few columns an animation frame, about sliceMs of work in each,
-    // so that the orbit keeps its frames meanwhile, and shown sharp once
-    // whole (each canvas shown costs the frame more than the slice); another
-    // view drawn stops it.
-    const sliceMs = 3;
-    let sharpening = 0;
+    // the map can show. It is drawn beside the page (map_drawing.js), and
+    // shown once drawn: a deep view coarse at once, then sharp.
     function showImage() {
       context.putImageData(image, 0, 0, 0, 0, width, height);
       stripContext.putImageData(image, 0, -height, 0, height, width, stripHeight);
     }
-    function draw(next) {
-      cancelAnimationFrame(sharpening);
-      const pointer = program._VantreelMapStart(...next, mapNumber(page.state()), page.state().edges ? 1 : 0);
-      if (!pointer) return false;
-      image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
+    const drawing = VantreelMapDrawing.create((drawn, drawnView) => {
+      image = drawn;
+      imageView = drawnView;
       showImage();
-      let columns = 8;
-      const sharpen = () => {
-        const start = performance.now();
-        const left = program._VantreelMapContinue(columns);
-        const spent = performance.now() - start;
-        if (left === 0) {
-          image = VantreelPixels.imageOf(program.HEAPU8, pointer, width, height + stripHeight);
-          showImage();
-          return;
-        }
-        columns = Math.max(8, Math.min(width, Math.round((columns * sliceMs) / Math.max(spent, 0.5))));
-        sharpening = requestAnimationFrame(sharpen);
-      };
-      if (program._VantreelMapContinue(0) > 0) sharpening = requestAnimationFrame(sharpen);
-      return true;
-    }
-    // The view shown sharp at once, if it is still sharpening: before it is saved.
-    function finishDrawing() {
-      if (!program || program._VantreelMapContinue(0) === 0) return;
-      cancelAnimationFrame(sharpening);
-      while (program._VantreelMapContinue(width) > 0) {
-        // (each call draws more columns)
-      }
-      image = VantreelPixels.imageOf(program.HEAPU8, image.data.byteOffset, width, height + stripHeight);
-      showImage();
-    }
+    });
+    const draw = (next) => drawing.draw(next, page.state().edges, mapNumber(page.state()));
 
     // Views are kept as the address writes them, so that a link to one shows
     // exactly the same map.
@@ -263,10 +233,10 @@ self.VantreelMap = (() => {
     // nearest; in chaos, the middle of the values it visits.
     function branchOf(rate, middle) {
       const pointer = program._VantreelOrbitSummary(rate, mapNumber(page.state()), page.state().start);
-      const [says, , count] = new Float64Array(program.HEAPF64.buffer, pointer, 3);
-      const values = Array.from(new Float64Array(program.HEAPF64.buffer, pointer + 24, count));
+      const { says, count, values: all } = VantreelRecords.read(program, 'OrbitRecord', pointer);
+      const values = all.slice(0, count);
       if (!values.length) return middle;
-      if (says === 2 || says === 5) return (values[0] + values.at(-1)) / 2; // (does not settle; lingers)
+      if (says === 'unsettled' || says === 'lingers') return (values[0] + values.at(-1)) / 2;
       return values.reduce((best, v) => (Math.abs(v - middle) < Math.abs(best - middle) ? v : best));
     }
     // Zooms around the frame's rate and the branch of its long run nearest
@@ -275,11 +245,13 @@ self.VantreelMap = (() => {
     // Where the view is too low for the account's single-precision values
     // to find the branch, the lit row nearest `x` in the column of rate `r`
     // as the picture shows it: within a row of the branch, so that each
-    // zoom keeps it in sight down to the deepest view.
+    // zoom keeps it in sight down to the deepest view. (The picture may still
+    // be the view's before, a zoom or two wider, while the new one is drawn.)
     const deepBranch = 1e-4;
     function litValueNear(r, x) {
-      const [r1, r2, x1, x2] = shownView();
-      if (!image || x2 - x1 >= deepBranch) return x;
+      if (!image) return x;
+      const [r1, r2, x1, x2] = imageView;
+      if (x2 - x1 >= deepBranch || r < r1 || r > r2) return x;
       const column = Math.min(width - 1, Math.max(0, Math.floor(((r - r1) / (r2 - r1)) * width)));
       const row = Math.trunc(((x2 - x) / (x2 - x1)) * (height - 1));
       for (let distance = 0; distance < height; distance += 1) {
@@ -346,8 +318,8 @@ self.VantreelMap = (() => {
     };
     $('map-save').addEventListener('click', () => {
       if (!image) return;
-      finishDrawing();
-      VantreelPixels.save(image, `${fileName()}.png`);
+      const name = `${fileName()}.png`;
+      drawing.finish().then(() => VantreelPixels.save(image, name));
     });
     $('map-save-numbers').addEventListener('click', () => {
       const pointer = image && program._VantreelMapCsv(...shownView(), mapNumber(page.state()));
@@ -390,6 +362,7 @@ self.VantreelMap = (() => {
       // show it, else on the view shown so far.
       attach(running, linked) {
         program = running;
+        drawing.attach(running);
         if (!(linked && setView(linked, { announce: false }))) setView(shownView(), { announce: false });
         runs.attach(running);
       },
@@ -399,7 +372,10 @@ self.VantreelMap = (() => {
         enableZoom();
         runs.setWords(loaded);
       },
-      follow: mark,
+      follow(rate) {
+        mark(rate);
+        drawing.frameShown();
+      },
       // Another map: the same view, drawn for it, without the doubling of
       // the map before; its table is written anew.
       mapChanged() {

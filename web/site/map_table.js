@@ -7,7 +7,10 @@
 // view once it has rested while the table is open.
 'use strict';
 self.VantreelMapTable = (() => {
-  const kinds = ['map-dies', 'map-settles', 'map-cycle', 'map-chaos', 'map-cycle-long'];
+  // Each kind of run's words, by the kind's name (RunRow's kind).
+  const kinds = {
+    'dies-out': 'map-dies', settles: 'map-settles', cycle: 'map-cycle', chaos: 'map-chaos', 'long-cycle': 'map-cycle-long',
+  };
   // A view moved while the table is open is written once it rests this long.
   const settleMs = 250;
   // The decimals of a rate: three, or enough to tell a zoomed view's columns
@@ -40,11 +43,9 @@ self.VantreelMapTable = (() => {
         { minimumFractionDigits: digits, maximumFractionDigits: digits });
       caption.hidden = whole;
       caption.textContent = whole ? '' : words.text('map-words-view', { from: rate.format(view[0]), to: rate.format(view[1]) });
-      const count = program.HEAPF64[pointer / 8];
-      const runs = new Float64Array(program.HEAPF64.buffer, pointer, 1 + 6 * count);
+      const { runs } = VantreelRecords.table(program, pointer, 'RunsHeader', 'RunRow', 'runs');
       const rows = [];
-      for (let i = 0; i < count; i += 1) {
-        const [kind, period, from, to, first, last] = runs.subarray(1 + 6 * i, 7 + 6 * i);
+      for (const { kind, period, fromRate: from, toRate: to, firstValue: first, lastValue: last } of runs) {
         const row = document.createElement('tr');
         for (const text of [
           words.text('map-range', { from: rate.format(from), to: rate.format(to) }),

@@ -248,8 +248,8 @@
     rate: () => (program.frame >= 0 ? program.rate : null),
     starts() {
       const { module } = program;
-      const pointer = module._VantreelStarts(program.rate, state.now.start);
-      const [start, twin] = new Float64Array(module.HEAPF64.buffer, pointer, 2);
+      const pointer = module._VantreelStarts(program.rate, mapNumber(state.now), state.now.start);
+      const { start, twin } = VantreelRecords.read(module, 'StartsRecord', pointer);
       return [start, twinShown(state.now) ? twin : null];
     },
     step: (rate, x) => program.module._VantreelNextValue(rate, mapNumber(state.now), x),

@@ -28,23 +28,21 @@ self.VantreelSentences = (() => {
     function figureOf(module, rate, r, lambda, growth, loaded) {
       const state = page.state();
       const [map, start, view] = [VantreelState.mapNumber(state), state.start, state.picture];
-      const heap = module.HEAPF64.buffer;
+      const { read, table } = VantreelRecords;
       if (view === 'histogram') {
-        return loaded.histogram(Array.from(new Float64Array(heap, module._VantreelHistogramSummary(rate, map, start), 11)));
+        return loaded.histogram(read(module, 'HistogramRecord', module._VantreelHistogramSummary(rate, map, start)));
       }
       if (view === 'renormalisation') {
-        return loaded.renormalisation(Array.from(new Float64Array(heap, module._VantreelRenormalisation(map), 8)));
+        return loaded.renormalisation(read(module, 'RenormalisationRecord', module._VantreelRenormalisation(map)));
       }
       if (view === 'distance') {
-        const summary = Array.from(new Float64Array(heap, module._VantreelDistanceSummary(rate, map, start), 5));
+        const summary = read(module, 'DistanceRecord', module._VantreelDistanceSummary(rate, map, start));
         return loaded.distance(summary, lambda, growth);
       }
       if (view === 'cobweb' && state.iterate > 1) {
-        const ints = module.HEAP32.buffer;
         const pointer = module._VantreelDiagonal(rate, map, state.iterate);
-        const [points, periods] = new Int32Array(ints, pointer, 2);
-        const cycles = Array.from(new Int32Array(ints, pointer + 8, 2 * periods));
-        return loaded.diagonal(r, state.iterate, points, cycles);
+        const { points, periods } = table(module, pointer, 'DiagonalHeader', 'DiagonalRow', 'periods');
+        return loaded.diagonal(r, state.iterate, points, periods);
       }
       return null;
     }
@@ -56,20 +54,18 @@ self.VantreelSentences = (() => {
       let sentence = loaded.text('orbit-playing');
       const state = page.state();
       if (state.paused && frame >= 0) {
-        const heap = module.HEAPF64.buffer;
+        const { read } = VantreelRecords;
         const [map, start] = [VantreelState.mapNumber(state), state.start];
         const rate = page.rate();
         const r = page.rateText();
-        const numbers = new Float64Array(heap, module._VantreelOrbitSummary(rate, map, start), 3 + 64);
-        sentence = loaded.orbit(r, numbers[0], numbers[1], Array.from(numbers.subarray(3, 3 + numbers[2])));
-        const [kind, lambda, growth, predicted, landmark, n, at] = new Float64Array(heap,
-          module._VantreelLyapunov(rate, map, start), 7);
-        sentence += ' ' + loaded.lyapunov(kind, lambda, growth, landmark, n, at);
+        sentence = loaded.orbit(r, read(module, 'OrbitRecord', module._VantreelOrbitSummary(rate, map, start)));
+        const lyapunov = read(module, 'LyapunovRecord', module._VantreelLyapunov(rate, map, start));
+        sentence += ' ' + loaded.lyapunov(lyapunov);
         if (VantreelState.twinShown(state)) {
-          const twin = new Float64Array(heap, module._VantreelTwinSummary(rate, map, start), 6);
-          sentence += ' ' + loaded.twin(twin, predicted, kind);
+          const twin = read(module, 'TwinRecord', module._VantreelTwinSummary(rate, map, start));
+          sentence += ' ' + loaded.twin(twin, lyapunov);
         }
-        const figure = figureOf(module, rate, r, lambda, growth, loaded);
+        const figure = figureOf(module, rate, r, lyapunov.lambda, lyapunov.growth, loaded);
         if (figure) sentence = `${figure} ${sentence}`;
       }
       if (words.textContent !== sentence) words.textContent = sentence;

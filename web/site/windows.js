@@ -20,18 +20,12 @@ self.VantreelWindows = (() => {
   // period, born (true by doubling), onset, superstable, doubling }, and its
   // band mergings M_1, M_2, ….
   function read(program, map) {
-    const pointer = program._VantreelWindows(map);
-    const heap = program.HEAPF64;
-    const count = heap[pointer / 8];
-    const windows = [];
-    for (let i = 0; i < count; i += 1) {
-      const [period, letters, born, onset, superstable, doubling] = heap.subarray(pointer / 8 + 1 + 6 * i,
-        pointer / 8 + 7 + 6 * i);
-      const word = Array.from({ length: period - 1 }, (_, k) => ((letters >> (period - 2 - k)) & 1 ? 'R' : 'L')).join('');
-      windows.push({ word, period, born: born === 1, onset, superstable, doubling });
-    }
-    const at = pointer / 8 + 1 + 6 * count;
-    const mergings = Array.from(heap.subarray(at + 1, at + 1 + heap[at]));
+    const { windows: rows, mergings } = VantreelRecords.table(program, program._VantreelWindows(map), 'WindowsHeader',
+      'WindowRow', 'windows', 'mergings');
+    const windows = rows.map(({ period, letters, bornByDoubling, onset, superstable, doubling }) => ({
+      word: Array.from({ length: period - 1 }, (_, k) => ((letters >> (period - 2 - k)) & 1 ? 'R' : 'L')).join(''),
+      period, born: bornByDoubling === 1, onset, superstable, doubling,
+    }));
     return { windows, mergings };
   }
 

@@ -136,41 +136,44 @@ self.VantreelWords = (() => {
       return this.text('readout', { r });
     }
 
-    // What the orbit does at `rate`, from the program's account: `says` 0
-    // settles, 1 cycles, 2 does not settle, 3 settles later than the steps
-    // shown, 4 cycles later than them, 5 lingers near a cycle, 6 dies out, 7
-    // dies out only slowly, 8 lands exactly on a repelling fixed point (at
-    // step `period`), 9 a cycle longer than 64 values; `period` and `values`
-    // as it gives them.
-    orbit(r, says, period, values) {
+    // What the orbit does at `rate`, from the program's account (its
+    // OrbitRecord, web/records.h): it `says` that the orbit settles, cycles,
+    // does not settle (unsettled), settles or cycles later than the steps
+    // shown, lingers near a cycle, dies out, dies out only slowly (creeps
+    // out), lands exactly on a repelling fixed point (at step `period`) or
+    // cycles through more than 64 values; with `period` and its first
+    // `count` values.
+    orbit(r, { says, period, count, values: all }) {
       const steps = 72;
+      const values = all.slice(0, count);
       // (one value where it settles; the least and the greatest otherwise)
       const [low, high] = [values[0], values.at(-1)].map((v) => this.decimal(v));
       switch (says) {
-        case 0: return this.text('orbit-settles', { r, value: low });
-        case 1: return this.text('orbit-cycle', { r, count: period, values: this.list.format(values.map((v) => this.decimal(v))) });
-        case 3: return this.text('orbit-settles-later', { r, value: low, steps });
-        case 4: return this.text('orbit-cycle-later', { r, count: period, low, high, steps });
-        case 5: return period === 1 ? this.text('orbit-lingers-fixed', { r, steps })
+        case 'settles': return this.text('orbit-settles', { r, value: low });
+        case 'cycle': return this.text('orbit-cycle', { r, count: period, values: this.list.format(values.map((v) => this.decimal(v))) });
+        case 'settles-later': return this.text('orbit-settles-later', { r, value: low, steps });
+        case 'cycle-later': return this.text('orbit-cycle-later', { r, count: period, low, high, steps });
+        case 'lingers': return period === 1 ? this.text('orbit-lingers-fixed', { r, steps })
           : this.text('orbit-lingers', { r, count: period, steps });
-        case 6: return this.text('orbit-dies-out', { r, value: low, steps });
-        case 7: return this.text('orbit-creeps-out', { r, value: low, steps });
-        case 8: return this.text(about.map === 'tent' ? 'orbit-lands-binary' : 'orbit-lands', { r, value: low, step: period });
-        case 9: return this.text('orbit-cycle-long', { r, low, high });
+        case 'dies-out': return this.text('orbit-dies-out', { r, value: low, steps });
+        case 'creeps-out': return this.text('orbit-creeps-out', { r, value: low, steps });
+        case 'lands': return this.text(about.map === 'tent' ? 'orbit-lands-binary' : 'orbit-lands', { r, value: low, step: period });
+        case 'long-cycle': return this.text('orbit-cycle-long', { r, low, high });
         default: return this.text('orbit-unsettled', { r, steps, last: 12, low, high });
       }
     }
 
     // How the twin from `start` goes beside the orbit, from the program's
-    // summary: the step at which it moves away (where λ says order, `kind`
-    // 0 or 1 as lyapunov() takes it, while the orbit settles); or, if they
-    // end nearer than they start, how far apart they start and end; or else
-    // how near it stays. Then, where λ predicts it, in about how many steps
-    // it should part.
-    twin([start, partsAt, largest, closer, first, last], predicted, kind) {
+    // summary (its TwinRecord): the step at which it moves away (while the
+    // orbit settles, where λ's account, as lyapunov() takes it, says that
+    // nearby starts meet or keep order); or, if they end nearer than they
+    // start, how far apart they start and end; or else how near it stays.
+    // Then, where λ predicts it, in about how many steps it should part.
+    twin({ start, partsAt, largest, closer, first, last }, { kind, twinSteps: predicted }) {
       const from = this.decimal(start);
+      const settling = kind === 'meets' || kind === 'order';
       let text;
-      if (partsAt > 0) text = this.text(kind <= 1 ? 'twin-parts-settling' : 'twin-parts', { start: from, step: partsAt });
+      if (partsAt > 0) text = this.text(settling ? 'twin-parts-settling' : 'twin-parts', { start: from, step: partsAt });
       else if (closer) {
         text = this.text('twin-closer', { start: from, first: this.decimal(first), last: this.decimal(last), steps: 72 });
       } else text = this.text('twin-within', { start: from, largest: this.decimal(largest), steps: 72 });
@@ -181,7 +184,7 @@ self.VantreelWords = (() => {
     // the long run's cycle (or on 0, where the population dies out), the
     // orbit still closing in on it, or the values' range and most visited
     // places.
-    histogram([cycles, points, value, low, high, peaks, first, second, creeps, columns, diesOut]) {
+    histogram({ cycles, points, value, lowest: low, highest: high, peaks, places: [first, second], creeps, columns, diesOut }) {
       const range = { low: this.decimal(low), high: this.decimal(high) };
       if (cycles && points === 0) return this.text('histogram-cycle-long', { ...range, columns });
       if (cycles) {
@@ -202,35 +205,33 @@ self.VantreelWords = (() => {
     }
 
     // Where fⁿ (n = `n`) meets the diagonal at `rate`: `points` points, and
-    // `cycles` as pairs of a period and its number of cycles, from the program.
-    diagonal(r, n, points, cycles) {
-      const parts = [];
-      for (let i = 0; i < cycles.length; i += 2) {
-        const [period, count] = [cycles[i], cycles[i + 1]];
-        parts.push(period === 1 ? this.text('diagonal-fixed', { count })
-          : this.text('diagonal-cycles', { count, period }));
-      }
+    // for each of `periods` its period and its number of cycles, from the
+    // program.
+    diagonal(r, n, points, periods) {
+      const parts = periods.map(({ period, cycles: count }) => (period === 1 ? this.text('diagonal-fixed', { count })
+        : this.text('diagonal-cycles', { count, period })));
       return this.text('diagonal', {
         r, iterate: iterateOf(n), count: points, parts: this.list.format(parts),
       });
     }
 
-    // How the twin's distance changes, from the program's summary: `says` 0
-    // nothing to measure, 1 grows, 2 shrinks once the orbit has settled, 3
-    // falls below 10⁻⁸ at once, 4 grows while the orbit settles, 5 neither
-    // (λ near 0); the steps measured, the step at which it falls below 10⁻⁸
-    // and the factor a step; against λ and e^λ.
-    distance([says, first, last, below, factor], lambda, growth) {
+    // How the twin's distance changes, from the program's summary (its
+    // DistanceRecord): it `says` that there is nothing to measure (none),
+    // that it grows, shrinks once the orbit has settled, falls below 10⁻⁸ at
+    // once, grows while the orbit settles, or neither (slow: λ near 0); the
+    // steps measured, the step at which it falls below 10⁻⁸ and the factor a
+    // step; against λ and e^λ.
+    distance({ says, first, last, below, factor }, lambda, growth) {
       const values = { first, last, factor: this.hundredth(factor), lambda: this.exponent(lambda), growth: this.hundredth(growth) };
       switch (says) {
-        case 1: return this.text('distance-grows', values);
-        case 2: {
+        case 'grows': return this.text('distance-grows', values);
+        case 'shrinks': {
           const text = this.text('distance-shrinks-settled', values);
           return below > 0 ? `${text} ${this.text('distance-below', { step: below })}` : text;
         }
-        case 3: return this.text('distance-falls', { ...values, step: below });
-        case 4: return this.text('distance-settling', values);
-        case 5: return this.text('distance-slow', values);
+        case 'falls': return this.text('distance-falls', { ...values, step: below });
+        case 'parts-while-settling': return this.text('distance-settling', values);
+        case 'slow': return this.text('distance-slow', values);
         default: return this.text('distance-none');
       }
     }
@@ -239,7 +240,7 @@ self.VantreelWords = (() => {
     // whether the map has one, the α measured, the order of its top (4 the
     // quartic's flat one) and the largest distances between levels 0 and 1,
     // … 4 and 5.
-    renormalisation([shown, alpha, top, ...apart]) {
+    renormalisation({ shown, alpha, top, apart }) {
       if (!shown) return this.text('renormalisation-tent');
       const minus = (text) => (alpha < 0 ? '\u2212' : '') + text;
       return this.text(top === 4 ? 'renormalisation-flat' : 'renormalisation', {
@@ -256,24 +257,25 @@ self.VantreelWords = (() => {
       return this.hundredth(Math.abs(lambda) < 0.005 ? 0 : lambda);
     }
 
-    // How chaotic the orbit is, from the program's account of λ: `kind` 0
-    // nearby starts meet at once (λ = −∞), 1 order, 2 λ within 0.05 of 0,
-    // 3 chaos; `growth` is e^λ. Near 0 the account names the landmark that
-    // r is near (`landmark` 1 the border where the population begins to
-    // survive, 2 the doubling point bₙ, 3 r∞), with its n and rate.
-    lyapunov(kind, lambda, growth, landmark = 0, n = 0, at = 0) {
+    // How chaotic the orbit is, from the program's account of λ (its
+    // LyapunovRecord): of `kind` meets (nearby starts meet at once, λ = −∞),
+    // order, edge (λ within 0.05 of 0), chaos, or repels (the orbit sits
+    // exactly on a fixed point that repels); `growth` is e^λ. At the edge the
+    // account names the `landmark` that r is near (the border where the
+    // population begins to survive, the doubling point bₙ, or the end of
+    // the cascade r∞), with its n and rate.
+    lyapunov({ kind, lambda, growth, landmark, landmarkN: n, landmarkRate: at }) {
       const values = { lambda: this.exponent(lambda), growth: this.hundredth(growth), b: this.fourths.format(at) };
-      if (kind === 2) {
+      if (kind === 'edge') {
         switch (landmark) {
-          case 1: return this.text(about.map === 'tent' ? 'lyapunov-border-tent' : 'lyapunov-border', values);
-          case 2: return n === 1 ? this.text('lyapunov-doubling-fixed', { ...values, n: doublingOf(n) })
+          case 'border': return this.text(about.map === 'tent' ? 'lyapunov-border-tent' : 'lyapunov-border', values);
+          case 'doubling': return n === 1 ? this.text('lyapunov-doubling-fixed', { ...values, n: doublingOf(n) })
             : this.text('lyapunov-doubling', { ...values, n: doublingOf(n), count: 2 ** (n - 1), twice: 2 ** n });
-          case 3: return this.text('lyapunov-end', values);
+          case 'end': return this.text('lyapunov-end', values);
           default: return this.text('lyapunov-slow', values);
         }
       }
-      const keys = ['lyapunov-meets', 'lyapunov-order', 'lyapunov-order', 'lyapunov-chaos', 'lyapunov-repels'];
-      return this.text(keys[kind], values);
+      return this.text(kind === 'chaos' || kind === 'meets' || kind === 'repels' ? `lyapunov-${kind}` : 'lyapunov-order', values);
     }
   }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/frame.h"
+
+// One line of tests/data/rate_hashes.txt: a picture drawn at a rate between
+// the sweep's frames, "logistic 3.8318740552 cobweb 500 0 3 <hash>": the
+// map's id, the rate, the view, the start, the twin, the iterate and the
+// picture's hash.
+struct RecordedRatePicture {
+    std::string id;
+    double rate = 0.0;
+    FrameOptions options;  // (its map left to the caller)
+    std::string hash;
+};
+
+// The line read, or none for one that is not such a picture.
+inline std::optional<RecordedRatePicture> ReadRatePicture(const std::string& line) {
+    constexpr const char* kViews[] = {"orbit", "cobweb", "histogram", "distance"};
+    std::istringstream fields(line);
+    RecordedRatePicture picture;
+    std::string viewName;
+    fields >> picture.id >> picture.rate >> viewName >> picture.options.start >> picture.options.twin >>
+        picture.options.iterate >> picture.hash;
+    const auto* view = std::find(std::begin(kViews), std::end(kViews), viewName);
+    if (!fields || view == std::end(kViews)) {
+        return std::nullopt;
+    }
+    picture.options.view = static_cast<FrameView>(view - std::begin(kViews));
+    return picture;
+}
