@@ -18,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/animation.h"
@@ -85,7 +86,20 @@ namespace {
 
 // Map number `map` of the page (0 logistic, 1 sine, 2 quartic, 3 tent), or
 // null for a number that is none.
+// The page's number for the map typed into it (VantreelOwnMap), after the
+// built-in ones.
+constexpr int kTypedPageMap = static_cast<int>(kMapKinds.size());
+
+// The map typed into the page, once one is.
+std::optional<Map>& TypedMap() {
+    static std::optional<Map> typed;
+    return typed;
+}
+
 const Map* PageMap(int map) {
+    if (map == kTypedPageMap) {
+        return TypedMap() ? &*TypedMap() : nullptr;
+    }
     if (map < 0 || map >= static_cast<int>(kMapKinds.size())) {
         return nullptr;
     }
@@ -419,9 +433,17 @@ extern "C" double VantreelMapColumnRate(double r1, double r2, double x1, double 
 // for each. Computed once for each map; null for a number that is no map.
 extern "C" const double* VantreelMapRuns(int map) {
     static std::array<std::vector<double>, kMapKinds.size()> words;
+    // (the typed map's, while it is the one typed)
+    static std::optional<std::pair<Map, std::vector<double>>> typedWords;
     const Map* const chosen = PageMap(map);
     if (chosen == nullptr) {
         return nullptr;
+    }
+    if (map == kTypedPageMap) {
+        if (!typedWords || typedWords->first != *chosen) {
+            typedWords.emplace(*chosen, RunRecords(WholeMapRuns(*chosen)));
+        }
+        return typedWords->second.data();
     }
     std::vector<double>& mine = words[static_cast<std::size_t>(map)];
     if (mine.empty()) {
@@ -593,4 +615,20 @@ extern "C" const char* VantreelCheckOwnMapDetail() { return ownMapDetail.c_str()
 // the page's words name it.
 extern "C" const char* VantreelFormulaErrorKey(int code) {
     return formula::ErrorKey(static_cast<formula::ErrorCode>(code)).data();
+}
+
+// Makes the map typed as `text` over rates r1 to r2 and values x1 to x2 the
+// page's map number 4, which every answer above then takes: 1 when it does,
+// 0 (and the map typed before stays) for a formula or ranges that
+// VantreelCheckOwnMap refuses.
+extern "C" int VantreelOwnMap(const char* text, double r1, double r2, double x1, double x2) {
+    if (text == nullptr || formula::CheckOwnMap(text, r1, r2, x1, x2).part != formula::OwnMapPart::None) {
+        return 0;
+    }
+    Map::Typed typed = Map::FromFormula(text, r1, r2, x1, x2);
+    if (!typed.map) {
+        return 0;
+    }
+    TypedMap() = std::move(*typed.map);
+    return 1;
 }

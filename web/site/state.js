@@ -41,7 +41,8 @@ self.VantreelState = (() => {
   const shownPicture = (choice) => (choice.picture !== 'distance' || choice.twin
     ? choice : { ...choice, picture: defaults.picture });
   // The map as its number in the program (0 the logistic map).
-  const mapNumber = (state) => maps.indexOf(state.map);
+  // (the typed map comes after the built-in ones)
+  const mapNumber = (state) => (state.map === ownMap ? maps.length : maps.indexOf(state.map));
   const isWholeDiagram = (view) => view.every((value, i) => value === wholeDiagram[i]);
 
   function create(initial = {}) {
