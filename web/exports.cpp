@@ -556,6 +556,13 @@ extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, doubl
     return words.data();
 }
 
+// Whether page map `map`'s diagram can show the view [r1, r2] × [x1, x2]:
+// 1 if it can, 0 if not or for a number that is no map.
+extern "C" int VantreelIsValidView(double r1, double r2, double x1, double x2, int map) {
+    const Map* const chosen = PageMap(map);
+    return chosen != nullptr && IsValidMapView(*chosen, MapView{r1, r2, x1, x2}) ? 1 : 0;
+}
+
 // The sweep frame whose rate lies inside [r1, r2] nearest `rate`, the lower
 // of two as near; -1 when no frame lies inside.
 extern "C" int VantreelViewFrame(double r1, double r2, double rate) {
