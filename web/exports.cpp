@@ -112,11 +112,18 @@ std::vector<double> RunRecords(const std::vector<MapRun>& runs) {
     return words;
 }
 
+// A cascade of no rows, as VantreelPeriodDoubling gives it.
+std::vector<double> NoCascade() {
+    std::vector<double> out;
+    AppendRecord(out, DoublingHeader{});
+    return out;
+}
+
 // The cascade of `map` as VantreelPeriodDoubling gives it.
 std::vector<double> Cascade(const Map& map) {
     const PeriodDoubling& cascade = PeriodDoublingCascade(map);
     if (!cascade.doubles) {
-        return {0.0, 0.0, 0.0};
+        return NoCascade();
     }
     const std::size_t rows = cascade.rates.size();
     std::vector<double> out;
@@ -434,7 +441,7 @@ extern "C" const double* VantreelMapRuns(int map) {
 extern "C" const double* VantreelPeriodDoubling(int map) {
     static std::vector<double> words;
     const Map* const chosen = PageMap(map);
-    words = chosen != nullptr ? Cascade(*chosen) : std::vector<double>{0.0, 0.0, 0.0};
+    words = chosen != nullptr ? Cascade(*chosen) : NoCascade();
     return words.data();
 }
 
