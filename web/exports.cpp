@@ -129,11 +129,18 @@ std::vector<double> RunRecords(const std::vector<MapRun>& runs) {
     return words;
 }
 
+// A cascade of no rows, as VantreelPeriodDoubling gives it.
+std::vector<double> NoCascade() {
+    std::vector<double> out;
+    AppendRecord(out, DoublingHeader{});
+    return out;
+}
+
 // The cascade of `map` as VantreelPeriodDoubling gives it.
 std::vector<double> Cascade(const Map& map) {
     const PeriodDoubling& cascade = PeriodDoublingCascade(map);
     if (!cascade.doubles) {
-        return {0.0, 0.0, 0.0};
+        return NoCascade();
     }
     const std::size_t rows = cascade.rates.size();
     std::vector<double> out;
@@ -459,7 +466,7 @@ extern "C" const double* VantreelMapRuns(int map) {
 extern "C" const double* VantreelPeriodDoubling(int map) {
     static std::vector<double> words;
     const Map* const chosen = PageMap(map);
-    words = chosen != nullptr ? Cascade(*chosen) : std::vector<double>{0.0, 0.0, 0.0};
+    words = chosen != nullptr ? Cascade(*chosen) : NoCascade();
     return words.data();
 }
 
@@ -579,6 +586,13 @@ extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, doubl
     }
     words = RunRecords(ViewMapRuns(*chosen, view));
     return words.data();
+}
+
+// Whether page map `map`'s diagram can show the view [r1, r2] × [x1, x2]:
+// 1 if it can, 0 if not or for a number that is no map.
+extern "C" int VantreelIsValidView(double r1, double r2, double x1, double x2, int map) {
+    const Map* const chosen = PageMap(map);
+    return chosen != nullptr && IsValidMapView(*chosen, MapView{r1, r2, x1, x2}) ? 1 : 0;
 }
 
 // The sweep frame whose rate lies inside [r1, r2] nearest `rate`, the lower

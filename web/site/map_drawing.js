@@ -9,11 +9,6 @@
 self.VantreelMapDrawing = (() => {
   const width = 1000;
   const rows = 720 + 200; // the diagram's, then the strip's
-  // A view the program can show, as its IsValidMapView says: within the
-  // whole map and no narrower than 1e-12 less a thousandth (a NaN fails).
-  const narrowest = 1e-12 * (1 - 1e-3);
-  const showable = ([r1, r2, x1, x2]) =>
-    r1 >= 0 && r2 <= 4 && x1 >= 0 && x2 <= 1 && r2 - r1 >= narrowest && x2 - x1 >= narrowest;
 
   // `show(image, view)` puts each picture drawn, an ImageData of the
   // diagram of `view` over its strip, on the page.
@@ -130,7 +125,8 @@ self.VantreelMapDrawing = (() => {
       // Draws `view` of map number `map` (with its edges, or without): false,
       // and nothing drawn, for a view the map cannot show.
       draw(view, edges, map) {
-        if (!showable(view)) return false;
+        // (the page's own program says at once whether the map can show it)
+        if (program._VantreelIsValidView(...view, map) !== 1) return false;
         latest += 1;
         asked = [view, edges, map];
         arrived = null; // (another view's)
