@@ -46,42 +46,6 @@
 #include "sdl/screen.h"
 #include "web/records.h"
 
-// The sweep frame on the canvas (the frame loop's last), -1 before the
-// first, or 2000 (Sweep::kHeld) for a rate between the sweep's frames.
-extern "C" int VantreelFrame() { return sweep.Frame(); }
-
-// The rate of the frame on the canvas.
-extern "C" double VantreelShownRate() { return sweep.Shown().value; }
-
-// The growth rate of sweep frame `frame`, as the frame loop reaches it.
-extern "C" float VantreelFrameRate(int frame) { return SweepRate(frame); }
-
-// The sweep frame whose rate is nearest `rate`; of two as near, the lower.
-extern "C" int VantreelNearestFrame(double rate) { return NearestSweepFrame(rate); }
-
-// Makes `frame` the next frame that the loop draws.
-extern "C" void VantreelGoTo(int frame) { sweep.GoTo(frame); }
-
-// Makes the next frame the loop draws that of `rate`: a sweep frame's rate
-// is that frame (returned), any other is drawn in double precision (2000
-// returned), after which the sweep goes on from the first frame above it.
-extern "C" int VantreelHold(double rate) { return sweep.Hold(rate); }
-
-// The sweep frame `by` frames on from `rate` (back for a negative `by`),
-// round the sweep: from a frame's own rate, that frame's neighbours; from a
-// rate between frames, the frames above (by > 0) and below it.
-extern "C" int VantreelStepFrame(double rate, int by) {
-    if (AnyRate(rate).single) {
-        return (NearestSweepFrame(rate) + by % kSweepLength + kSweepLength) % kSweepLength;
-    }
-    const int above = FrameAbove(rate);
-    const int frame = by > 0 ? above + by - 1 : above + by;
-    return (frame % kSweepLength + kSweepLength) % kSweepLength;
-}
-
-// Whether `rate` is a sweep frame's own rate, drawn in single precision.
-extern "C" int VantreelIsFrameRate(double rate) { return AnyRate(rate).single ? 1 : 0; }
-
 namespace {
 
 // Map number `map` of the page (0 logistic, 1 sine, 2 quartic, 3 tent), or
@@ -159,6 +123,57 @@ std::vector<double> Cascade(const Map& map) {
 
 }  // namespace
 
+// The sweep frame on the canvas (the frame loop's last), -1 before the
+// first, or 2000 (Sweep::kHeld) for a rate between the sweep's frames.
+extern "C" int VantreelFrame() { return sweep.Frame(); }
+
+// The rate of the frame on the canvas.
+extern "C" double VantreelShownRate() { return sweep.Shown().value; }
+
+// Makes `frame` the next frame that the loop draws.
+extern "C" void VantreelGoTo(int frame) { sweep.GoTo(frame); }
+
+// Makes the next frame the loop draws that of `rate`: a frame's rate is
+// that frame (returned), any other is drawn in double precision (2000
+// returned), after which the sweep goes on from the first frame above it.
+// The frames are those of the loop's map (VantreelSetPicture).
+extern "C" int VantreelHold(double rate) { return sweep.Hold(rate); }
+
+// The sweep of page map `map` (FrameRates): the built-in maps' frames in
+// single precision, a typed map's over other ranges in double. Each answers
+// as for the logistic map for a number that is no map.
+namespace {
+FrameRates PageFrames(int map) {
+    const Map* const chosen = PageMap(map);
+    return FrameRates(chosen != nullptr ? chosen->Ranges() : MapRanges{});
+}
+}  // namespace
+
+// The growth rate of frame `frame` of map `map`'s sweep, as the frame loop reaches it.
+extern "C" double VantreelFrameRate(int frame, int map) { return PageFrames(map).At(frame).value; }
+
+// The frame of map `map`'s sweep whose rate is nearest `rate`; of two as near, the lower.
+extern "C" int VantreelNearestFrame(double rate, int map) { return PageFrames(map).Nearest(rate); }
+
+// The frame of map `map`'s sweep `by` frames on from `rate` (back for a
+// negative `by`), round the sweep: from a frame's own rate, that frame's
+// neighbours; from a rate between frames, the frames above (by > 0) and below it.
+extern "C" int VantreelStepFrame(double rate, int by, int map) {
+    const FrameRates frames = PageFrames(map);
+    if (frames.IsFrame(rate)) {
+        return (frames.Nearest(rate) + by % kSweepLength + kSweepLength) % kSweepLength;
+    }
+    const int above = frames.Above(rate);
+    const int frame = by > 0 ? above + by - 1 : above + by;
+    return (frame % kSweepLength + kSweepLength) % kSweepLength;
+}
+
+// Whether `rate` is a frame's own rate in map `map`'s sweep.
+extern "C" int VantreelIsFrameRate(double rate, int map) { return PageFrames(map).IsFrame(rate) ? 1 : 0; }
+
+// Whether map `map`'s sweep is the built-in one, stepped in single precision.
+extern "C" int VantreelSingleSweep(int map) { return PageFrames(map).Single() ? 1 : 0; }
+
 // Chooses what the frames show from the next one on: `view` 0 the orbit, 1
 // the cobweb of f^`iterate` (1 to 8), 2 the histogram, 3 the twin's distance,
 // 4 the map's renormalisation picture;
@@ -180,6 +195,7 @@ extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int it
     loopPicture.twin = twin == 1;
     loopPicture.map = *chosen;
     loopPicture.iterate = iterate;
+    sweep.Follow(FrameRates(chosen->Ranges()));
     return 1;
 }
 
@@ -197,7 +213,7 @@ extern "C" const char* VantreelMapFormula(int map) {
 
 // Every answer below about a rate takes it as a double: a sweep frame's own
 // rate is that frame's, stepped in single precision as it is drawn, any other
-// is stepped in double (AnyRate). Each takes what it tells of as arguments:
+// is stepped in double (the map's FrameRates). Each takes what it tells of as arguments:
 // the page's map number `map` (0 logistic, 1 sine, 2 quartic, 3 tent) and
 // the start `start` in thousandths (1 to 999); each answers null (or 0) for
 // a map or start the page does not have.
@@ -208,7 +224,7 @@ extern "C" const char* VantreelMapFormula(int map) {
 namespace {
 const RateAccount& AccountAt(double rate, const Map& map, int start) {
     static std::optional<RateAccount> account;
-    const Rate chosen = AnyRate(rate);
+    const Rate chosen = FrameRates(map.Ranges()).Of(rate);
     if (!account || account->map != map || account->rate != chosen || account->start != start) {
         account = AccountOf(map, chosen, start);
     }
@@ -229,9 +245,9 @@ const RateAccount* PageAccount(double rate, int map, int start) {
 // `rate` in the fewest digits that read back as exactly it in the number
 // type it is stepped in: 3.6780598 for the frame called 3.678. Valid until
 // the next call.
-extern "C" const char* VantreelRateText(double rate) {
+extern "C" const char* VantreelRateText(double rate, int map) {
     static std::string text;
-    text = RateText(AnyRate(rate));
+    text = RateText(PageFrames(map).Of(rate));
     return text.c_str();
 }
 
@@ -347,7 +363,7 @@ extern "C" const StartsRecord* VantreelStarts(double rate, int map, int start) {
     }
     const MapRanges& ranges = chosen->Ranges();
     const int twin = TwinStart(start);
-    record = AnyRate(rate).single
+    record = FrameRates(ranges).Of(rate).single
                  ? StartsRecord{StartOf<float>(ranges, start), StartOf<float>(ranges, twin)}
                  : StartsRecord{StartOf<double>(ranges, start), StartOf<double>(ranges, twin)};
     return &record;
@@ -381,7 +397,7 @@ extern "C" double VantreelNextValue(double rate, int map, double x) {
     if (chosen == nullptr) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    return WithPrecision(AnyRate(rate), [x, chosen](auto r) {
+    return WithPrecision(FrameRates(chosen->Ranges()).Of(rate), [x, chosen](auto r) {
         using F = decltype(r);
         return static_cast<double>(chosen->Step(r, static_cast<F>(x)));
     });
@@ -542,7 +558,7 @@ extern "C" const char* VantreelOrbitCsv(double rate, int map, int start, int twi
     if (chosen == nullptr || start < 1 || start > kLastStart) {
         return nullptr;
     }
-    text = OrbitCsv(AnyRate(rate), start, twin == 1, *chosen);
+    text = OrbitCsv(FrameRates(chosen->Ranges()).Of(rate), start, twin == 1, *chosen);
     return text.c_str();
 }
 
@@ -595,10 +611,10 @@ extern "C" int VantreelIsValidView(double r1, double r2, double x1, double x2, i
     return chosen != nullptr && IsValidMapView(*chosen, MapView{r1, r2, x1, x2}) ? 1 : 0;
 }
 
-// The sweep frame whose rate lies inside [r1, r2] nearest `rate`, the lower
-// of two as near; -1 when no frame lies inside.
-extern "C" int VantreelViewFrame(double r1, double r2, double rate) {
-    return NearestFrameInView(MapView{r1, r2, 0.0, 1.0}, rate);
+// The frame of map `map`'s sweep whose rate lies inside [r1, r2] nearest
+// `rate`, the lower of two as near; -1 when no frame lies inside.
+extern "C" int VantreelViewFrame(double r1, double r2, double rate, int map) {
+    return NearestFrameInView(PageFrames(map), MapView{r1, r2, 0.0, 1.0}, rate);
 }
 
 namespace {

@@ -156,13 +156,14 @@ self.VantreelOwnMap = (() => {
         formula.focus();
       },
       close: () => close(false),
-      // A link's map: its formula and ranges in the fields, open, and
-      // applied where nothing is wrong.
+      // A link's map: its formula and ranges in the fields, applied where
+      // nothing is wrong, else open with what is wrong.
       take(text, values) {
         fill(text, values);
         presetMenu.value = '';
+        if (apply()) return true;
         open();
-        return apply();
+        return false;
       },
       setWords(loaded) {
         // (the ends again in the new language's digits and decimal sign; at

@@ -9,8 +9,8 @@
 'use strict';
 self.VantreelPicture = (() => {
   const $ = (id) => document.getElementById(id);
-  const { maps, pictures, firstStart, lastStart, twinApplies, mapNumber } = VantreelState;
-  const { iterateOf } = VantreelWords;
+  const { maps, pictures, firstStart, lastStart, twinApplies, mapNumber, whole } = VantreelState;
+  const { iterateOf, axisValue } = VantreelWords;
 
   // `page` is what the picture asks of the page around it: the state() it
   // shows, change(changes, moving) to choose another picture (`moving`
@@ -38,22 +38,24 @@ self.VantreelPicture = (() => {
     }
 
     // Each view's name for screen readers, caption and axes: the top and
-    // bottom rows, the first and last columns.
+    // bottom rows, the first and last columns, the map's x range where they
+    // show x.
     function viewTexts(view) {
       const n = page.state().iterate;
+      const [, , x1, x2] = whole(page.state()).map(axisValue);
       const iterated = { iterate: iterateOf(n), n };
       const steps = [words.text('axis-step', { n: 0 }), words.text('axis-step', { n: 72 })];
       return {
-        orbit: { label: ['canvas-label'], caption: ['caption'], axes: ['x = 1', 'x = 0', ...steps] },
+        orbit: { label: ['canvas-label'], caption: ['caption'], axes: [x2, x1, ...steps] },
         cobweb: {
           label: n === 1 ? ['cobweb-label'] : ['cobweb-iterate-label', iterated],
           caption: n === 1 ? ['caption-cobweb'] : ['caption-cobweb-iterate', iterated],
-          axes: ['x = 1', 'x = 0', 'x = 0', 'x = 1'],
+          axes: [x2, x1, x1, x2],
         },
         histogram: {
           label: ['histogram-label'],
           caption: ['caption-histogram'],
-          axes: ['5', '0', 'x = 0', 'x = 1'],
+          axes: ['5', '0', x1, x2],
         },
         distance: { label: ['distance-label'], caption: ['caption-distance'], axes: ['10⁰', '10⁻⁸', ...steps] },
         // (αⁿ·(f^(2ⁿ)(x) − ½) from ¼ down to −¾; αⁿ·(x − ½) from −½ to ½)
@@ -80,6 +82,7 @@ self.VantreelPicture = (() => {
         'caption-renormalisation'];
       all.forEach((key, i) => { others[i].textContent = words.text(key, { iterate: iterateOf(8), n: 8 }); });
       ['axis-top', 'axis-bottom', 'axis-first', 'axis-last'].forEach((id, i) => { $(id).textContent = texts.axes[i]; });
+      $('stage').style.setProperty('--left-chars', String(Math.max(texts.axes[0].length, texts.axes[1].length)));
       const lines = chosen.picture === 'orbit' || chosen.picture === 'cobweb';
       $('key-orbit').hidden = !lines;
       $('key-twin').hidden = !(lines && chosen.twin);
@@ -87,8 +90,14 @@ self.VantreelPicture = (() => {
       $('key-cut').hidden = chosen.picture !== 'histogram';
       $('key-distance').hidden = chosen.picture !== 'distance';
       $('key-prediction').hidden = chosen.picture !== 'distance';
-      const text = words.text('start-value', { x: words.decimal(chosen.start / 1000) });
+      const ranges = whole(chosen);
+      const decimals = VantreelState.startDecimals(ranges);
+      const text = words.text('start-value',
+        { x: words.exactDecimal(VantreelState.startValue(ranges, chosen.start), decimals) });
       value.textContent = text;
+      const offset = { offset: words.exactDecimal(VantreelState.startStep(ranges), decimals) };
+      $('twin-text').textContent = words.text('twin', offset);
+      $('key-twin').textContent = words.text('legend-twin', offset);
       slider.setAttribute('aria-valuetext', text);
     }
 

@@ -43,7 +43,19 @@ self.VantreelState = (() => {
   // The map as its number in the program (0 the logistic map).
   // (the typed map comes after the built-in ones)
   const mapNumber = (state) => (state.map === ownMap ? maps.length : maps.indexOf(state.map));
-  const isWholeDiagram = (view) => view.every((value, i) => value === wholeDiagram[i]);
+  const own = (state) => state.map === ownMap;
+  // The whole diagram of the state's map: its r range × its x range.
+  const whole = (state) => (own(state) ? state.ranges : wholeDiagram);
+  const isWhole = (state, view) => view.every((value, i) => value === whole(state)[i]);
+  // Starts are thousandths of the map's x range: start `start`'s x₀ (as the
+  // program computes it), the twin's offset, a thousandth of the range, and
+  // the decimals that tell two starts apart (three on [0, 1]).
+  const startValue = ([, , x1, x2], start) => x1 + (x2 - x1) * (start / 1000);
+  const startStep = ([, , x1, x2]) => (x2 - x1) / 1000;
+  const startDecimals = ([, , x1, x2]) => Math.max(3, 3 - Math.floor(Math.log10(x2 - x1)));
+  // The start whose x₀ is nearest `value` (toPrecision first, so that 0.3005
+  // is 300.5 thousandths and not 300.49999…).
+  const startOf = ([, , x1, x2], value) => Math.round(Number((((value - x1) / (x2 - x1)) * 1000).toPrecision(12)));
 
   function create(initial = {}) {
     let now = Object.freeze({ ...defaults, ...initial });
@@ -75,8 +87,9 @@ self.VantreelState = (() => {
   // default map; else `own` is null.
   function read(hash) {
     const params = VantreelAddress.read(hash);
-    // toPrecision first, so that 0.3005 is 300.5 thousandths and not 300.49999…
-    const start = Math.round(Number((VantreelAddress.number(params.get('x0')) * 1000).toPrecision(12)));
+    const own = ownOf(params);
+    const start = startOf(own && own.ranges.every(Number.isFinite) ? own.ranges : defaults.ranges,
+      VantreelAddress.number(params.get('x0')));
     const choice = shownPicture({
       map: maps.includes(params.get('f')) ? params.get('f') : defaults.map,
       start: start >= firstStart && start <= lastStart ? start : defaults.start,
@@ -86,7 +99,7 @@ self.VantreelState = (() => {
     });
     return {
       choice,
-      own: ownOf(params),
+      own,
       rate: VantreelAddress.readRate(params.get('r')),
       diagram: VantreelAddress.numbers(params.get('map'), 4),
       edges: params.get('edges') === '1',
@@ -110,7 +123,15 @@ self.VantreelState = (() => {
   }
 
   const thousandths = (start) => (start / 1000).toFixed(3);
-  const own = (state) => state.map === ownMap;
+  // A start as the address writes it: on the built-in ranges to three
+  // decimals (x0=0.300), on a typed map's in the fewest that read back as it.
+  function startText(state) {
+    if (!own(state) || isDefaultRanges(state.ranges)) return thousandths(state.start);
+    const value = startValue(state.ranges, state.start);
+    let decimals = 0;
+    while (decimals < 17 && startOf(state.ranges, Number(value.toFixed(decimals))) !== state.start) decimals += 1;
+    return value.toFixed(decimals);
+  }
   const isDefaultRanges = (ranges) => ranges.every((value, i) => value === defaults.ranges[i]);
   // The address of `state`: r while paused (`rateText` writes it), then
   // each choice that is not the default (a typed map's formula
@@ -123,11 +144,11 @@ self.VantreelState = (() => {
       ['r', state.paused && state.rate !== null ? rateText(state.rate) : null],
       ['f', own(state) ? encodeURIComponent(state.formula) : unless('map', state.map)],
       ['range', own(state) && !isDefaultRanges(state.ranges) ? state.ranges.map(String).join(',') : null],
-      ['x0', unless('start', thousandths(state.start))],
+      ['x0', unless('start', startText(state))],
       ['twin', state.twin ? '1' : null],
       ['view', unless('picture', state.picture)],
       ['n', unless('iterate', String(state.iterate))],
-      ['map', isWholeDiagram(state.diagram) ? null : diagramText(state.diagram)],
+      ['map', isWhole(state, state.diagram) ? null : diagramText(state.diagram)],
       ['edges', state.edges ? '1' : null],
     ]);
   }
@@ -137,12 +158,13 @@ self.VantreelState = (() => {
   const filePrefix = (state) => (state.map === defaults.map ? '' : `-${state.map}`);
   // What a saved picture's name adds after its rate: "-x0.300-twin-cobweb",
   // "-cobweb-n3" for the cobweb of f³, "-histogram".
-  const fileSuffix = (state) => (state.start === defaults.start ? '' : `-x${thousandths(state.start)}`)
+  const fileSuffix = (state) => (state.start === defaults.start ? '' : `-x${startText(state)}`)
     + (twinShown(state) ? '-twin' : '') + (state.picture === defaults.picture ? '' : `-${state.picture}`)
     + (state.picture === 'cobweb' && state.iterate !== 1 ? `-n${state.iterate}` : '');
 
   return {
     create, read, address, maps, ownMap, pictures, pictureKeys, defaults, wholeDiagram, firstStart, lastStart,
-    twinApplies, twinShown, shownPicture, mapNumber, isWholeDiagram, filePrefix, fileSuffix,
+    twinApplies, twinShown, shownPicture, mapNumber, whole, isWhole, startValue, startStep, startDecimals,
+    filePrefix, fileSuffix,
   };
 })();
