@@ -64,7 +64,8 @@ public:
     // its fixed point 0, which no orbit leaves); for a map with none, the
     // middle of the x range.
     [[nodiscard]] double OrbitStart() const {
-        return !parts_->critical.empty() ? parts_->critical.back() : 0.5 * (parts_->ranges.x1 + parts_->ranges.x2);
+        return !parts_->critical.empty() ? parts_->critical.back()
+                                         : 0.5 * (parts_->ranges.x1 + parts_->ranges.x2);
     }
     // Exactly one critical point, a smooth top (the tent's corner is none).
     [[nodiscard]] bool OneHump() const { return parts_->hump == HumpReason::None; }

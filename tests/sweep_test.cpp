@@ -2,8 +2,8 @@
 
 #include "app/sweep.h"
 #include "diagram/rate_map.h"
-#include "maps/rate.h"
 #include "maps/orbit.h"
+#include "maps/rate.h"
 
 namespace {
 
