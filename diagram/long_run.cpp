@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "diagram/lyapunov.h"
 #include "maps/orbit.h"
+#include "maps/rate.h"
 
 namespace {
 
@@ -295,4 +297,14 @@ std::vector<MapRun> RunsAt(const Map& map, const F* rates, int count) {
 template std::vector<MapRun> RunsAt(const Map& map, const float* rates, int count);
 template std::vector<MapRun> RunsAt(const Map& map, const double* rates, int count);
 
-std::vector<MapRun> WholeMapRuns(const Map& map) { return RunsAt(map, SweepRates().data(), kSweepLength); }
+std::vector<MapRun> WholeMapRuns(const Map& map) {
+    const FrameRates frames(map.Ranges());
+    if (frames.Single()) {
+        return RunsAt(map, SweepRates().data(), kSweepLength);
+    }
+    std::vector<double> rates(kSweepLength);
+    for (int frame = 0; frame < kSweepLength; ++frame) {
+        rates[static_cast<std::size_t>(frame)] = frames.At(frame).value;
+    }
+    return RunsAt(map, rates.data(), kSweepLength);
+}

@@ -194,7 +194,19 @@ export async function mapPixels(page) {
 }
 
 // The program's number of each map.
-export const maps = ['logistic', 'sine', 'quartic', 'tent'];
+export const maps = ['logistic', 'sine', 'quartic', 'tent', 'own'];
+// Makes the program's map 'own' the formula `formula` over `ranges` [r1, r2,
+// x1, x2], as the page's typed map is; fails for one that does not parse.
+export async function programTyped(formula, ranges) {
+  const bytes = new TextEncoder().encode(`${formula}\0`);
+  const at = program._malloc(bytes.length);
+  try {
+    program.HEAPU8.set(bytes, at);
+    if (program._Typed(at, ...ranges) !== 1) throw new Error(`the program cannot take ${formula}`);
+  } finally {
+    program._free(at);
+  }
+}
 
 // Map `map`'s f(x), as the program writes it.
 export const programFormula = async (map) => programText(program._Formula(maps.indexOf(map)));

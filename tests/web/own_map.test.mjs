@@ -1,14 +1,18 @@
 // The map typed on the page, in Chromium: "Your own…" in the map menu opens
 // its fields over the page (the picture keeps its place), an example fills
-// them, what is wrong is said at its field in the page's language while the
-// map in use stays drawn, axe finds nothing, and a link's typed map fills
-// the fields. (Drawing a typed map is the program's; until it can, Apply
-// keeps the map in use.)
+// them, Apply draws the map typed exactly as the program does, over its own
+// ranges, what is wrong is said at its field in the page's language while
+// the map in use stays drawn, axe finds nothing, a link's typed map is drawn
+// and a bad one ignored with its message, and every example is drawn in
+// every view, with its diagram.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
-import { captureCanvas, programFrame, readoutIn, untilPicture, waitForFrame } from './browser.mjs';
+import {
+  captureCanvas, mapPixels, programFrame, programMap, programRatePicture, programTyped, readoutIn, untilPicture,
+  waitForFrame,
+} from './browser.mjs';
 import { AxeBuilder } from './packages.mjs';
 import {
   assertClean, assertShows, desktop, english, fill, openerOf, sharedSiteAndBrowser, until,
@@ -53,9 +57,19 @@ async function type(page, values) {
 // The logistic map's frame 1750 (r = 3.500) on the canvas, exactly the program's.
 const assertLogistic = async (page, what) => untilPicture(() => captureCanvas(page), await programFrame(1750), 721,
   `${what}: the logistic map stays`);
+// The map typed as `formula` over `ranges` on the canvas at `rate` (a
+// frame's number, or any rate) and in the diagram's whole view, exactly the
+// program's.
+async function assertTyped(page, formula, ranges, rate, what, options = {}) {
+  await programTyped(formula, ranges);
+  const expected = Number.isInteger(rate) ? await programFrame(rate, { ...options, map: 'own' })
+    : await programRatePicture(rate, { ...options, map: 'own' });
+  await untilPicture(() => captureCanvas(page), expected, 721, `${what}: ${formula} on the canvas`);
+  await untilPicture(() => mapPixels(page), await programMap(ranges, 'own'), 1000, `${what}: ${formula}'s diagram`);
+}
 
 describe('the typed map\'s fields', () => {
-  test('show and hide with the menu, over the page; an example fills them; Apply keeps the map in use', async (t) => {
+  test('show and hide with the menu, over the page; an example fills them; Apply draws it', async (t) => {
     const { page, seen } = await open(t, '#r=3.500');
     await assertShows(page, 1750, '', { exact: false });
     const before = await pictureBoxes(page);
@@ -91,22 +105,27 @@ describe('the typed map\'s fields', () => {
     assert.deepEqual(await fields(page), {
       open: true, values: ['r*x - x^3', '0', '3', '-2', '2'], message: '', wrong: [], described: [],
     }, 'nothing wrong with the cubic map');
-    await assertLogistic(page, 'applied');
-    assert.equal(await page.evaluate(() => location.hash), '#r=3.500');
+    // (r = 3.5 lies outside its rates: their last frame, 3 − 3/2000)
+    await assertTyped(page, 'r*x - x^3', [0, 3, -2, 2], 1999, 'applied');
+    await until(page, () => location.hash === '#r=2.9985&f=r*x%20-%20x%5E3&range=0,3,-2,2');
+    assert.equal(await page.locator('#formula').textContent(), 'x ← r*x - x^3');
+    // (its x labels, −2 and 2, widen the orbit's left margin)
+    const applied = await pictureBoxes(page);
 
-    // Esc closes them, back on the menu, which shows the map in use again.
+    // Esc closes them, back on the menu, which shows the map in use.
     await page.locator('#own-r1').press('Escape');
     assert.equal((await fields(page)).open, false);
     assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.getElementById('map-kind').value]),
-      ['map-kind', 'logistic']);
+      ['map-kind', 'own']);
     // Opened again as they were left; another map closes them and is drawn.
     await page.locator('#map-kind').selectOption('own');
     assert.deepEqual((await fields(page)).values, ['r*x - x^3', '0', '3', '-2', '2']);
-    assert.deepEqual(await pictureBoxes(page), before);
+    assert.deepEqual(await pictureBoxes(page), applied);
     await page.locator('#map-kind').selectOption('sine');
     assert.equal((await fields(page)).open, false);
-    await untilPicture(() => captureCanvas(page), await programFrame(1750, { map: 'sine' }), 721, 'the sine map');
-    await until(page, () => location.hash === '#r=3.500&f=sine');
+    await untilPicture(() => captureCanvas(page), await programRatePicture(2.9985, { map: 'sine' }), 721,
+      'the sine map');
+    await until(page, () => location.hash === '#r=2.9985&f=sine');
     // Close closes them too.
     await page.locator('#map-kind').selectOption('own');
     await page.locator('#own-close').click();
@@ -161,11 +180,12 @@ describe('the typed map\'s fields', () => {
         assert.deepEqual({ message: shown.message, marked: shown.wrong, described: shown.described },
           { message, marked: wrong, described: wrong }, `${typed}`);
       }
-      // Put right, nothing is wrong any more.
-      await type(page, ['r - x^2', '0', '2', '-2', '2']);
-      assert.deepEqual(await fields(page).then(({ message, wrong }) => [message, wrong]), ['', []]);
       await assertLogistic(page, code);
       assert.equal(await page.evaluate(() => location.hash), '#r=3.500');
+      // Put right, nothing is wrong any more, and it is drawn.
+      await type(page, ['r - x^2', '0', '2', '-2', '2']);
+      assert.deepEqual(await fields(page).then(({ message, wrong }) => [message, wrong]), ['', []]);
+      await assertTyped(page, 'r - x^2', [0, 2, -2, 2], 1999, code);
       await assertClean(page, seen);
     });
   }
@@ -210,57 +230,18 @@ describe('the typed map\'s fields', () => {
   }
 });
 
-describe('the typed map switched on', () => {
-  // A program that takes typed maps, in the page's module: records what it
-  // is handed and refuses it (answers 0), so that the map in use stays.
-  function offerTypedMaps() {
-    globalThis.ownMapCalls = [];
-    Object.defineProperty(globalThis, 'createVantreel', {
-      configurable: true,
-      set(factory) {
-        Object.defineProperty(globalThis, 'createVantreel', {
-          configurable: true,
-          writable: true,
-          value: (module) => {
-            module._VantreelOwnMap = (pointer, ...ranges) => {
-              const bytes = module.HEAPU8.subarray(pointer, module.HEAPU8.indexOf(0, pointer));
-              globalThis.ownMapCalls.push([new TextDecoder().decode(bytes), ...ranges]);
-              return 0;
-            };
-            return factory(module);
-          },
-        });
-      },
-    });
-  }
-
-  test('hands a checked map, and only a checked one, to the program where it takes typed maps', async (t) => {
-    const { page, seen } = await open(t, '#r=3.500', { initScript: offerTypedMaps });
-    await assertShows(page, 1750, '', { exact: false });
-    await page.locator('#map-kind').selectOption('own');
-    await type(page, ['r*x*y']);
-    await type(page, ['x*exp(r*(1-x))', '0', '4', '0', '6']);
-    await type(page, ['r·x', '0', '4', '0', '1']);
-    await type(page, ['r/4*(1-abs(2*x-1)^4)', '0', '4', '0', '1e-3']);
-    assert.deepEqual(await page.evaluate(() => globalThis.ownMapCalls),
-      [['x*exp(r*(1-x))', 0, 4, 0, 6], ['r/4*(1-abs(2*x-1)^4)', 0, 4, 0, 0.001]]);
-    await assertLogistic(page, 'refused by the program');
-    assert.equal(await page.evaluate(() => location.hash), '#r=3.500');
-    await assertClean(page, seen);
-  });
-});
-
 describe('a link\'s typed map', () => {
-  test('fills the fields from f= and range=, and a bad one is ignored with its message', async (t) => {
-    const { page, seen } = await open(t, '#r=3.500&f=r*x%20-%20x%5E3&range=0,3,-2,2e0');
-    await assertShows(page, 1750, '', { exact: false });
-    await until(page, () => !document.getElementById('own-map').hidden);
+  test('is drawn from f= and range=, and a bad one is ignored with its message', async (t) => {
+    const { page, seen } = await open(t, '#r=2.5&f=r*x%20-%20x%5E3&range=0,3,-2,2e0&x0=-0.6');
+    await until(page, () => document.getElementById('rate').textContent === 'r = 2.5000');
     assert.deepEqual(await fields(page), {
-      open: true, values: ['r*x - x^3', '0', '3', '-2', '2'], message: '', wrong: [], described: [],
+      open: false, values: ['r*x - x^3', '0', '3', '-2', '2'], message: '', wrong: [], described: [],
     });
-    await assertLogistic(page, 'a good link');
-    // (the map in use, not drawn from the link, is what the address names)
-    await until(page, () => location.hash === '#r=3.500');
+    // (x₀ = −0.6 is the start 350 thousandths up the range from −2 to 2)
+    await assertTyped(page, 'r*x - x^3', [0, 3, -2, 2], 2.5, 'a good link', { start: 350 });
+    const good = '#r=2.5000&f=r*x%20-%20x%5E3&range=0,3,-2,2&x0=-0.6';
+    await until(page, (hash) => location.hash === hash, good);
+    assert.equal(await page.locator('#start-value').textContent(), 'x₀ = -0.600');
 
     // Links followed later, each ignored with its message.
     const bad = [
@@ -276,8 +257,39 @@ describe('a link\'s typed map', () => {
       await until(page, (f) => document.getElementById('own-error').textContent === f, fill(english[key], values),
         { what: fragment });
       assert.deepEqual((await fields(page)).values, shown, fragment);
+      // (a link whose map cannot be read leaves the default map, as any value)
       await assertLogistic(page, fragment);
       await until(page, () => location.hash === '#r=3.500', undefined, { what: `${fragment} written` });
+    }
+    await assertClean(page, seen);
+  });
+});
+
+describe('every example', () => {
+  test('is drawn in every view, with its diagram, exactly as the program draws it', async (t) => {
+    const { page, seen } = await open(t, '#r=3.500');
+    await waitForFrame(page);
+    // Each example at a rate inside its range: a sweep frame's on the
+    // built-in ranges (frame 1785, r = 3.570), else that rate itself.
+    const examples = [
+      ['r*x - x^3', [0, 3, -2, 2], '2.7'], ['r*cos(x)', [0, 3, -3, 3], '2.7'],
+      ['x*exp(r*(1-x))', [0, 4, 0, 6], '3.6'], ['r - x^2', [0, 2, -2, 2], '1.8'],
+      ['r/4*(1-abs(2*x-1)^2)', [0, 4, 0, 1], '3.570'], ['r/4*(1-abs(2*x-1)^4)', [0, 4, 0, 1], '3.570'],
+      ['r/4*(1-abs(2*x-1)^6)', [0, 4, 0, 1], '3.570'],
+    ];
+    for (const [formula, ranges, rate] of examples) {
+      const range = ranges.join(',') === '0,4,0,1' ? '' : `&range=${ranges.join(',')}`;
+      const at = rate === '3.570' ? 1785 : Number(rate);
+      for (const view of ['orbit', 'cobweb', 'histogram', 'distance', 'renormalisation']) {
+        const link = `#r=${rate}&f=${encodeURIComponent(formula)}${range}&twin=1&view=${view}`;
+        await page.evaluate((f) => { location.hash = f; }, link);
+        await programTyped(formula, ranges);
+        const expected = Number.isInteger(at) ? await programFrame(at, { view, twin: true, map: 'own' })
+          : await programRatePicture(at, { view, twin: true, map: 'own' });
+        await untilPicture(() => captureCanvas(page), expected, 721, link);
+      }
+      await untilPicture(() => mapPixels(page), await programMap(ranges, 'own'), 1000, `${formula}'s diagram`);
+      assert.equal(await page.locator('#formula').textContent(), `x ← ${formula}`);
     }
     await assertClean(page, seen);
   });

@@ -78,7 +78,7 @@ test('the address of a state reads back as the same state', () => {
     const hash = VantreelState.address(state, texts);
     const read = VantreelState.read(hash);
     for (const key of VantreelState.pictureKeys) assert.equal(read.choice[key], state[key], `${hash}: ${key}`);
-    assert.deepEqual(plain(read.diagram ?? VantreelState.wholeDiagram), plain(state.diagram), hash);
+    assert.deepEqual(plain(read.diagram ?? VantreelState.whole(state)), plain(state.diagram), hash);
     assert.equal(read.edges, state.edges, hash);
     // (the rate is linked while paused only: a playing sweep moves on)
     assert.equal(read.rate?.value ?? null, state.paused ? state.rate : null, hash);
@@ -94,7 +94,8 @@ test('a typed map\'s address holds its formula percent-encoded and its ranges, a
     ['r·x·(1 − x)', [0.5, 4, 0, 1], '#f=r%C2%B7x%C2%B7(1%20%E2%88%92%20x)&range=0.5,4,0,1'],
   ];
   for (const [formula, ranges, written] of typed) {
-    const state = VantreelState.create({ map: 'own', formula, ranges, twin: true }).now;
+    // (its whole diagram, its ranges, is the view shown: no map=)
+    const state = VantreelState.create({ map: 'own', formula, ranges, twin: true, diagram: ranges }).now;
     const hash = VantreelState.address(state, texts);
     if (written) assert.equal(hash, `${written}&twin=1`);
     const read = VantreelState.read(hash);
@@ -105,6 +106,31 @@ test('a typed map\'s address holds its formula percent-encoded and its ranges, a
   const untaken = VantreelState.create({ formula: 'r*x', ranges: [0, 3, -2, 2] }).now;
   assert.equal(VantreelState.address(untaken, texts), '');
   assert.equal(VantreelState.filePrefix(VantreelState.create({ map: 'own', formula: 'r*x' }).now), '-own');
+});
+
+test('a typed map\'s x₀ is a thousandth of its x range, linked as its value', () => {
+  const own = (ranges, start) => VantreelState.create({ map: 'own', formula: 'r*x', ranges, diagram: ranges, start }).now;
+  const cases = [
+    // ranges, start, x0= written (none for the middle), the twin's offset, decimals shown
+    [[0, 3, -2, 2], 350, '-0.6', 0.004, 3],
+    [[0, 3, -2, 2], 500, null, 0.004, 3],
+    [[0, 4, 0, 6], 1, '0.006', 0.006, 3],
+    [[0, 4, 0.1, 0.2], 999, '0.1999', 1e-4, 4],
+    [[0, 4, 0, 1], 300, '0.300', 0.001, 3],
+  ];
+  for (const [ranges, start, written, step, decimals] of cases) {
+    const state = own(ranges, start);
+    const hash = VantreelState.address(state, texts);
+    const x0 = new URLSearchParams(hash.slice(1)).get('x0');
+    assert.equal(x0, written, `${ranges}: ${start}`);
+    assert.equal(VantreelState.read(hash).choice.start, start, hash);
+    assert.ok(Math.abs(VantreelState.startStep(ranges) - step) < 1e-15, `${ranges}`);
+    assert.equal(VantreelState.startDecimals(ranges), decimals, `${ranges}`);
+  }
+  // The whole diagram is the typed map's ranges, the built-in maps' [0, 4] × [0, 1].
+  assert.deepEqual(plain(VantreelState.whole(own([0, 3, -2, 2], 500))), [0, 3, -2, 2]);
+  assert.deepEqual(plain(VantreelState.whole(VantreelState.create({ formula: 'r*x', ranges: [0, 3, -2, 2] }).now)),
+    [0, 4, 0, 1]);
 });
 
 test('a change answers what it changed, a view by its values', () => {

@@ -104,7 +104,10 @@ self.VantreelMap = (() => {
       imageView = drawnView;
       showImage();
     });
-    const draw = (next) => drawing.draw(next, page.state().edges, map());
+    // (the worker's program is handed the typed map too)
+    const typed = () => (page.state().map === VantreelState.ownMap
+      ? { formula: page.state().formula, ranges: page.state().ranges } : null);
+    const draw = (next) => drawing.draw(next, page.state().edges, map(), typed());
 
     // Views are kept as the address writes them, so that a link to one shows
     // exactly the same map.
