@@ -93,10 +93,11 @@ std::vector<double> RunRecords(const std::vector<MapRun>& runs) {
     return words;
 }
 
-// A cascade of no rows, as VantreelPeriodDoubling gives it.
-std::vector<double> NoCascade() {
+// A cascade of no rows, as VantreelPeriodDoubling gives it, for a map
+// whose hump is `hump` (none for a number that is no map).
+std::vector<double> NoCascade(HumpReason hump) {
     std::vector<double> out;
-    AppendRecord(out, DoublingHeader{});
+    AppendRecord(out, DoublingHeader{0.0, 0.0, 0.0, static_cast<double>(hump)});
     return out;
 }
 
@@ -104,11 +105,11 @@ std::vector<double> NoCascade() {
 std::vector<double> Cascade(const Map& map) {
     const PeriodDoubling& cascade = PeriodDoublingCascade(map);
     if (!cascade.doubles) {
-        return NoCascade();
+        return NoCascade(map.Hump());
     }
     const std::size_t rows = cascade.rates.size();
     std::vector<double> out;
-    AppendRecord(out, DoublingHeader{static_cast<double>(rows), cascade.end, cascade.alpha});
+    AppendRecord(out, DoublingHeader{static_cast<double>(rows), cascade.end, cascade.alpha, 0.0});
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t n = 0; n < rows; ++n) {
         const MapView view = cascade.views.at(n).value_or(MapView{0.0, 0.0, 0.0, 0.0});
@@ -482,7 +483,7 @@ extern "C" const double* VantreelMapRuns(int map) {
 extern "C" const double* VantreelPeriodDoubling(int map) {
     static std::vector<double> words;
     const Map* const chosen = PageMap(map);
-    words = chosen != nullptr ? Cascade(*chosen) : NoCascade();
+    words = chosen != nullptr ? Cascade(*chosen) : NoCascade(HumpReason::None);
     return words.data();
 }
 
@@ -520,7 +521,8 @@ extern "C" const double* VantreelWindows(int map) {
     const std::vector<double> noMergings;
     const std::vector<double>& mergings = chosen != nullptr ? BandMergings(*chosen) : noMergings;
     AppendRecord(words,
-                 WindowsHeader{static_cast<double>(windows.size()), static_cast<double>(mergings.size())});
+                 WindowsHeader{static_cast<double>(windows.size()), static_cast<double>(mergings.size()),
+                               static_cast<double>(chosen != nullptr ? chosen->Hump() : HumpReason::None)});
     for (const PeriodicWindow& window : windows) {
         double letters = 0.0;
         for (const char letter : window.word) {

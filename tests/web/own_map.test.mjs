@@ -10,7 +10,8 @@ import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, mapPixels, programFrame, programMap, programRatePicture, programTyped, readoutIn, untilPicture,
+  captureCanvas, mapPixels, programDoubling, programFrame, programMap, programRatePicture, programTyped, readoutIn,
+  untilPicture,
   waitForFrame,
 } from './browser.mjs';
 import { AxeBuilder } from './packages.mjs';
@@ -293,4 +294,43 @@ describe('every example', () => {
     }
     await assertClean(page, seen);
   });
+});
+
+describe('a typed map\'s tables', () => {
+  test('measure the doublings of one smooth hump, beside the built-in maps, and say why another has none',
+    async (t) => {
+      const { page, seen } = await open(t, '#r=1.3&f=r*cos(x)&range=0,3,-3,3');
+      await until(page, () => document.getElementById('rate').textContent === 'r = 1.3000');
+      await programTyped('r*cos(x)', [0, 3, -3, 3]);
+      const { rates, ratios } = await programDoubling('own');
+      const digits = (n) => new Intl.NumberFormat('en-US', { minimumFractionDigits: n, maximumFractionDigits: n });
+      await page.locator('#doubling summary').click();
+      await until(page, () => document.querySelectorAll('#doubling-table tbody tr').length === 13);
+      const cells = await page.locator('#doubling-table tbody tr').evaluateAll((trs) =>
+        trs.map((tr) => Array.from(tr.cells, (cell) => cell.textContent)));
+      // (R₀ = 0, where f(0) = 0; R₁ = π/2, where f(0) = π/2 and f(π/2) = 0)
+      assert.deepEqual(cells.map((row) => row[2]), rates.map((rate) => digits(10).format(rate)));
+      assert.equal(cells[1][2], digits(10).format(Math.PI / 2));
+      assert.ok(Math.abs(ratios[10] - 4.6692) < 1e-3, `δ: ${ratios[10]}`);
+      // The same δ? names it by its formula, after the built-in maps.
+      const same = await page.locator('#same-table tbody th').allTextContents();
+      assert.deepEqual(same.slice(4), [isolate('r*cos(x)')]);
+      await page.locator('#doubling summary').click();
+      await page.locator('#windows summary').click();
+      await until(page, (s) => document.getElementById('windows-sentence').textContent === s, english['windows-typed']);
+
+      // The cubic map's two humps: one sentence in place of each table.
+      await page.evaluate(() => { location.hash = '#r=2.2&f=r*x%20-%20x%5E3&range=0,3,-2,2'; });
+      await until(page, (s) => document.getElementById('windows-sentence').textContent === s,
+        english['one-hump-several']);
+      assert.equal(await page.locator('#windows-table').isHidden(), true);
+      await page.locator('#windows summary').click();
+      await page.locator('#doubling summary').click();
+      await until(page, (s) => document.getElementById('doubling-sentence').textContent === s,
+        english['one-hump-several']);
+      assert.equal(await page.locator('#doubling-table').isHidden(), true);
+      assert.deepEqual((await page.locator('#same-table tbody th').allTextContents()).slice(4),
+        [isolate('r*x - x^3')]);
+      await assertClean(page, seen);
+    });
 });

@@ -182,10 +182,12 @@
   const doubling = VantreelDoubling.create({
     show: (view, rate, period) => map.showDoubling(view, rate, period),
     map: () => mapNumber(state.now),
+    formula: () => state.now.formula,
   });
   const windows = VantreelWindows.create({
     show: (view, rate, period, word) => map.showDoubling(view, rate, period, word),
     map: () => mapNumber(state.now),
+    whole: () => VantreelState.whole(state.now),
   });
 
   // A new map, view, start or twin (`changes` to the picture's choices):
