@@ -1,6 +1,7 @@
 #include "app/animation.h"
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "app/sweep.h"
 #include "sdl/input.h"
 #include "sdl/screen.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/orbit_picture.h"
 #include "diagram/lyapunov.h"
 #include "maps/orbit.h"
 #include "maps/rate.h"

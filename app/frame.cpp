@@ -5,6 +5,7 @@
 
 #include "app/distance.h"
 #include "app/histogram.h"
+#include "app/orbit_picture.h"
 #include "app/renormalisation.h"
 #include "raster/raster.h"
 #include "sdl/screen.h"

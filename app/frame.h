@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/orbit_picture.h"
 #include "maps/iterate.h"
 #include "maps/orbit.h"
 #include "maps/rate.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/orbit_picture.h"
 #include "raster/raster.h"
 
 namespace {

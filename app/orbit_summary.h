@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/orbit_picture.h"
 #include "maps/orbit.h"
 
 // What the orbit drawn for a rate does over its last values, to the

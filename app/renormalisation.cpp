@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/orbit_picture.h"
 #include "diagram/period_doubling.h"
 #include "raster/raster.h"
 

@@ -18,9 +18,10 @@
 
 #include "app/frame.h"
 #include "app/histogram.h"
+#include "app/orbit_picture.h"
 #include "app/rate_account.h"
 #include "diagram/long_run.h"
-#include "diagram/map_columns.h"
+#include "diagram_picture/map_columns.h"
 #include "maps/iterate.h"
 #include "maps/orbit.h"
 #include "ratio_reporter.h"

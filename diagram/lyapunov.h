@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "diagram/rate_map.h"
-#include "sdl/color.h"
 
 // The Lyapunov exponent λ of the orbit from 0.5: the mean, over the
 // diagram's plotted values, of ln |f′(x)| (for the logistic map
@@ -54,14 +53,6 @@ constexpr double kLyapunovEdge = 0.05;
 constexpr double kStripTop = 1.0;      // λ on row 0
 constexpr double kStripBottom = -3.0;  // λ on the last row, and anything below
 constexpr int kStripZeroRow = 49;      // the row of λ = 0
-constexpr CColor kStripZeroColor(128, 128, 128, 255);
-constexpr CColor kStripPartColor(255, 160, 0, 255);  // λ > 0: nearby starts part
-constexpr CColor kStripOrderColor(255, 255, 255, 255);
 
 // The row of λ: trunc((1 − λ) / 4 × 199), the last row for λ ≤ −3 and −∞.
 [[nodiscard]] int LyapunovRow(double lambda);
-
-// Draws the strip of `lambdas` into `pixels` (row-major, kMapWidth ×
-// kStripHeight): black, the grey zero line, then each column lit from its
-// row to the previous column's, orange above the zero line, white from it on.
-void DrawLyapunovStrip(const std::array<double, kMapWidth>& lambdas, CColor* pixels);

@@ -6,7 +6,6 @@
 
 #include "maps/map.h"
 #include "maps/orbit.h"
-#include "sdl/color.h"
 
 // The map of every rate (the bifurcation diagram): each column stands for a
 // growth rate, and lights the rows of the values that the orbit from 0.5
@@ -101,7 +100,3 @@ template <typename F>
 // The plotted values of map `map` at `rate` in a zoomed view in double
 // precision, as many after as many of a warm-up as `counts` says, from its OrbitStart.
 [[nodiscard]] std::vector<double> MapColumnValues(const Map& map, double rate, MapCounts counts);
-
-// The grey of a pixel that `hits` plotted values land on: black for none,
-// each channel at least 64 for one, never darker for more.
-[[nodiscard]] CColor MapShade(std::uint16_t hits);

@@ -12,6 +12,7 @@
 
 #include "app/frame.h"
 #include "app/offscreen.h"
+#include "app/orbit_picture.h"
 #include "export/gif_writer.h"
 #include "export/options.h"
 #include "export/output_file.h"

@@ -5,6 +5,7 @@
 
 #include "app/distance.h"
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
 #include "support/screen_buffer.h"

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "diagram/edges.h"
-#include "diagram/map_columns.h"
 #include "diagram/windows.h"
+#include "diagram_picture/edges.h"
+#include "diagram_picture/map_columns.h"
 
 namespace {
 

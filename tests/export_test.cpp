@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "export/gif_writer.h"
 #include "export/options.h"
 #include "export/progress.h"

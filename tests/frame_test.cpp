@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "maps/orbit.h"
 #include "support/picture_hash.h"
 #include "support/rate_pictures.h"

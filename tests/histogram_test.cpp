@@ -8,6 +8,7 @@
 
 #include "app/frame.h"
 #include "app/histogram.h"
+#include "app/orbit_picture.h"
 #include "support/screen_buffer.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "maps/iterate.h"
 #include "support/screen_buffer.h"
 

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "diagram/lyapunov.h"
-#include "diagram/map_columns.h"
 #include "diagram/rate_map.h"
+#include "diagram_picture/map_columns.h"
+#include "diagram_picture/shade.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
 #include "support/picture_hash.h"

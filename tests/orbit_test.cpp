@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "maps/orbit.h"
 #include "support/screen_buffer.h"
 

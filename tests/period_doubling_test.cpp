@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "diagram/long_run.h"
-#include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
+#include "diagram_picture/map_columns.h"
 #include "maps/maps.h"
 
 namespace {

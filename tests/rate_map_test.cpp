@@ -5,8 +5,10 @@
 #include <set>
 #include <vector>
 
-#include "diagram/map_columns.h"
+#include "app/orbit_picture.h"
 #include "diagram/rate_map.h"
+#include "diagram_picture/map_columns.h"
+#include "diagram_picture/shade.h"
 #include "maps/orbit.h"
 
 namespace {

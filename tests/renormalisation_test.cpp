@@ -1,4 +1,5 @@
 #include "app/renormalisation.h"
+#include "app/orbit_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "maps/orbit.h"
 #include "support/program.h"
 #include "support/scratch_dir.h"

@@ -39,11 +39,13 @@
 
 #include "app/frame.h"
 #include "app/offscreen.h"
+#include "app/orbit_picture.h"
 #include "diagram/edges.h"
-#include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
 #include "diagram/rate_map.h"
 #include "diagram/windows.h"
+#include "diagram_picture/edges.h"
+#include "diagram_picture/map_columns.h"
 #include "maps/maps.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "support/sweep_frames.h"
+#include "app/orbit_picture.h"
 
 #include "app/frame.h"
 #include "maps/orbit.h"

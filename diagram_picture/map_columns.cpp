@@ -1,4 +1,4 @@
-#include "diagram/map_columns.h"
+#include "diagram_picture/map_columns.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "diagram/edges.h"
 #include "diagram/lyapunov.h"
+#include "diagram_picture/edges.h"
+#include "diagram_picture/shade.h"
+#include "diagram_picture/strip.h"
 #include "maps/lanes.h"
 #include "maps/map.h"
 #include "maps/orbit.h"
