@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kScale = kScreenHeight - 1;
 constexpr double kFloor = 1e-8;
 constexpr double kApart = 0.1;
 constexpr double kRounding = 1e-6;
@@ -30,15 +29,15 @@ std::array<double, kOrbitLength> Distances(F rate, int start, const Map& map) {
 }
 
 // The row of log₁₀ d = `decades` below 0, unclipped.
-double RowOfDecades(double decades) { return decades / kDistanceDecades * kScale; }
+double RowOfDecades(double decades) { return decades / kDistanceDecades * kPixelScale; }
 
 }  // namespace
 
 int DistanceRow(double d) {
     if (!(d > kFloor)) {
-        return kScreenHeight - 1;
+        return kBottomRow;
     }
-    return static_cast<int>(std::clamp(RowOfDecades(-std::log10(d)), 0.0, kScale));
+    return static_cast<int>(std::clamp(RowOfDecades(-std::log10(d)), 0.0, kPixelScale));
 }
 
 template <typename F>
@@ -117,13 +116,13 @@ void DrawDistance(F rate, int start, const Map& map) {
         if (perColumn != 0.0) {
             // The columns where the line is on a row of the picture.
             const double atTop = (0.0 - first) / perColumn;
-            const double atBottom = (kScale - first) / perColumn;
+            const double atBottom = (kPixelScale - first) / perColumn;
             from = std::max(from, std::min(atTop, atBottom));
             to = std::min(to, std::max(atTop, atBottom));
         }
         if (from < to) {
             const auto rowAt = [&](double column) {
-                return static_cast<int>(std::clamp(first + perColumn * column, 0.0, kScale));
+                return static_cast<int>(std::clamp(first + perColumn * column, 0.0, kPixelScale));
             };
             const auto left = static_cast<int>(std::ceil(from));
             const auto last = static_cast<int>(std::floor(to));

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kScale = kScreenHeight - 1;
 // (in the orbit's number type: 0.1F for the sweep's frames)
 template <typename F>
 constexpr double kApart = static_cast<F>(0.1);
@@ -32,15 +31,15 @@ void DrawStaircase(F rate, F start, CColor color, const Map& map, int n) {
     const auto step = static_cast<std::size_t>(n);
     for (std::size_t k = 0; k + step < x.size(); k += step) {
         const std::int32_t column = CobwebColumn(ranges, x[k]);
-        const std::int32_t from = CobwebRow(ranges, k == 0 ? ranges.x1 : static_cast<double>(x[k]));
+        const std::int32_t from = ValueRow(ranges, k == 0 ? ranges.x1 : static_cast<double>(x[k]));
         const auto next = static_cast<double>(x[k + step]);
         if (!InRange(ranges, next)) {
             if (std::isfinite(next)) {
-                DrawLine(column, from, column, next > ranges.x2 ? 0 : CobwebRow(ranges, ranges.x1), color);
+                DrawLine(column, from, column, next > ranges.x2 ? 0 : ValueRow(ranges, ranges.x1), color);
             }
             return;
         }
-        const std::int32_t to = CobwebRow(ranges, next);
+        const std::int32_t to = ValueRow(ranges, next);
         DrawLine(column, from, column, to, color);
         DrawLine(column, to, CobwebColumn(ranges, next), to, color);
     }
@@ -51,19 +50,19 @@ void DrawStaircase(F rate, F start, CColor color, const Map& map, int n) {
 template <typename F>
 void DrawGuides(F rate, const Map& map, int n) {
     const MapRanges& ranges = map.Ranges();
-    DrawLine(CobwebColumn(ranges, ranges.x1), CobwebRow(ranges, ranges.x1), CobwebColumn(ranges, ranges.x2),
-             CobwebRow(ranges, ranges.x2), kGuideColor);
+    DrawLine(CobwebColumn(ranges, ranges.x1), ValueRow(ranges, ranges.x1), CobwebColumn(ranges, ranges.x2),
+             ValueRow(ranges, ranges.x2), kGuideColor);
     const auto row = [rate, &map, &ranges, n](int column) {
-        const auto u = static_cast<F>(ranges.x1 + (ranges.x2 - ranges.x1) * (column / kScale));
-        return CobwebRowAt(ranges, static_cast<double>(Iterate(map, rate, u, n)));
+        const auto u = static_cast<F>(ranges.x1 + (ranges.x2 - ranges.x1) * (column / kPixelScale));
+        return ValueRowAt(ranges, static_cast<double>(Iterate(map, rate, u, n)));
     };
     // Rows in the picture as they are; past its top or bottom, or no number, cut.
-    const auto clipped = [](double r) { return static_cast<std::int32_t>(std::clamp(r, 0.0, kScale)); };
+    const auto clipped = [](double r) { return static_cast<std::int32_t>(std::clamp(r, 0.0, kPixelScale)); };
     double from = row(0);
     for (int column = 0; column < CobwebColumn(ranges, ranges.x2); ++column) {
         const double to = row(column + 1);
         const bool above = !(from >= 0.0) && !(to >= 0.0);
-        const bool below = !(from <= kScale) && !(to <= kScale);
+        const bool below = !(from <= kPixelScale) && !(to <= kPixelScale);
         if (!(above || below || std::isnan(from) || std::isnan(to))) {
             DrawLine(column, clipped(from), column + 1, clipped(to), kGuideColor);
         }

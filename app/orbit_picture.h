@@ -14,6 +14,11 @@
 
 constexpr int kScreenWidth = 721;  // 72 segments of 10 pixels end on column 720
 constexpr int kScreenHeight = 720;
+// The picture's last row. A value's pixel is its share of the way along its
+// range times kPixelScale: down from the range's top on row 0 to its bottom on
+// kBottomRow, or across the square pictures (the cobweb, the histogram).
+constexpr int kBottomRow = kScreenHeight - 1;
+constexpr double kPixelScale = kBottomRow;
 constexpr int kSegmentWidth = 10;
 
 constexpr CColor kBackgroundColor(0, 0, 0, 255);
@@ -43,17 +48,17 @@ struct OrbitPolyline {
     [[nodiscard]] const Segment& back() const { return segment[count - 1]; }
 };
 
-// The pixel of point (u, v) of the square of the map's x range in the
-// cobweb, for u and v inside it. (A float widens to double exactly: one
-// function serves both precisions.)
+// The row of value v in the map's x range, x2 on row 0 and x1 on
+// kBottomRow, for every picture of the orbit: unclipped, in double precision,
+// for any finite v (below 0 above the range, past kBottomRow below it); and
+// truncated, for v inside it. (A float widens to double exactly: one function
+// serves both precisions.) Every value gets its row from this one expression,
+// whether it ends a segment or starts the next, so consecutive segments
+// always share a joint.
+double ValueRowAt(const MapRanges& ranges, double v);
+std::int32_t ValueRow(const MapRanges& ranges, double v);
+// The column of value u in the cobweb's square of the map's x range.
 std::int32_t CobwebColumn(const MapRanges& ranges, double u);
-std::int32_t CobwebRow(const MapRanges& ranges, double v);
-// The same rows unclipped, in double precision, for any finite v: below 0
-// above the range, past kScreenHeight − 1 below it.
-double CobwebRowAt(const MapRanges& ranges, double v);
-
-// Row of orbit value v in the map's x range: x2 on row 0, x1 on row 719.
-std::int32_t OrbitRow(const MapRanges& ranges, double v);
 
 // The segments of the orbit for `rate` from `start`; segment k joins column
 // 10k to 10k + 10. Where the orbit leaves the x range at step n to a finite

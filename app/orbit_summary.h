@@ -20,7 +20,7 @@ struct OrbitSummary {
 
 // One pixel row of the picture, in orbit values: values nearer than this
 // are told as one.
-constexpr double kOrbitRowHeight = 1.0 / (kScreenHeight - 1);
+constexpr double kOrbitRowHeight = 1.0 / kPixelScale;
 
 // The longest cycle told, and how many of the orbit's last values must repeat.
 constexpr int kMaxCyclePeriod = 12;

@@ -57,17 +57,17 @@ TEST(Iterate, TheCobwebOfFnDrawsItsCurveAtEveryColumnAndEveryNthStep) {
     for (const int column : {50, 200, 333, 600}) {
         const auto u = static_cast<float>(column / 719.0);
         const CColor pixel = screen.GetPixel(
-            column, CobwebRow(Map::Logistic().Ranges(), Iterate(Map::Of(MapKind::Logistic), rate, u, 3)));
+            column, ValueRow(Map::Logistic().Ranges(), Iterate(Map::Of(MapKind::Logistic), rate, u, 3)));
         EXPECT_TRUE(pixel == kGuideColor || pixel == kLineColor) << "column " << column;
     }
     // The staircase stands on x₀, then on x₃, x₆, …: never on x₁.
     const OrbitValues x = Orbit(Map::Logistic(), rate, StartValue(200));
     EXPECT_EQ(screen.GetPixel(CobwebColumn(Map::Logistic().Ranges(), x[0]), 719), kLineColor);
     EXPECT_EQ(screen.GetPixel(CobwebColumn(Map::Logistic().Ranges(), x[3]),
-                              CobwebRow(Map::Logistic().Ranges(), x[6])),
+                              ValueRow(Map::Logistic().Ranges(), x[6])),
               kLineColor);
     EXPECT_EQ(screen.GetPixel(CobwebColumn(Map::Logistic().Ranges(), x[1]),
-                              CobwebRow(Map::Logistic().Ranges(), x[2])),
+                              ValueRow(Map::Logistic().Ranges(), x[2])),
               CColor(0, 0, 0, 255));
     // No twin asked for, so no orange.
     EXPECT_EQ(std::count(buffer.Pixels().begin(), buffer.Pixels().end(), kTwinColor), 0);
@@ -75,7 +75,7 @@ TEST(Iterate, TheCobwebOfFnDrawsItsCurveAtEveryColumnAndEveryNthStep) {
     options.iterate = 1;
     DrawFrame(rate, options);
     EXPECT_EQ(screen.GetPixel(CobwebColumn(Map::Logistic().Ranges(), x[1]),
-                              CobwebRow(Map::Logistic().Ranges(), x[2])),
+                              ValueRow(Map::Logistic().Ranges(), x[2])),
               kLineColor);
 }
 

@@ -106,13 +106,13 @@ TEST(OrbitSegments, EverySegmentOfTheSweepIsInsideTheScreenAndSharesItsJoints) {
 bool ColumnJoinsPrevious(const std::vector<CColor>& frame, const OrbitPolyline& segments, int x) {
     const Segment& s = segments[static_cast<std::size_t>(std::min((x - 1) / kSegmentWidth, kSegments - 1))];
     const int top = std::max(std::min(s.y1, s.y2) - 1, 0);
-    const int bottom = std::min(std::max(s.y1, s.y2) + 1, kScreenHeight - 1);
+    const int bottom = std::min(std::max(s.y1, s.y2) + 1, kBottomRow);
     const auto at = [&frame](int column, int row) {
         return frame[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * kScreenWidth] ==
                kLineColor;
     };
     for (int y = top; y <= bottom; ++y) {
-        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, kScreenHeight - 1); ++ny) {
+        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, kBottomRow); ++ny) {
             if (at(x, y) && at(x - 1, ny)) {
                 return true;
             }

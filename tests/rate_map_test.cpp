@@ -60,7 +60,7 @@ TEST(RateMap, TheWholeMapsColumnsStandForPairsOfSweepFramesOnTheOrbitsRows) {
         EXPECT_EQ(MapColumnRate(whole, column), SweepRate(2 * column)) << column;
     }
     for (const float v : {0.0F, 0.25F, 0.5129F, 0.8F, 1.0F}) {
-        EXPECT_EQ(MapRow(whole, v), OrbitRow(Map::Logistic().Ranges(), v)) << v;
+        EXPECT_EQ(MapRow(whole, v), ValueRow(Map::Logistic().Ranges(), v)) << v;
     }
     // Column 800 is frame 1600, r = 3.2: the 2-cycle's rows and no others.
     const std::vector<CColor> pixels = DrawMap(Map::Logistic(), whole);

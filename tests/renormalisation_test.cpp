@@ -20,7 +20,7 @@ const CColor kBlack(0, 0, 0, 255);
 
 // The row the picture gives rescaled y: kRenormalisationTop on row 0, one
 // unit lower on row 719.
-double Row(double y) { return (kRenormalisationTop - y) * (kScreenHeight - 1); }
+double Row(double y) { return (kRenormalisationTop - y) * kPixelScale; }
 
 struct Case {
     MapKind map;
@@ -91,7 +91,7 @@ TEST(Renormalisation, DrawsEveryLevelInsideThePictureTheLastOverTheOthers) {
         for (const auto& curve : levels.curves) {
             for (const double y : curve) {
                 ASSERT_GE(Row(y), 0.0);
-                ASSERT_LE(Row(y), kScreenHeight - 1.0);
+                ASSERT_LE(Row(y), kPixelScale);
             }
         }
         FrameOptions options;

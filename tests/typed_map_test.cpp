@@ -244,10 +244,10 @@ struct Leaving {
     int lastRow;        // the last drawn segment's end row, or -1 for none
 };
 constexpr Leaving kLeaving[] = {
-    {"r*x*(1-x)", {0.0, 5.0, 0.0, 1.0}, 4.5, 1, 1, 0},                      // 1.125, above
-    {"r*x - 2", {0.0, 4.0, 0.0, 1.0}, 1.0, 1, 1, kScreenHeight - 1},        // −1.5, below
-    {"r*sqrt(x-0.5)", {0.0, 4.0, 0.0, 1.0}, 2.0, 2, 1, kScreenHeight - 1},  // 0, then NaN
-    {"x*exp(1000*r*x)", {0.0, 4.0, 0.0, 1.0}, 4.0, 1, 0, -1},               // ∞
+    {"r*x*(1-x)", {0.0, 5.0, 0.0, 1.0}, 4.5, 1, 1, 0},               // 1.125, above
+    {"r*x - 2", {0.0, 4.0, 0.0, 1.0}, 1.0, 1, 1, kBottomRow},        // −1.5, below
+    {"r*sqrt(x-0.5)", {0.0, 4.0, 0.0, 1.0}, 2.0, 2, 1, kBottomRow},  // 0, then NaN
+    {"x*exp(1000*r*x)", {0.0, 4.0, 0.0, 1.0}, 4.0, 1, 0, -1},        // ∞
 };
 
 TEST(LeavingOrbit, IsDrawnToTheEdgeAndEndsThere) {
