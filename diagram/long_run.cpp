@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kRow = 1.0 / (kMapHeight - 1);
+constexpr double kRow = 1.0 / kMapRowScale;
 constexpr std::size_t kLast = kMapPlotted - 1;
 
 template <typename F>

@@ -77,15 +77,29 @@ struct MapCounts {
 // in double precision.
 [[nodiscard]] double MapColumnRate(const MapView& view, int column);
 
-// The row of value `v` in `view`, or -1 when it lies outside the view's
-// values. On the whole map it is the orbit's row of `v`. (Inline: the
-// diagram's columns plot a million values through it.)
+// The row of value `x` in `view`, unclipped: x2 on row 0, x1 on the last
+// row, kMapHeight − 1. In any number type T with a double's arithmetic (a
+// double, or lanes of them: maps/lanes.h). Where kDivide is false, for a view
+// whose height is 1 (every view of all the values), the division is left
+// out, as dividing by 1 is exact. (Inline: the diagram's columns plot a
+// million values through it.)
+constexpr double kMapRowScale = kMapHeight - 1;
+template <bool kDivide = true, typename T>
+[[nodiscard]] inline T MapRowAt(const MapView& view, T x) {
+    T row = view.x2 - x;
+    if constexpr (kDivide) {
+        row = row / (view.x2 - view.x1);
+    }
+    return row * kMapRowScale;
+}
+
+// The row of value `x` in `view`, or -1 when it lies outside the view's
+// values. On the whole map it is the orbit's row of `x`.
 [[nodiscard]] inline int MapRow(const MapView& view, double x) {
-    constexpr double kRowScale = kMapHeight - 1;
     if (!(x >= view.x1 && x <= view.x2)) {
         return -1;
     }
-    return static_cast<int>((view.x2 - x) / (view.x2 - view.x1) * kRowScale);
+    return static_cast<int>(MapRowAt(view, x));
 }
 
 // The plotted values of map `map` for `rate`: those after the warm-up, from

@@ -9,19 +9,14 @@
 
 namespace {
 
-constexpr double kRowScale = kMapHeight - 1;
-
-// The row of `v` in `view`, unclipped, as MapRow places it.
-double RowOf(const MapView& view, double v) { return (view.x2 - v) / (view.x2 - view.x1) * kRowScale; }
-
 // Lights the rows of column `column` from the row of `top` to that of
-// `bottom` (rows as RowOf gives them, top <= bottom), those of the view only.
+// `bottom` (rows as MapRowAt gives them, top <= bottom), those of the view only.
 void LightRun(CColor* pixels, int column, double top, double bottom) {
     if (bottom < 0.0 || top >= kMapHeight) {
         return;
     }
     const auto first = static_cast<int>(std::floor(std::max(top, 0.0)));
-    const auto last = static_cast<int>(std::floor(std::min(bottom, kRowScale)));
+    const auto last = static_cast<int>(std::floor(std::min(bottom, kMapRowScale)));
     for (int row = first; row <= last; ++row) {
         pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] = kEdgeColor;
     }
@@ -44,9 +39,10 @@ void DrawEdges(const Kernel& kernel, F start, const MapView& view, CColor* pixel
         // Each segment from column c to c + 1 lights half its rise in each.
         for (int column = 0; column < kMapWidth; ++column) {
             const auto c = static_cast<std::size_t>(column);
-            const double row = RowOf(view, values[c]);
-            const double before = column > 0 ? RowOf(view, values[c - 1]) : row;
-            const double after = column + 1 < kMapWidth ? RowOf(view, values[c + 1]) : row;
+            const double row = MapRowAt(view, static_cast<double>(values[c]));
+            const double before = column > 0 ? MapRowAt(view, static_cast<double>(values[c - 1])) : row;
+            const double after =
+                column + 1 < kMapWidth ? MapRowAt(view, static_cast<double>(values[c + 1])) : row;
             // Within the row itself when the run is flat.
             const double up = 0.5 * (row + before);
             const double down = 0.5 * (row + after);

@@ -67,13 +67,8 @@ void Renormalise(Doubles& product, Bits& exponent) {
 // left out, as dividing by 1 is exact.
 template <bool kDivide>
 [[nodiscard]] Doubles RowsOf(Doubles x, const MapView& view) {
-    constexpr double kRowScale = kMapHeight - 1;
     const Bits inside = BitsOf<Bits>(x >= view.x1) & BitsOf<Bits>(x <= view.x2);
-    Doubles row = view.x2 - x;
-    if constexpr (kDivide) {
-        row = row / (view.x2 - view.x1);
-    }
-    return Select(inside, row * kRowScale, Doubles{} + kOutsideRow);
+    return Select(inside, MapRowAt<kDivide>(view, x), Doubles{} + kOutsideRow);
 }
 
 // A typed map's slopes, for λ: the values of `kColumns` columns over
