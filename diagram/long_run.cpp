@@ -14,16 +14,6 @@ namespace {
 constexpr double kRow = 1.0 / kMapRowScale;
 constexpr std::size_t kLast = kMapPlotted - 1;
 
-template <typename F>
-bool RepeatsEvery(const MapValuesOf<F>& values, std::size_t p) {
-    for (std::size_t i = kLast + 1 - kMapJudgedValues; i <= kLast; ++i) {
-        if (std::fabs(static_cast<double>(values[i]) - static_cast<double>(values[i - p])) > kRow) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The last values of an orbit, enough to compare the newest kMapLongestCycle
 // with those up to kLongerCycle steps before them.
 constexpr int kLongerCycle = 512;
@@ -152,7 +142,7 @@ MapColumnKind ClassifyMapColumn(const MapValuesOf<F>& values, double lambda) {
         return {MapColumnKind::Kind::Chaos, 0};
     }
     for (int p = 1; p <= kMapLongestCycle; ++p) {
-        if (!RepeatsEvery(values, static_cast<std::size_t>(p))) {
+        if (!RepeatsEvery(values, static_cast<std::size_t>(p), kMapJudgedValues, kRow)) {
             continue;
         }
         if (p > 1) {

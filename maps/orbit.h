@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "maps/map.h"
@@ -67,6 +68,19 @@ template <typename F>
         }
     }
     return 0;
+}
+
+// Whether each of the last `count` of `values` lies within `within` of the
+// value `period` steps before it, in double precision: whether the orbit
+// repeats every `period` steps, as near as a picture's row can tell.
+template <typename Values>
+[[nodiscard]] bool RepeatsEvery(const Values& values, std::size_t period, std::size_t count, double within) {
+    for (std::size_t i = values.size() - count; i < values.size(); ++i) {
+        if (std::fabs(static_cast<double>(values[i]) - static_cast<double>(values[i - period])) > within) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The orbit for `rate`, from `start`, stepped in the number type F: float
