@@ -19,8 +19,9 @@ constexpr double kRounding = 1e-6;
 
 template <typename F>
 std::array<double, kOrbitLength> Distances(F rate, int start, const Map& map) {
-    const OrbitOf<F> x = Orbit(map, rate, StartOf<F>(map.Ranges(), start));
-    const OrbitOf<F> y = Orbit(map, rate, StartOf<F>(map.Ranges(), TwinStart(start)));
+    const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, rate, start);
+    const OrbitOf<F>& x = pair.orbit;
+    const OrbitOf<F>& y = pair.twin;
     std::array<double, kOrbitLength> d{};
     for (std::size_t n = 0; n < d.size(); ++n) {
         d[n] = std::fabs(static_cast<double>(x[n]) - static_cast<double>(y[n]));

@@ -123,8 +123,9 @@ void DrawFrame(float rate, const FrameOptions& options) { DrawFrameIn(rate, opti
 
 template <typename F>
 TwinSummary SummariseTwin(const Map& map, F rate, int start) {
-    const OrbitOf<F> x = Orbit(map, rate, StartOf<F>(map.Ranges(), start));
-    const OrbitOf<F> y = Orbit(map, rate, StartOf<F>(map.Ranges(), TwinStart(start)));
+    const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, rate, start);
+    const OrbitOf<F>& x = pair.orbit;
+    const OrbitOf<F>& y = pair.twin;
     TwinSummary summary;
     for (std::size_t n = 0; n < x.size(); ++n) {
         // (the difference in F, as the twin's CSV writes it)

@@ -87,8 +87,9 @@ std::string RateText(Rate rate) {
 std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map) {
     return WithPrecision(rate, [rate, start, twin, &map](auto r) {
         using F = decltype(r);
-        const OrbitOf<F> x = Orbit(map, r, StartOf<F>(map.Ranges(), start));
-        const OrbitOf<F> y = Orbit(map, r, StartOf<F>(map.Ranges(), TwinStart(start)));
+        const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, r, start);
+        const OrbitOf<F>& x = pair.orbit;
+        const OrbitOf<F>& y = pair.twin;
         const std::string rateText = RateText(rate);
         std::string out = twin ? "n,x,twin,distance,rate" : "n,x,rate";
         out += kRowEnd;
