@@ -36,7 +36,8 @@ template <typename F>
 Histogram CountHistogram(F rate, F start, const Map& map, const LongRun& run) {
     // On a cycle, counting goes on from where the long run's search left the
     // same orbit, on it; it has taken at least the warm-up's steps.
-    const bool onCycle = run.kind.kind != MapColumnKind::Kind::Chaos && run.settledAfter >= kHistogramWarmUp;
+    const bool onCycle =
+        run.kind.kind != DiagramColumnKind::Kind::Chaos && run.settledAfter >= kHistogramWarmUp;
     const MapRanges& ranges = map.Ranges();
     return WithMap(map, [rate, start, onCycle, &run, &ranges](const auto& kernel) {
         const auto r = static_cast<double>(rate);
@@ -83,14 +84,14 @@ HistogramSummary SummariseHistogram(F rate, F start, const Map& map, const LongR
     summary.lowest = histogram.lowest;
     summary.highest = histogram.highest;
     summary.arcsine = ShowsArcsine(rate, map);
-    if (run.kind.kind == MapColumnKind::Kind::LongCycle) {
+    if (run.kind.kind == DiagramColumnKind::Kind::LongCycle) {
         // (more points than told: their columns only)
         summary.cycles = true;
         summary.columns = static_cast<int>(std::count_if(histogram.counts.begin(), histogram.counts.end(),
                                                          [](int count) { return count > 0; }));
         return summary;
     }
-    if (run.kind.kind != MapColumnKind::Kind::Chaos) {
+    if (run.kind.kind != DiagramColumnKind::Kind::Chaos) {
         summary.cycles = true;
         summary.points = run.kind.period;
         summary.value = static_cast<F>(run.cycle.front());

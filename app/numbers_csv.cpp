@@ -111,13 +111,13 @@ std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map) {
     });
 }
 
-std::string MapCsv(const MapView& view, const Map& map) {
+std::string DiagramCsv(const DiagramView& view, const Map& map) {
     std::string out = "column,rate,lyapunov,period,lowest,highest";
     out += kRowEnd;
-    // The whole map's rates are the sweep's floats, a zoomed view's doubles.
-    const bool whole = IsWholeMap(view);
-    for (int column = 0; column < kMapWidth; ++column) {
-        const double rate = MapColumnRate(view, column);
+    // The whole diagram's rates are the sweep's floats, a zoomed view's doubles.
+    const bool whole = IsWholeDiagram(view);
+    for (int column = 0; column < kDiagramWidth; ++column) {
+        const double rate = DiagramColumnRate(view, column);
         const LongRun run = whole ? LongRunAt(map, static_cast<float>(rate)) : LongRunAt(map, rate);
         out += std::to_string(column);
         out += ',';
@@ -129,9 +129,9 @@ std::string MapCsv(const MapView& view, const Map& map) {
         out += ',';
         AppendLyapunov(out, run.lambda);
         out += ',';
-        if (run.kind.kind == MapColumnKind::Kind::LongCycle) {
-            out += ">" + std::to_string(kMapLongestCycle);
-        } else if (run.kind.kind != MapColumnKind::Kind::Chaos) {
+        if (run.kind.kind == DiagramColumnKind::Kind::LongCycle) {
+            out += ">" + std::to_string(kDiagramLongestCycle);
+        } else if (run.kind.kind != DiagramColumnKind::Kind::Chaos) {
             out += std::to_string(run.kind.period);
         }
         out += ',';

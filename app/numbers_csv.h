@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "diagram/rate_map.h"
+#include "diagram/diagram_view.h"
 #include "maps/rate.h"
 
 // The numbers behind the pictures as CSV texts (RFC 4180): a header row,
@@ -27,14 +27,14 @@
 [[nodiscard]] std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map);
 
 // The diagram's numbers for `view` (a valid one), one row for each of its
-// kMapWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate
-// is the column's (as a float on the whole map, as a double on a zoomed
+// kDiagramWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate
+// is the column's (as a float on the whole diagram, as a double on a zoomed
 // view); λ is Lyapunov()'s to nine significant digits, or -inf; the period
 // is the long run's (1 to 64, only where λ < 0, or ">64" for a longer
 // cycle), empty for chaos; the lowest and highest are its cycle's, or for
-// chaos those of the last kMapJudgedValues plotted values: LongRunAt's
+// chaos those of the last kDiagramJudgedValues plotted values: LongRunAt's
 // account of the column's rate.
-[[nodiscard]] std::string MapCsv(const MapView& view, const Map& map);
+[[nodiscard]] std::string DiagramCsv(const DiagramView& view, const Map& map);
 
 // The period doublings of every map that doubles, as the universality table
 // compares them: "map,n,rate,delta,d,alpha", rows n = 0 ... 12 with R_n (and

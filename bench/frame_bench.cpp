@@ -21,7 +21,7 @@
 #include "app/orbit_picture.h"
 #include "app/rate_account.h"
 #include "diagram/long_run.h"
-#include "diagram_picture/map_columns.h"
+#include "diagram_picture/diagram_columns.h"
 #include "maps/iterate.h"
 #include "maps/orbit.h"
 #include "ratio_reporter.h"
@@ -147,35 +147,35 @@ void WholeFrame(benchmark::State& state) {
 // the other maps' whole diagrams beside the logistic map's.
 constexpr struct {
     const char* name;
-    MapView view;
+    DiagramView view;
     MapKind map;
 } kDiagrams[] = {
-    {"diagram/whole", MapView{}, MapKind::Logistic},
-    {"diagram/zoomed", MapView{3.82, 3.87, 0.0, 1.0}, MapKind::Logistic},
-    {"diagram/panned", MapView{3.5, 3.6, 0.3, 0.9}, MapKind::Logistic},
+    {"diagram/whole", DiagramView{}, MapKind::Logistic},
+    {"diagram/zoomed", DiagramView{3.82, 3.87, 0.0, 1.0}, MapKind::Logistic},
+    {"diagram/panned", DiagramView{3.5, 3.6, 0.3, 0.9}, MapKind::Logistic},
     // 1e-10 wide around r∞ in double precision, with its deeper warm-up and
     // more plotted values.
-    {"diagram/deep", MapView{3.56994567182094, 3.56994567192094, 0.49, 0.51}, MapKind::Logistic},
-    {"diagram/sine", MapView{}, MapKind::Sine},
-    {"diagram/quartic", MapView{}, MapKind::Quartic},
-    {"diagram/tent", MapView{}, MapKind::Tent},
+    {"diagram/deep", DiagramView{3.56994567182094, 3.56994567192094, 0.49, 0.51}, MapKind::Logistic},
+    {"diagram/sine", DiagramView{}, MapKind::Sine},
+    {"diagram/quartic", DiagramView{}, MapKind::Quartic},
+    {"diagram/tent", DiagramView{}, MapKind::Tent},
 };
 
-void Diagram(benchmark::State& state, const MapView& view, MapKind map) {
+void Diagram(benchmark::State& state, const DiagramView& view, MapKind map) {
     std::vector<CColor> pixels;
     for (auto _ : state) {
-        DrawMap(Map::Of(map), view, pixels);
+        DrawDiagram(Map::Of(map), view, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
 
-// The logistic map typed as a formula, run by its program: the whole map
+// The logistic map typed as a formula, run by its program: the whole diagram
 // and a zoomed view, beside the built-in's.
-void TypedDiagram(benchmark::State& state, const MapView& view) {
+void TypedDiagram(benchmark::State& state, const DiagramView& view) {
     const Map typed = *Map::FromFormula("r*x*(1-x)", 0.0, 4.0, 0.0, 1.0).map;
     std::vector<CColor> pixels;
     for (auto _ : state) {
-        DrawMap(typed, view, pixels);
+        DrawDiagram(typed, view, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
@@ -213,7 +213,7 @@ void Account(benchmark::State& state, MapKind map, int frame) {
 
 void WholeTable(benchmark::State& state, MapKind map) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(WholeMapRuns(Map::Of(map)).size());
+        benchmark::DoNotOptimize(WholeDiagramRuns(Map::Of(map)).size());
     }
 }
 
@@ -250,9 +250,9 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
             benchmark::RegisterBenchmark(diagram.name, Diagram, diagram.view, diagram.map)
                 ->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark("diagram/typed_whole", TypedDiagram, MapView{})
+        benchmark::RegisterBenchmark("diagram/typed_whole", TypedDiagram, DiagramView{})
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("diagram/typed_zoomed", TypedDiagram, MapView{3.82, 3.87, 0.0, 1.0})
+        benchmark::RegisterBenchmark("diagram/typed_zoomed", TypedDiagram, DiagramView{3.82, 3.87, 0.0, 1.0})
             ->Unit(benchmark::kMillisecond);
         FrameOptions histogram;
         histogram.view = FrameView::Histogram;

@@ -2,14 +2,14 @@
 
 #include "maps/iterate.h"
 
-int MapColumnNearest(const MapView& view, double rate) {
-    const auto at = [&view](int column) { return static_cast<double>(MapColumnRate(view, column)); };
-    if (rate < at(0) || rate > at(kMapWidth - 1)) {
+int DiagramColumnNearest(const DiagramView& view, double rate) {
+    const auto at = [&view](int column) { return static_cast<double>(DiagramColumnRate(view, column)); };
+    if (rate < at(0) || rate > at(kDiagramWidth - 1)) {
         return -1;
     }
     // The columns' rates rise: the first at or above `rate`, or the one before.
     int lo = 0;
-    int hi = kMapWidth - 1;
+    int hi = kDiagramWidth - 1;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         if (at(mid) < rate) {

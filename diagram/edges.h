@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/rate_map.h"
+#include "diagram/diagram_view.h"
 
 // The diagram's edges: the orbit of the hump's top, r ↦ fⁿ(½) for n = 1 to
 // kEdgeCurves, as curves over the diagram. The chaotic bands end at them,
@@ -21,4 +21,4 @@ constexpr int kMergingDots = 6;
 
 // The column of `view` whose rate lies nearest `rate`, or -1 if `rate` lies
 // outside the view's columns.
-[[nodiscard]] int MapColumnNearest(const MapView& view, double rate);
+[[nodiscard]] int DiagramColumnNearest(const DiagramView& view, double rate);

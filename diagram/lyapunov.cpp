@@ -6,22 +6,22 @@
 #include <numeric>
 
 template <typename F>
-double LyapunovOf(const Map& map, F rate, const MapValuesOf<F>& values) {
+double LyapunovOf(const Map& map, F rate, const DiagramValuesOf<F>& values) {
     return WithMap(map, [rate, &values](const auto& kernel) {
         const double sum =
             std::accumulate(values.begin(), values.end(), 0.0, [rate, &kernel](double total, F v) {
                 return total +
                        std::log(std::fabs(kernel.Slope(static_cast<double>(rate), static_cast<double>(v))));
             });
-        return sum / kMapPlotted;
+        return sum / kDiagramPlotted;
     });
 }
-template double LyapunovOf(const Map& map, float rate, const MapValuesOf<float>& values);
-template double LyapunovOf(const Map& map, double rate, const MapValuesOf<double>& values);
+template double LyapunovOf(const Map& map, float rate, const DiagramValuesOf<float>& values);
+template double LyapunovOf(const Map& map, double rate, const DiagramValuesOf<double>& values);
 
 template <typename F>
 double Lyapunov(const Map& map, F rate) {
-    return LyapunovOf(map, rate, MapColumnValues(map, rate));
+    return LyapunovOf(map, rate, DiagramColumnValues(map, rate));
 }
 template double Lyapunov(const Map& map, float rate);
 template double Lyapunov(const Map& map, double rate);
@@ -36,8 +36,8 @@ double LyapunovOf(const Map& map, double rate, const std::vector<double>& values
     });
 }
 
-double Lyapunov(const Map& map, double rate, MapCounts counts) {
-    return LyapunovOf(map, rate, MapColumnValues(map, rate, counts));
+double Lyapunov(const Map& map, double rate, DiagramCounts counts) {
+    return LyapunovOf(map, rate, DiagramColumnValues(map, rate, counts));
 }
 
 LyapunovSummary SummariseLyapunov(double lambda) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "diagram/rate_map.h"
+#include "diagram/diagram_view.h"
 
 // The Lyapunov exponent λ of the orbit from 0.5: the mean, over the
 // diagram's plotted values, of ln |f′(x)| (for the logistic map
@@ -14,7 +14,7 @@
 // over them, each factor the map's Slope, in double precision; −∞ when a factor
 // is exactly 0.
 template <typename F>
-[[nodiscard]] double LyapunovOf(const Map& map, F rate, const MapValuesOf<F>& values);
+[[nodiscard]] double LyapunovOf(const Map& map, F rate, const DiagramValuesOf<F>& values);
 
 // λ of map `map` at `rate`: LyapunovOf the diagram's plotted values there,
 // stepped in the rate's number type F.
@@ -22,9 +22,9 @@ template <typename F>
 [[nodiscard]] double Lyapunov(const Map& map, F rate);
 
 // The same in double precision, over the plotted values of a zoomed view's
-// column (MapColumnValues with `counts`).
+// column (DiagramColumnValues with `counts`).
 [[nodiscard]] double LyapunovOf(const Map& map, double rate, const std::vector<double>& values);
-[[nodiscard]] double Lyapunov(const Map& map, double rate, MapCounts counts);
+[[nodiscard]] double Lyapunov(const Map& map, double rate, DiagramCounts counts);
 
 // What λ says, as the page words it.
 struct LyapunovSummary {

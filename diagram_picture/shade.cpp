@@ -7,7 +7,7 @@
 // 64 for one value, a step of 32 for each doubling, white from 64 on.
 // Chaotic bands spread their values a few to a pixel, so their denser edges
 // and folds stand out.
-CColor MapShade(std::uint16_t hits) {
+CColor DiagramShade(std::uint16_t hits) {
     if (hits == 0) {
         return {0, 0, 0, 255};
     }

@@ -6,4 +6,4 @@
 
 // The grey of a pixel that `hits` plotted values land on: black for none,
 // each channel at least 64 for one, never darker for more.
-[[nodiscard]] CColor MapShade(std::uint16_t hits);
+[[nodiscard]] CColor DiagramShade(std::uint16_t hits);
