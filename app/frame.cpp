@@ -54,7 +54,7 @@ void DrawGuides(F rate, const Map& map, int n) {
              ValueRow(ranges, ranges.x2), kGuideColor);
     const auto row = [rate, &map, &ranges, n](int column) {
         const auto u = static_cast<F>(ranges.x1 + (ranges.x2 - ranges.x1) * (column / kPixelScale));
-        return ValueRowAt(ranges, static_cast<double>(Iterate(map, rate, u, n)));
+        return ValueRowAt(ranges, static_cast<double>(NthIterate(map, rate, u, n)));
     };
     // Rows in the picture as they are; past its top or bottom, or no number, cut.
     const auto clipped = [](double r) { return static_cast<std::int32_t>(std::clamp(r, 0.0, kPixelScale)); };
@@ -78,7 +78,7 @@ void DrawFrameIn(F rate, const FrameOptions& options) {
     const F twin = StartOf<F>(options.map.Ranges(), TwinStart(options.start));
     switch (options.view) {
         case FrameView::Cobweb: {
-            const int n = std::clamp(options.iterate, 1, kLongestIterate);
+            const int n = std::clamp(options.cobwebN, 1, kLongestIterate);
             DrawGuides(rate, options.map, n);
             if (options.twin) {
                 DrawStaircase(rate, twin, kTwinColor, options.map, n);

@@ -20,7 +20,7 @@ struct FrameOptions {
     bool twin = false;          // a second orbit, from the next thousandth
     // The desktop program's and the exporter's map; the page sets its own.
     Map map = Map::Logistic();
-    int iterate = 1;  // the cobweb's n, 1 to kLongestIterate (maps/iterate.h)
+    int cobwebN = 1;  // the cobweb's n: it draws fⁿ, 1 to kLongestIterate (maps/iterate.h)
 };
 
 // Draws the orbit for `rate` from `start` into the global screen's buffer,

@@ -258,7 +258,7 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
         histogram.view = FrameView::Histogram;
         FrameOptions cobweb;
         cobweb.view = FrameView::Cobweb;
-        cobweb.iterate = kLongestIterate;
+        cobweb.cobwebN = kLongestIterate;
         benchmark::RegisterBenchmark("figure/histogram", DrawFigure, histogram, 3.998F)
             ->Unit(benchmark::kMillisecond);
         histogram.map = Map::Of(MapKind::Sine);

@@ -22,7 +22,7 @@ int DiagramColumnNearest(const DiagramView& view, double rate) {
 }
 
 float EdgeValue(const Map& map, float rate, int n) {
-    return Iterate(map, rate, static_cast<float>(map.OrbitStart()), n);
+    return NthIterate(map, rate, static_cast<float>(map.OrbitStart()), n);
 }
 
-double EdgeValue(const Map& map, double rate, int n) { return Iterate(map, rate, map.OrbitStart(), n); }
+double EdgeValue(const Map& map, double rate, int n) { return NthIterate(map, rate, map.OrbitStart(), n); }

@@ -162,7 +162,7 @@ extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int it
     loopPicture.start = start;
     loopPicture.twin = twin == 1;
     loopPicture.map = *chosen;
-    loopPicture.iterate = iterate;
+    loopPicture.cobwebN = iterate;
     return 1;
 }
 

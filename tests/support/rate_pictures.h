@@ -25,8 +25,8 @@ inline std::optional<RecordedRatePicture> ReadRatePicture(const std::string& lin
     std::istringstream fields(line);
     RecordedRatePicture picture;
     std::string viewName;
-    fields >> picture.id >> picture.rate >> viewName >> picture.options.start >> picture.options.twin >>
-        picture.options.iterate >> picture.hash;
+    fields >> picture.id >> picture.rate >> viewName >> picture.options.startThousandths >>
+        picture.options.twin >> picture.options.cobwebN >> picture.hash;
     const auto* view = std::find(std::begin(kViews), std::end(kViews), viewName);
     if (!fields || view == std::end(kViews)) {
         return std::nullopt;
