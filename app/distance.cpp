@@ -18,8 +18,8 @@ constexpr double kApart = 0.1;
 constexpr double kRounding = 1e-6;
 
 template <typename F>
-std::array<double, kOrbitLength> Distances(F rate, int start, const Map& map) {
-    const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, rate, start);
+std::array<double, kOrbitLength> Distances(F rate, int startThousandths, const Map& map) {
+    const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, rate, startThousandths);
     const OrbitOf<F>& x = pair.orbit;
     const OrbitOf<F>& y = pair.twin;
     std::array<double, kOrbitLength> d{};
@@ -42,9 +42,9 @@ int DistanceRow(double d) {
 }
 
 template <typename F>
-DistanceSummary MeasureDistance(F rate, int start, const Map& map, double lambda, int period) {
+DistanceSummary MeasureDistance(F rate, int startThousandths, const Map& map, double lambda, int period) {
     using Says = DistanceSummary::Says;
-    const std::array<double, kOrbitLength> d = Distances(rate, start, map);
+    const std::array<double, kOrbitLength> d = Distances(rate, startThousandths, map);
     const auto measured = [&d](std::size_t n) { return d[n] <= kApart && d[n] >= kRounding; };
     const auto factorOver = [&d](std::size_t from, std::size_t to) {
         return std::pow(d[to] / d[from], 1.0 / static_cast<double>(to - from));
@@ -94,17 +94,19 @@ DistanceSummary MeasureDistance(F rate, int start, const Map& map, double lambda
     summary.says = summary.below > 0 ? Says::Falls : Says::None;
     return summary;
 }
-template DistanceSummary MeasureDistance(float rate, int start, const Map& map, double lambda, int period);
-template DistanceSummary MeasureDistance(double rate, int start, const Map& map, double lambda, int period);
+template DistanceSummary MeasureDistance(float rate, int startThousandths, const Map& map, double lambda,
+                                         int period);
+template DistanceSummary MeasureDistance(double rate, int startThousandths, const Map& map, double lambda,
+                                         int period);
 
 template <typename F>
-void DrawDistance(F rate, int start, const Map& map) {
+void DrawDistance(F rate, int startThousandths, const Map& map) {
     const int right = kSegments * kSegmentWidth;
     for (int decade = 0; decade <= static_cast<int>(kDistanceDecades); ++decade) {
         const int row = static_cast<int>(RowOfDecades(decade));
         DrawLine(0, row, right, row, kGuideColor);
     }
-    const std::array<double, kOrbitLength> d = Distances(rate, start, map);
+    const std::array<double, kOrbitLength> d = Distances(rate, startThousandths, map);
     // λ's line: log₁₀ d_n = log₁₀ d_1 + (n − 1)·λ / ln 10, kept to the rows
     // shown.
     const double lambda = Lyapunov(map, rate);
@@ -136,5 +138,5 @@ void DrawDistance(F rate, int start, const Map& map) {
                  kLineColor);
     }
 }
-template void DrawDistance(float rate, int start, const Map& map);
-template void DrawDistance(double rate, int start, const Map& map);
+template void DrawDistance(float rate, int startThousandths, const Map& map);
+template void DrawDistance(double rate, int startThousandths, const Map& map);

@@ -74,8 +74,8 @@ void DrawGuides(F rate, const Map& map, int n) {
 template <typename F>
 void DrawFrameIn(F rate, const FrameOptions& options) {
     screen.Clear(kBackgroundColor);
-    const F start = StartOf<F>(options.map.Ranges(), options.start);
-    const F twin = StartOf<F>(options.map.Ranges(), TwinStart(options.start));
+    const F start = StartOf<F>(options.map.Ranges(), options.startThousandths);
+    const F twin = StartOf<F>(options.map.Ranges(), TwinStart(options.startThousandths));
     switch (options.view) {
         case FrameView::Cobweb: {
             const int n = std::clamp(options.cobwebN, 1, kLongestIterate);
@@ -90,7 +90,7 @@ void DrawFrameIn(F rate, const FrameOptions& options) {
             DrawHistogram(rate, start, options.map);
             break;
         case FrameView::Distance:
-            DrawDistance(rate, options.start, options.map);
+            DrawDistance(rate, options.startThousandths, options.map);
             break;
         case FrameView::Renormalisation:
             DrawRenormalisation(options.map);
@@ -122,8 +122,8 @@ void DrawFrame(Rate rate, const FrameOptions& options) {
 void DrawFrame(float rate, const FrameOptions& options) { DrawFrameIn(rate, options); }
 
 template <typename F>
-TwinSummary SummariseTwin(const Map& map, F rate, int start) {
-    const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, rate, start);
+TwinSummary SummariseTwin(const Map& map, F rate, int startThousandths) {
+    const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, rate, startThousandths);
     const OrbitOf<F>& x = pair.orbit;
     const OrbitOf<F>& y = pair.twin;
     TwinSummary summary;
@@ -142,5 +142,5 @@ TwinSummary SummariseTwin(const Map& map, F rate, int start) {
     summary.closer = thousandths(summary.last) < thousandths(summary.first);
     return summary;
 }
-template TwinSummary SummariseTwin(const Map& map, float rate, int start);
-template TwinSummary SummariseTwin(const Map& map, double rate, int start);
+template TwinSummary SummariseTwin(const Map& map, float rate, int startThousandths);
+template TwinSummary SummariseTwin(const Map& map, double rate, int startThousandths);

@@ -16,8 +16,8 @@ enum class FrameView { Orbit, Cobweb, Histogram, Distance, Renormalisation };
 
 struct FrameOptions {
     FrameView view = FrameView::Orbit;
-    int start = kDefaultStart;  // thousandths
-    bool twin = false;          // a second orbit, from the next thousandth
+    int startThousandths = kDefaultStart;
+    bool twin = false;  // a second orbit, from the next thousandth
     // The desktop program's and the exporter's map; the page sets its own.
     Map map = Map::Logistic();
     int cobwebN = 1;  // the cobweb's n: it draws fⁿ, 1 to kLongestIterate (maps/iterate.h)
@@ -49,4 +49,4 @@ struct TwinSummary {
     bool closer = false;
 };
 template <typename F>
-TwinSummary SummariseTwin(const Map& map, F rate, int start);
+TwinSummary SummariseTwin(const Map& map, F rate, int startThousandths);

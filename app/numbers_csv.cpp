@@ -84,10 +84,10 @@ std::string RateText(Rate rate) {
     return rate.single ? FloatText(static_cast<float>(rate.value)) : DoubleText(rate.value);
 }
 
-std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map) {
-    return WithPrecision(rate, [rate, start, twin, &map](auto r) {
+std::string OrbitCsv(Rate rate, int startThousandths, bool twin, const Map& map) {
+    return WithPrecision(rate, [rate, startThousandths, twin, &map](auto r) {
         using F = decltype(r);
-        const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, r, start);
+        const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, r, startThousandths);
         const OrbitOf<F>& x = pair.orbit;
         const OrbitOf<F>& y = pair.twin;
         const std::string rateText = RateText(rate);

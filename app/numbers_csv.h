@@ -18,13 +18,13 @@
 // number type: a sweep frame's as a float, any other as a double.
 [[nodiscard]] std::string RateText(Rate rate);
 
-// The orbit at `rate` from start `start` (thousandths, as FrameOptions has
+// The orbit at `rate` from start `startThousandths` (as FrameOptions has
 // it), one row for each n = 0 ... 72: "n,x,rate"; with `twin`, also the
 // twin's value and how far apart the two lie, as SummariseTwin measures it:
 // "n,x,twin,distance,rate". The rate is the one the orbit was stepped with,
 // the same in every row, so that a spreadsheet can step it again. Values
 // are written in the fewest digits that read back in the rate's number type.
-[[nodiscard]] std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map);
+[[nodiscard]] std::string OrbitCsv(Rate rate, int startThousandths, bool twin, const Map& map);
 
 // The diagram's numbers for `view` (a valid one), one row for each of its
 // kDiagramWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate

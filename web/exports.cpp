@@ -159,7 +159,7 @@ extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int it
     constexpr std::array<FrameView, 5> kViews{FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
                                               FrameView::Distance, FrameView::Renormalisation};
     loopPicture.view = kViews[static_cast<std::size_t>(view)];
-    loopPicture.start = start;
+    loopPicture.startThousandths = start;
     loopPicture.twin = twin == 1;
     loopPicture.map = *chosen;
     loopPicture.cobwebN = iterate;
@@ -192,7 +192,7 @@ namespace {
 const RateAccount& AccountAt(double rate, const Map& map, int start) {
     static std::optional<RateAccount> account;
     const Rate chosen = AnyRate(rate);
-    if (!account || account->map != map || account->rate != chosen || account->start != start) {
+    if (!account || account->map != map || account->rate != chosen || account->startThousandths != start) {
         account = AccountOf(map, chosen, start);
     }
     return *account;
