@@ -13,7 +13,7 @@ constexpr unsigned kFrameDelayMs = 16;
 
 }  // namespace
 
-FrameOptions loopPicture;
+FrameOptions loopPicture = OrbitFrame(Map::Logistic());
 
 int RunAnimation() {
     screen.Open(kTitle, kScreenWidth, kScreenHeight);

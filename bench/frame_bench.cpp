@@ -100,13 +100,13 @@ void UpdateTexture(benchmark::State& state) {
 // What the program itself does with the buffer each frame: clear, draw, upload.
 void FrameWork(benchmark::State& state) {
     for (auto _ : state) {
-        DrawFrame(kFrameRate);
+        DrawFrame(kFrameRate, OrbitFrame(Map::Logistic()));
         sdl.UpdateTexture(screen.texture, nullptr, screen.pixels, screen.width * 4);
     }
 }
 
 void Present(benchmark::State& state) {
-    DrawFrame(kFrameRate);
+    DrawFrame(kFrameRate, OrbitFrame(Map::Logistic()));
     for (auto _ : state) {
         screen.Present();
     }
@@ -121,7 +121,7 @@ void PresentStreaming(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    DrawFrame(kFrameRate);
+    DrawFrame(kFrameRate, OrbitFrame(Map::Logistic()));
     for (auto _ : state) {
         SDL_UpdateTexture(streaming, nullptr, screen.pixels, screen.width * 4);
         SDL_RenderCopy(screen.renderer, streaming, nullptr, nullptr);
@@ -134,7 +134,7 @@ void PresentStreaming(benchmark::State& state) {
 void WholeFrame(benchmark::State& state) {
     float rate = 0.0F;
     for (auto _ : state) {
-        DrawFrame(rate);
+        DrawFrame(rate, OrbitFrame(Map::Logistic()));
         screen.Present();
         while (input.Poll()) {
         }
@@ -254,9 +254,9 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("diagram/typed_zoomed", TypedDiagram, DiagramView{3.82, 3.87, 0.0, 1.0})
             ->Unit(benchmark::kMillisecond);
-        FrameOptions histogram;
+        FrameOptions histogram = OrbitFrame(Map::Logistic());
         histogram.view = FrameView::Histogram;
-        FrameOptions cobweb;
+        FrameOptions cobweb = OrbitFrame(Map::Logistic());
         cobweb.view = FrameView::Cobweb;
         cobweb.cobwebN = kLongestIterate;
         benchmark::RegisterBenchmark("figure/histogram", DrawFigure, histogram, 3.998F)
@@ -270,7 +270,7 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
         benchmark::RegisterBenchmark("figure/diagonal_f8", Diagonal)->Unit(benchmark::kMillisecond);
         // The renormalisation picture once its levels are computed: what each
         // frame draws.
-        FrameOptions renormalisation;
+        FrameOptions renormalisation = OrbitFrame(Map::Logistic());
         renormalisation.view = FrameView::Renormalisation;
         benchmark::RegisterBenchmark("figure/renormalisation", DrawFigure, renormalisation, 3.8F)
             ->Unit(benchmark::kMillisecond);

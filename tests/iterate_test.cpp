@@ -48,7 +48,7 @@ TEST(NthIterate, EveryMapsFnMeetsTheDiagonalAtItsCycles) {
 
 TEST(NthIterate, TheCobwebOfFnDrawsItsCurveAtEveryColumnAndEveryNthStep) {
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, CColor(0, 0, 0, 255));
-    FrameOptions options;
+    FrameOptions options = OrbitFrame(Map::Logistic());
     options.view = FrameView::Cobweb;
     options.cobwebN = 3;
     options.startThousandths = 200;

@@ -126,7 +126,7 @@ double ColumnLyapunov(const DiagramView& view, int c, MapKind map) {
 
 // The diagram one column at a time, as plainly as it can be said: each
 // plotted value counted on its row, then shaded.
-std::vector<CColor> PlainDiagram(const DiagramView& view, MapKind map = MapKind::Logistic) {
+std::vector<CColor> PlainDiagram(const DiagramView& view, MapKind map) {
     std::vector<std::uint32_t> hits(static_cast<std::size_t>(kDiagramWidth) * kDiagramHeight, 0);
     for (int c = 0; c < kDiagramWidth; ++c) {
         for (const double v : ColumnValues(view, c, map)) {
@@ -146,7 +146,7 @@ std::vector<CColor> PlainDiagram(const DiagramView& view, MapKind map = MapKind:
 // The strip as the rule says it: row trunc((1 − λ) / 4 × 199), the last for
 // λ ≤ −3; grey zero line on row 49; each column lit from its row to the
 // previous one's, orange above row 49 and white from it down.
-std::vector<CColor> PlainStrip(const DiagramView& view, MapKind map = MapKind::Logistic) {
+std::vector<CColor> PlainStrip(const DiagramView& view, MapKind map) {
     std::vector<CColor> pixels(static_cast<std::size_t>(kDiagramWidth) * kStripHeight, CColor(0, 0, 0, 255));
     const auto at = [&pixels](int c, int row) -> CColor& {
         return pixels[static_cast<std::size_t>(row) * kDiagramWidth + static_cast<std::size_t>(c)];
@@ -173,8 +173,8 @@ TEST(Lyapunov, TheDiagramAndItsStripMatchAPlainAccountPixelForPixel) {
     for (const DiagramView& view : {kWhole, kZoomed, kLowCorner, kPanned}) {
         const std::vector<CColor> picture = DrawDiagram(Map::Logistic(), view);
         ASSERT_EQ(picture.size(), static_cast<std::size_t>(kDiagramWidth) * kDiagramPictureHeight);
-        const std::vector<CColor> diagram = PlainDiagram(view);
-        const std::vector<CColor> strip = PlainStrip(view);
+        const std::vector<CColor> diagram = PlainDiagram(view, MapKind::Logistic);
+        const std::vector<CColor> strip = PlainStrip(view, MapKind::Logistic);
         const auto split = picture.begin() + static_cast<std::ptrdiff_t>(diagram.size());
         EXPECT_TRUE(std::equal(picture.begin(), split, diagram.begin()))
             << "diagram " << view.r1 << "–" << view.r2;

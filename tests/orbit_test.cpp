@@ -124,7 +124,7 @@ bool ColumnJoinsPrevious(const std::vector<CColor>& frame, const OrbitPolyline& 
 TEST(DrawFrame, EveryFrameOfTheSweepIsAnUnbrokenPolyline) {
     ScreenBuffer buffer(kScreenWidth, kScreenHeight, CColor(1, 2, 3, 4));
     for (const float rate : SweepRates()) {
-        DrawFrame(rate);
+        DrawFrame(rate, OrbitFrame(Map::Logistic()));
         const OrbitPolyline segments = OrbitSegments(Map::Logistic(), rate);
         for (int x = 1; x < kScreenWidth; ++x) {
             ASSERT_TRUE(ColumnJoinsPrevious(buffer.Pixels(), segments, x))
@@ -136,7 +136,7 @@ TEST(DrawFrame, EveryFrameOfTheSweepIsAnUnbrokenPolyline) {
 TEST(DrawFrame, FramesAreWhiteOnOpaqueBlackOnly) {
     ScreenBuffer buffer(kScreenWidth, kScreenHeight, CColor(1, 2, 3, 4));
     for (const float rate : {0.0F, 1.5F, 3.2F, 3.5F, 3.83F, 3.99F}) {
-        DrawFrame(rate);
+        DrawFrame(rate, OrbitFrame(Map::Logistic()));
         for (const CColor pixel : buffer.Pixels()) {
             ASSERT_TRUE(pixel == kBackgroundColor || pixel == kLineColor) << "rate " << rate;
         }
@@ -145,7 +145,7 @@ TEST(DrawFrame, FramesAreWhiteOnOpaqueBlackOnly) {
 
 TEST(DrawFrame, FirstFrameIsOneFallingSegmentThenTheBottomRow) {
     ScreenBuffer buffer(kScreenWidth, kScreenHeight, CColor(1, 2, 3, 4));
-    DrawFrame(0.0F);
+    DrawFrame(0.0F, OrbitFrame(Map::Logistic()));
     const auto white = buffer.PixelsOtherThan(kBackgroundColor);
     // The fall from (0, 359) to (10, 719) is steep: one pixel per row.
     EXPECT_EQ(white.size(), (719U - 359U + 1U) + (720U - 10U));

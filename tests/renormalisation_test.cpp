@@ -94,7 +94,7 @@ TEST(Renormalisation, DrawsEveryLevelInsideThePictureTheLastOverTheOthers) {
                 ASSERT_LE(Row(y), kPixelScale);
             }
         }
-        FrameOptions options;
+        FrameOptions options = OrbitFrame(Map::Logistic());
         options.view = FrameView::Renormalisation;
         options.map = Map::Of(map);
         DrawFrame(3.2F, options);
@@ -136,7 +136,7 @@ TEST(Renormalisation, TheTentHasNone) {
     EXPECT_FALSE(tent.shown);
     EXPECT_EQ(tent.alpha, 0.0);
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
-    FrameOptions options;
+    FrameOptions options = OrbitFrame(Map::Logistic());
     options.view = FrameView::Renormalisation;
     options.map = Map::Of(MapKind::Tent);
     DrawFrame(3.2F, options);

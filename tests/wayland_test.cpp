@@ -44,7 +44,7 @@ constexpr int kPointerCorner = 32;
 
 bool CornerIsBlack(int index) {
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
-    DrawFrame(SweepRate(index));
+    DrawFrame(SweepRate(index), OrbitFrame(Map::Logistic()));
     const auto drawn = buffer.PixelsOtherThan(kBackgroundColor);
     return std::none_of(drawn.begin(), drawn.end(), [](const std::pair<int, int>& pixel) {
         return pixel.first < kPointerCorner && pixel.second < kPointerCorner;

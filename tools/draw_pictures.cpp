@@ -80,20 +80,20 @@ bool WritePpm(const std::string& path, const std::vector<CColor>& pixels, int wi
 }
 
 // The frame `frame` drawn with `options`, 721 × 720 pixels.
-std::vector<CColor> Frame(int frame, const FrameOptions& options = {}) {
+std::vector<CColor> Frame(int frame, const FrameOptions& options) {
     const OffscreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
     DrawFrame(SweepRate(frame), options);
     return buffer.Pixels();
 }
 
-bool WriteFrame(const std::string& path, int frame, const FrameOptions& options = {}) {
+bool WriteFrame(const std::string& path, int frame, const FrameOptions& options) {
     return WritePpm(path, Frame(frame, options), kScreenWidth, kScreenHeight);
 }
 
 // The orbit, the gap and the map with its strip, row by row; black under the
 // orbit beside the strip.
 std::vector<CColor> OrbitBesideDiagram() {
-    const std::vector<CColor> orbit = Frame(kOrbitFrame);
+    const std::vector<CColor> orbit = Frame(kOrbitFrame, OrbitFrame(Map::Logistic()));
     const std::vector<CColor> map = DrawDiagram(Map::Logistic(), DiagramView{0.0, 4.0, 0.0, 1.0});
     std::vector<CColor> out;
     for (int y = 0; y < kDiagramPictureHeight; ++y) {
@@ -182,16 +182,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
-    const FrameOptions cobweb{FrameView::Cobweb, kDefaultStart, true};
-    const FrameOptions histogram{FrameView::Histogram};
+    const FrameOptions orbit = OrbitFrame(Map::Logistic());
+    const FrameOptions cobweb{FrameView::Cobweb, kDefaultStart, true, Map::Logistic(), 1};
+    const FrameOptions histogram{FrameView::Histogram, kDefaultStart, false, Map::Logistic(), 1};
     const FrameOptions cobwebOfF3{FrameView::Cobweb, kDefaultStart, false, Map::Logistic(), 3};
-    const FrameOptions distance{FrameView::Distance, kDefaultStart, true};
-    const FrameOptions renormalisation{FrameView::Renormalisation};
+    const FrameOptions distance{FrameView::Distance, kDefaultStart, true, Map::Logistic(), 1};
+    const FrameOptions renormalisation{FrameView::Renormalisation, kDefaultStart, false, Map::Logistic(), 1};
     const bool written =
         WritePpm(folder + "orbit-and-map.ppm", OrbitBesideDiagram(), kScreenWidth + kGap + kDiagramWidth,
                  kDiagramPictureHeight) &&
         WriteFrame(folder + "cobweb-twin.ppm", kTwinFrame, cobweb) &&
-        WriteFrame(folder + "screenshot.ppm", kOrbitFrame) && WriteFrame(folder + "icon.ppm", kIconFrame) &&
+        WriteFrame(folder + "screenshot.ppm", kOrbitFrame, orbit) &&
+        WriteFrame(folder + "icon.ppm", kIconFrame, orbit) &&
         WritePpm(folder + "universality.ppm", DiagramsSideBySide(kUniversalityMaps, kUniversalityView),
                  3 * kDiagramWidth + 2 * kGap, kDiagramPictureHeight) &&
         WriteFrame(folder + "histogram.ppm", kHistogramFrame, histogram) &&
