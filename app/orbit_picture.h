@@ -37,15 +37,18 @@ struct Segment {
 
 // The segments of an orbit as drawn, up to kSegments: fewer when the orbit
 // leaves the map's x range, whose last segment then ends on the picture's
-// edge.
+// edge. (A container's own names, begin to back, so that it reads as one in
+// a range-for and in the tests.)
 struct OrbitPolyline {
     std::array<Segment, kSegments> segment{};
     std::size_t count = 0;
+    // NOLINTBEGIN(readability-identifier-naming)
     [[nodiscard]] const Segment* begin() const { return segment.data(); }
     [[nodiscard]] const Segment* end() const { return segment.data() + count; }
     [[nodiscard]] std::size_t size() const { return count; }
     [[nodiscard]] const Segment& operator[](std::size_t k) const { return segment[k]; }
     [[nodiscard]] const Segment& back() const { return segment[count - 1]; }
+    // NOLINTEND(readability-identifier-naming)
 };
 
 // The row of value v in the map's x range, x2 on row 0 and x1 on
