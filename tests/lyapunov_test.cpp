@@ -98,7 +98,7 @@ TEST(Lyapunov, AZoomedViewsColumnsGiveTheExponentOfTheirOwnDoubleValues) {
                 DrawDiagramColumns(Map::Of(map), view, rates, pixels.data());
             for (std::size_t c = 0; c < rates.size(); c += 37) {
                 const double expected =
-                    Lyapunov(Map::Of(map), rates[c], DiagramViewCounts(Map::Logistic(), view));
+                    Lyapunov(Map::Of(map), rates[c], DiagramViewCounts(Map::Of(map), view));
                 ASSERT_NEAR(lyapunov[c], expected, 1e-9) << MapId(map) << " " << view.r1 << ", column " << c;
             }
         }
@@ -113,7 +113,7 @@ std::vector<double> ColumnValues(const DiagramView& view, int c, MapKind map) {
         return {values.begin(), values.end()};
     }
     return DiagramColumnValues(Map::Of(map), DiagramColumnRate(view, c),
-                               DiagramViewCounts(Map::Logistic(), view));
+                               DiagramViewCounts(Map::Of(map), view));
 }
 
 // λ of column `c` of `view`, in the precision of its values.
@@ -121,7 +121,7 @@ double ColumnLyapunov(const DiagramView& view, int c, MapKind map) {
     if (IsWholeDiagram(view)) {
         return Lyapunov(Map::Of(map), SweepRate(2 * c));
     }
-    return Lyapunov(Map::Of(map), DiagramColumnRate(view, c), DiagramViewCounts(Map::Logistic(), view));
+    return Lyapunov(Map::Of(map), DiagramColumnRate(view, c), DiagramViewCounts(Map::Of(map), view));
 }
 
 // The diagram one column at a time, as plainly as it can be said: each
