@@ -1,6 +1,7 @@
 #include "app/animation.h"
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "app/sweep.h"
 #include "sdl/input.h"
 #include "sdl/screen.h"
@@ -12,7 +13,7 @@ constexpr unsigned kFrameDelayMs = 16;
 
 }  // namespace
 
-FrameOptions loopPicture;
+FrameOptions loopPicture = OrbitFrame(Map::Logistic());
 
 int RunAnimation() {
     screen.Open(kTitle, kScreenWidth, kScreenHeight);

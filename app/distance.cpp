@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/orbit_picture.h"
 #include "diagram/lyapunov.h"
 #include "maps/orbit.h"
 #include "maps/rate.h"
@@ -12,15 +13,15 @@
 
 namespace {
 
-constexpr double kScale = kScreenHeight - 1;
 constexpr double kFloor = 1e-8;
 constexpr double kApart = 0.1;
 constexpr double kRounding = 1e-6;
 
 template <typename F>
-std::array<double, kOrbitLength> Distances(F rate, int start, const Map& map) {
-    const OrbitOf<F> x = Orbit(map, rate, StartOf<F>(map.Ranges(), start));
-    const OrbitOf<F> y = Orbit(map, rate, StartOf<F>(map.Ranges(), TwinStart(start)));
+std::array<double, kOrbitLength> Distances(F rate, int startThousandths, const Map& map) {
+    const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, rate, startThousandths);
+    const OrbitOf<F>& x = pair.orbit;
+    const OrbitOf<F>& y = pair.twin;
     std::array<double, kOrbitLength> d{};
     for (std::size_t n = 0; n < d.size(); ++n) {
         d[n] = std::fabs(static_cast<double>(x[n]) - static_cast<double>(y[n]));
@@ -29,21 +30,21 @@ std::array<double, kOrbitLength> Distances(F rate, int start, const Map& map) {
 }
 
 // The row of log₁₀ d = `decades` below 0, unclipped.
-double RowOfDecades(double decades) { return decades / kDistanceDecades * kScale; }
+double RowOfDecades(double decades) { return decades / kDistanceDecades * kPixelScale; }
 
 }  // namespace
 
 int DistanceRow(double d) {
     if (!(d > kFloor)) {
-        return kScreenHeight - 1;
+        return kBottomRow;
     }
-    return static_cast<int>(std::clamp(RowOfDecades(-std::log10(d)), 0.0, kScale));
+    return static_cast<int>(std::clamp(RowOfDecades(-std::log10(d)), 0.0, kPixelScale));
 }
 
 template <typename F>
-DistanceSummary MeasureDistance(F rate, int start, const Map& map, double lambda, int period) {
+DistanceSummary MeasureDistance(F rate, int startThousandths, const Map& map, double lambda, int period) {
     using Says = DistanceSummary::Says;
-    const std::array<double, kOrbitLength> d = Distances(rate, start, map);
+    const std::array<double, kOrbitLength> d = Distances(rate, startThousandths, map);
     const auto measured = [&d](std::size_t n) { return d[n] <= kApart && d[n] >= kRounding; };
     const auto factorOver = [&d](std::size_t from, std::size_t to) {
         return std::pow(d[to] / d[from], 1.0 / static_cast<double>(to - from));
@@ -93,17 +94,19 @@ DistanceSummary MeasureDistance(F rate, int start, const Map& map, double lambda
     summary.says = summary.below > 0 ? Says::Falls : Says::None;
     return summary;
 }
-template DistanceSummary MeasureDistance(float rate, int start, const Map& map, double lambda, int period);
-template DistanceSummary MeasureDistance(double rate, int start, const Map& map, double lambda, int period);
+template DistanceSummary MeasureDistance(float rate, int startThousandths, const Map& map, double lambda,
+                                         int period);
+template DistanceSummary MeasureDistance(double rate, int startThousandths, const Map& map, double lambda,
+                                         int period);
 
 template <typename F>
-void DrawDistance(F rate, int start, const Map& map) {
+void DrawDistance(F rate, int startThousandths, const Map& map) {
     const int right = kSegments * kSegmentWidth;
     for (int decade = 0; decade <= static_cast<int>(kDistanceDecades); ++decade) {
         const int row = static_cast<int>(RowOfDecades(decade));
         DrawLine(0, row, right, row, kGuideColor);
     }
-    const std::array<double, kOrbitLength> d = Distances(rate, start, map);
+    const std::array<double, kOrbitLength> d = Distances(rate, startThousandths, map);
     // λ's line: log₁₀ d_n = log₁₀ d_1 + (n − 1)·λ / ln 10, kept to the rows
     // shown.
     const double lambda = Lyapunov(map, rate);
@@ -116,13 +119,13 @@ void DrawDistance(F rate, int start, const Map& map) {
         if (perColumn != 0.0) {
             // The columns where the line is on a row of the picture.
             const double atTop = (0.0 - first) / perColumn;
-            const double atBottom = (kScale - first) / perColumn;
+            const double atBottom = (kPixelScale - first) / perColumn;
             from = std::max(from, std::min(atTop, atBottom));
             to = std::min(to, std::max(atTop, atBottom));
         }
         if (from < to) {
             const auto rowAt = [&](double column) {
-                return static_cast<int>(std::clamp(first + perColumn * column, 0.0, kScale));
+                return static_cast<int>(std::clamp(first + perColumn * column, 0.0, kPixelScale));
             };
             const auto left = static_cast<int>(std::ceil(from));
             const auto last = static_cast<int>(std::floor(to));
@@ -135,5 +138,5 @@ void DrawDistance(F rate, int start, const Map& map) {
                  kLineColor);
     }
 }
-template void DrawDistance(float rate, int start, const Map& map);
-template void DrawDistance(double rate, int start, const Map& map);
+template void DrawDistance(float rate, int startThousandths, const Map& map);
+template void DrawDistance(double rate, int startThousandths, const Map& map);

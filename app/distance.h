@@ -40,15 +40,16 @@ struct DistanceSummary {
     double factor = 0.0;
 };
 
-// For the orbit from start `start` (thousandths) and its twin, at `rate`,
+// For the orbit from start `startThousandths` and its twin, at `rate`,
 // whose λ is `lambda` and whose long run has period `period` (0 for chaos).
 // The orbits are stepped in the rate's number type F.
 template <typename F>
-[[nodiscard]] DistanceSummary MeasureDistance(F rate, int start, const Map& map, double lambda, int period);
+[[nodiscard]] DistanceSummary MeasureDistance(F rate, int startThousandths, const Map& map, double lambda,
+                                              int period);
 
 // Draws the distance view into the global screen's buffer, over what is
 // there: grey lines at each power of ten, the line that λ predicts in
 // orange from the distance at step 1 (none where λ = −∞ or the distance is
 // below the picture), and the measured distance as a white polyline.
 template <typename F>
-void DrawDistance(F rate, int start, const Map& map);
+void DrawDistance(F rate, int startThousandths, const Map& map);

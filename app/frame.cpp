@@ -5,13 +5,13 @@
 
 #include "app/distance.h"
 #include "app/histogram.h"
+#include "app/orbit_picture.h"
 #include "app/renormalisation.h"
 #include "raster/raster.h"
 #include "sdl/screen.h"
 
 namespace {
 
-constexpr double kScale = kScreenHeight - 1;
 // (in the orbit's number type: 0.1F for the sweep's frames)
 template <typename F>
 constexpr double kApart = static_cast<F>(0.1);
@@ -31,15 +31,15 @@ void DrawStaircase(F rate, F start, CColor color, const Map& map, int n) {
     const auto step = static_cast<std::size_t>(n);
     for (std::size_t k = 0; k + step < x.size(); k += step) {
         const std::int32_t column = CobwebColumn(ranges, x[k]);
-        const std::int32_t from = CobwebRow(ranges, k == 0 ? ranges.x1 : static_cast<double>(x[k]));
+        const std::int32_t from = ValueRow(ranges, k == 0 ? ranges.x1 : static_cast<double>(x[k]));
         const auto next = static_cast<double>(x[k + step]);
         if (!InRange(ranges, next)) {
             if (std::isfinite(next)) {
-                DrawLine(column, from, column, next > ranges.x2 ? 0 : CobwebRow(ranges, ranges.x1), color);
+                DrawLine(column, from, column, next > ranges.x2 ? 0 : ValueRow(ranges, ranges.x1), color);
             }
             return;
         }
-        const std::int32_t to = CobwebRow(ranges, next);
+        const std::int32_t to = ValueRow(ranges, next);
         DrawLine(column, from, column, to, color);
         DrawLine(column, to, CobwebColumn(ranges, next), to, color);
     }
@@ -50,19 +50,19 @@ void DrawStaircase(F rate, F start, CColor color, const Map& map, int n) {
 template <typename F>
 void DrawGuides(F rate, const Map& map, int n) {
     const MapRanges& ranges = map.Ranges();
-    DrawLine(CobwebColumn(ranges, ranges.x1), CobwebRow(ranges, ranges.x1), CobwebColumn(ranges, ranges.x2),
-             CobwebRow(ranges, ranges.x2), kGuideColor);
+    DrawLine(CobwebColumn(ranges, ranges.x1), ValueRow(ranges, ranges.x1), CobwebColumn(ranges, ranges.x2),
+             ValueRow(ranges, ranges.x2), kGuideColor);
     const auto row = [rate, &map, &ranges, n](int column) {
-        const auto u = static_cast<F>(ranges.x1 + (ranges.x2 - ranges.x1) * (column / kScale));
-        return CobwebRowAt(ranges, static_cast<double>(Iterate(map, rate, u, n)));
+        const auto u = static_cast<F>(ranges.x1 + (ranges.x2 - ranges.x1) * (column / kPixelScale));
+        return ValueRowAt(ranges, static_cast<double>(NthIterate(map, rate, u, n)));
     };
     // Rows in the picture as they are; past its top or bottom, or no number, cut.
-    const auto clipped = [](double r) { return static_cast<std::int32_t>(std::clamp(r, 0.0, kScale)); };
+    const auto clipped = [](double r) { return static_cast<std::int32_t>(std::clamp(r, 0.0, kPixelScale)); };
     double from = row(0);
     for (int column = 0; column < CobwebColumn(ranges, ranges.x2); ++column) {
         const double to = row(column + 1);
         const bool above = !(from >= 0.0) && !(to >= 0.0);
-        const bool below = !(from <= kScale) && !(to <= kScale);
+        const bool below = !(from <= kPixelScale) && !(to <= kPixelScale);
         if (!(above || below || std::isnan(from) || std::isnan(to))) {
             DrawLine(column, clipped(from), column + 1, clipped(to), kGuideColor);
         }
@@ -74,11 +74,11 @@ void DrawGuides(F rate, const Map& map, int n) {
 template <typename F>
 void DrawFrameIn(F rate, const FrameOptions& options) {
     screen.Clear(kBackgroundColor);
-    const F start = StartOf<F>(options.map.Ranges(), options.start);
-    const F twin = StartOf<F>(options.map.Ranges(), TwinStart(options.start));
+    const F start = StartOf<F>(options.map.Ranges(), options.startThousandths);
+    const F twin = StartOf<F>(options.map.Ranges(), TwinStart(options.startThousandths));
     switch (options.view) {
         case FrameView::Cobweb: {
-            const int n = std::clamp(options.iterate, 1, kLongestIterate);
+            const int n = std::clamp(options.cobwebN, 1, kLongestIterate);
             DrawGuides(rate, options.map, n);
             if (options.twin) {
                 DrawStaircase(rate, twin, kTwinColor, options.map, n);
@@ -90,7 +90,7 @@ void DrawFrameIn(F rate, const FrameOptions& options) {
             DrawHistogram(rate, start, options.map);
             break;
         case FrameView::Distance:
-            DrawDistance(rate, options.start, options.map);
+            DrawDistance(rate, options.startThousandths, options.map);
             break;
         case FrameView::Renormalisation:
             DrawRenormalisation(options.map);
@@ -122,9 +122,10 @@ void DrawFrame(Rate rate, const FrameOptions& options) {
 void DrawFrame(float rate, const FrameOptions& options) { DrawFrameIn(rate, options); }
 
 template <typename F>
-TwinSummary SummariseTwin(const Map& map, F rate, int start) {
-    const OrbitOf<F> x = Orbit(map, rate, StartOf<F>(map.Ranges(), start));
-    const OrbitOf<F> y = Orbit(map, rate, StartOf<F>(map.Ranges(), TwinStart(start)));
+TwinSummary SummariseTwin(const Map& map, F rate, int startThousandths) {
+    const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, rate, startThousandths);
+    const OrbitOf<F>& x = pair.orbit;
+    const OrbitOf<F>& y = pair.twin;
     TwinSummary summary;
     for (std::size_t n = 0; n < x.size(); ++n) {
         // (the difference in F, as the twin's CSV writes it)
@@ -141,5 +142,5 @@ TwinSummary SummariseTwin(const Map& map, F rate, int start) {
     summary.closer = thousandths(summary.last) < thousandths(summary.first);
     return summary;
 }
-template TwinSummary SummariseTwin(const Map& map, float rate, int start);
-template TwinSummary SummariseTwin(const Map& map, double rate, int start);
+template TwinSummary SummariseTwin(const Map& map, float rate, int startThousandths);
+template TwinSummary SummariseTwin(const Map& map, double rate, int startThousandths);

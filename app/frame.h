@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/orbit_picture.h"
 #include "maps/iterate.h"
 #include "maps/orbit.h"
 #include "maps/rate.h"
@@ -15,12 +16,19 @@ enum class FrameView { Orbit, Cobweb, Histogram, Distance, Renormalisation };
 
 struct FrameOptions {
     FrameView view = FrameView::Orbit;
-    int start = kDefaultStart;  // thousandths
-    bool twin = false;          // a second orbit, from the next thousandth
-    // The desktop program's and the exporter's map; the page sets its own.
-    Map map = Map::Logistic();
-    int iterate = 1;  // the cobweb's n, 1 to kLongestIterate (maps/iterate.h)
+    int startThousandths = kDefaultStart;
+    bool twin = false;  // a second orbit, from the next thousandth
+    // Given by every caller: the desktop program's and the exporter's is the
+    // logistic map, the page's its own.
+    Map map;
+    int cobwebN = 1;  // the cobweb's n: it draws fⁿ, 1 to kLongestIterate (maps/iterate.h)
 };
+
+// The orbit of map `map` from the default start, alone: the desktop
+// program's first frame and the exporter's.
+[[nodiscard]] inline FrameOptions OrbitFrame(const Map& map) {
+    return {FrameView::Orbit, kDefaultStart, false, map, 1};
+}
 
 // Draws the orbit for `rate` from `start` into the global screen's buffer,
 // stepped in the rate's number type F.
@@ -28,11 +36,11 @@ template <typename F>
 void DrawOrbit(const Map& map, F rate, F start, CColor color);
 
 // Clears the global screen's buffer to the background and draws the frame
-// for `rate`: with the default options, the orbit from 0.5 alone. A sweep
-// frame's rate is drawn in single precision, any other in double.
-void DrawFrame(Rate rate, const FrameOptions& options = {});
+// for `rate` with `options`. A sweep frame's rate is drawn in single
+// precision, any other in double.
+void DrawFrame(Rate rate, const FrameOptions& options);
 // The sweep frame of rate `rate`.
-void DrawFrame(float rate, const FrameOptions& options = {});
+void DrawFrame(float rate, const FrameOptions& options);
 
 // How the twin's orbit goes beside the orbit over the 72 steps: the first
 // step n (1 to 72) at which they lie more than 0.1 apart, or 0 if none, and
@@ -48,4 +56,4 @@ struct TwinSummary {
     bool closer = false;
 };
 template <typename F>
-TwinSummary SummariseTwin(const Map& map, F rate, int start);
+TwinSummary SummariseTwin(const Map& map, F rate, int startThousandths);

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/orbit_picture.h"
 #include "raster/raster.h"
 
 namespace {
 
-constexpr double kScale = kScreenHeight - 1;
 // Columns at least 0.1 apart in x.
 constexpr int kApartColumns = 72;
 
-double ColumnCentre(int column) { return (column + 0.5) / kScale; }
+double ColumnCentre(int column) { return (column + 0.5) / kPixelScale; }
 
 // The fullest column other than those within kApartColumns of `near` (none
 // for -1), or -1 where every other column is empty.
@@ -36,7 +36,8 @@ template <typename F>
 Histogram CountHistogram(F rate, F start, const Map& map, const LongRun& run) {
     // On a cycle, counting goes on from where the long run's search left the
     // same orbit, on it; it has taken at least the warm-up's steps.
-    const bool onCycle = run.kind.kind != MapColumnKind::Kind::Chaos && run.settledAfter >= kHistogramWarmUp;
+    const bool onCycle =
+        run.kind.kind != DiagramColumnKind::Kind::Chaos && run.settledAfter >= kHistogramWarmUp;
     const MapRanges& ranges = map.Ranges();
     return WithMap(map, [rate, start, onCycle, &run, &ranges](const auto& kernel) {
         const auto r = static_cast<double>(rate);
@@ -53,7 +54,7 @@ Histogram CountHistogram(F rate, F start, const Map& map, const LongRun& run) {
             if (!InRange(ranges, x)) {
                 break;
             }
-            const auto column = static_cast<int>((x - ranges.x1) / (ranges.x2 - ranges.x1) * kScale);
+            const auto column = static_cast<int>((x - ranges.x1) / (ranges.x2 - ranges.x1) * kPixelScale);
             ++histogram.counts[static_cast<std::size_t>(std::clamp(column, 0, kHistogramColumns - 1))];
             lowest = std::min(lowest, x);
             highest = std::max(highest, x);
@@ -66,10 +67,10 @@ Histogram CountHistogram(F rate, F start, const Map& map, const LongRun& run) {
 template Histogram CountHistogram(float rate, float start, const Map& map, const LongRun& run);
 template Histogram CountHistogram(double rate, double start, const Map& map, const LongRun& run);
 
-double HistogramDensity(int count) { return count * kScale / kHistogramCounted; }
+double HistogramDensity(int count) { return count * kPixelScale / kHistogramCounted; }
 
 int HistogramRow(double density) {
-    return static_cast<int>((1.0 - std::clamp(density, 0.0, kHistogramTop) / kHistogramTop) * kScale);
+    return static_cast<int>((1.0 - std::clamp(density, 0.0, kHistogramTop) / kHistogramTop) * kPixelScale);
 }
 
 bool ShowsArcsine(double rate, const Map& map) {
@@ -83,14 +84,14 @@ HistogramSummary SummariseHistogram(F rate, F start, const Map& map, const LongR
     summary.lowest = histogram.lowest;
     summary.highest = histogram.highest;
     summary.arcsine = ShowsArcsine(rate, map);
-    if (run.kind.kind == MapColumnKind::Kind::LongCycle) {
+    if (run.kind.kind == DiagramColumnKind::Kind::LongCycle) {
         // (more points than told: their columns only)
         summary.cycles = true;
         summary.columns = static_cast<int>(std::count_if(histogram.counts.begin(), histogram.counts.end(),
                                                          [](int count) { return count > 0; }));
         return summary;
     }
-    if (run.kind.kind != MapColumnKind::Kind::Chaos) {
+    if (run.kind.kind != DiagramColumnKind::Kind::Chaos) {
         summary.cycles = true;
         summary.points = run.kind.period;
         summary.value = static_cast<F>(run.cycle.front());
@@ -100,7 +101,7 @@ HistogramSummary SummariseHistogram(F rate, F start, const Map& map, const LongR
         // the orbit is still on its way there.
         const auto offCycle = [&run](int column) {
             return std::none_of(run.cycle.begin(), run.cycle.end(), [column](double v) {
-                return std::abs(static_cast<int>(v * kScale) - column) <= 1;
+                return std::abs(static_cast<int>(v * kPixelScale) - column) <= 1;
             });
         };
         for (int c = 0; c < kHistogramColumns; ++c) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/orbit_picture.h"
 #include "diagram/long_run.h"
 #include "maps/orbit.h"
 

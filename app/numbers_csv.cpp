@@ -84,11 +84,12 @@ std::string RateText(Rate rate) {
     return rate.single ? FloatText(static_cast<float>(rate.value)) : DoubleText(rate.value);
 }
 
-std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map) {
-    return WithPrecision(rate, [rate, start, twin, &map](auto r) {
+std::string OrbitCsv(Rate rate, int startThousandths, bool twin, const Map& map) {
+    return WithPrecision(rate, [rate, startThousandths, twin, &map](auto r) {
         using F = decltype(r);
-        const OrbitOf<F> x = Orbit(map, r, StartOf<F>(map.Ranges(), start));
-        const OrbitOf<F> y = Orbit(map, r, StartOf<F>(map.Ranges(), TwinStart(start)));
+        const OrbitAndTwin<F> pair = OrbitAndTwinOf(map, r, startThousandths);
+        const OrbitOf<F>& x = pair.orbit;
+        const OrbitOf<F>& y = pair.twin;
         const std::string rateText = RateText(rate);
         std::string out = twin ? "n,x,twin,distance,rate" : "n,x,rate";
         out += kRowEnd;
@@ -110,13 +111,13 @@ std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map) {
     });
 }
 
-std::string MapCsv(const MapView& view, const Map& map) {
+std::string DiagramCsv(const DiagramView& view, const Map& map) {
     std::string out = "column,rate,lyapunov,period,lowest,highest";
     out += kRowEnd;
-    // The whole map's rates are the sweep's floats, a zoomed view's doubles.
-    const bool whole = IsWholeMap(view);
-    for (int column = 0; column < kMapWidth; ++column) {
-        const double rate = MapColumnRate(view, column);
+    // The whole diagram's rates are the sweep's floats, a zoomed view's doubles.
+    const bool whole = IsWholeDiagram(view);
+    for (int column = 0; column < kDiagramWidth; ++column) {
+        const double rate = DiagramColumnRate(view, column);
         const LongRun run = whole ? LongRunAt(map, static_cast<float>(rate)) : LongRunAt(map, rate);
         out += std::to_string(column);
         out += ',';
@@ -128,9 +129,9 @@ std::string MapCsv(const MapView& view, const Map& map) {
         out += ',';
         AppendLyapunov(out, run.lambda);
         out += ',';
-        if (run.kind.kind == MapColumnKind::Kind::LongCycle) {
-            out += ">" + std::to_string(kMapLongestCycle);
-        } else if (run.kind.kind != MapColumnKind::Kind::Chaos) {
+        if (run.kind.kind == DiagramColumnKind::Kind::LongCycle) {
+            out += ">" + std::to_string(kDiagramLongestCycle);
+        } else if (run.kind.kind != DiagramColumnKind::Kind::Chaos) {
             out += std::to_string(run.kind.period);
         }
         out += ',';

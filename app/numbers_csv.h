@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "diagram/rate_map.h"
+#include "diagram/diagram_view.h"
 #include "maps/rate.h"
 
 // The numbers behind the pictures as CSV texts (RFC 4180): a header row,
@@ -18,23 +18,23 @@
 // number type: a sweep frame's as a float, any other as a double.
 [[nodiscard]] std::string RateText(Rate rate);
 
-// The orbit at `rate` from start `start` (thousandths, as FrameOptions has
+// The orbit at `rate` from start `startThousandths` (as FrameOptions has
 // it), one row for each n = 0 ... 72: "n,x,rate"; with `twin`, also the
 // twin's value and how far apart the two lie, as SummariseTwin measures it:
 // "n,x,twin,distance,rate". The rate is the one the orbit was stepped with,
 // the same in every row, so that a spreadsheet can step it again. Values
 // are written in the fewest digits that read back in the rate's number type.
-[[nodiscard]] std::string OrbitCsv(Rate rate, int start, bool twin, const Map& map);
+[[nodiscard]] std::string OrbitCsv(Rate rate, int startThousandths, bool twin, const Map& map);
 
 // The diagram's numbers for `view` (a valid one), one row for each of its
-// kMapWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate
-// is the column's (as a float on the whole map, as a double on a zoomed
+// kDiagramWidth columns: "column,rate,lyapunov,period,lowest,highest". The rate
+// is the column's (as a float on the whole diagram, as a double on a zoomed
 // view); λ is Lyapunov()'s to nine significant digits, or -inf; the period
 // is the long run's (1 to 64, only where λ < 0, or ">64" for a longer
 // cycle), empty for chaos; the lowest and highest are its cycle's, or for
-// chaos those of the last kMapJudgedValues plotted values: LongRunAt's
+// chaos those of the last kDiagramJudgedValues plotted values: LongRunAt's
 // account of the column's rate.
-[[nodiscard]] std::string MapCsv(const MapView& view, const Map& map);
+[[nodiscard]] std::string DiagramCsv(const DiagramView& view, const Map& map);
 
 // The period doublings of every map that doubles, as the universality table
 // compares them: "map,n,rate,delta,d,alpha", rows n = 0 ... 12 with R_n (and

@@ -39,24 +39,24 @@ OrbitAccount TellOrbitInRange(F rate, F start, const Map& map, const LongRun& ru
         return {Says::Lands, run.landedAt, InPrecision<F>(run.cycle)};
     }
     switch (run.kind.kind) {
-        case MapColumnKind::Kind::Chaos:
+        case DiagramColumnKind::Kind::Chaos:
             if (shown.kind == OrbitSummary::Kind::Unsettled) {
                 return {Says::Unsettled, 0, std::move(shown.values)};
             }
             return {Says::Lingers, shown.period, std::move(shown.values)};
-        case MapColumnKind::Kind::DiesOut:
+        case DiagramColumnKind::Kind::DiesOut:
             return {run.slow ? Says::CreepsOut : Says::DiesOut, 1, {Orbit(map, rate, start).back()}};
-        case MapColumnKind::Kind::Settles:
+        case DiagramColumnKind::Kind::Settles:
             if (ShownOnTheCycle(shown.values, run.cycle)) {
                 return {Says::Settles, 1, InPrecision<F>(run.cycle)};
             }
             return {Says::SettlesLater, 1, InPrecision<F>(run.cycle)};
-        case MapColumnKind::Kind::Cycle:
+        case DiagramColumnKind::Kind::Cycle:
             if (shown.period == run.kind.period && ShownOnTheCycle(shown.values, run.cycle)) {
                 return {Says::Cycle, shown.period, InPrecision<F>(run.cycle)};
             }
             return {Says::CycleLater, run.kind.period, {run.lowest, run.highest}};
-        case MapColumnKind::Kind::LongCycle:
+        case DiagramColumnKind::Kind::LongCycle:
             return {Says::LongCycle, 0, {run.lowest, run.highest}};
     }
     return {};

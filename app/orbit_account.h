@@ -21,7 +21,7 @@ struct OrbitAccount {
         DiesOut,       // x falls to 0: `values` holds x72
         CreepsOut,     // x falls to 0 only slowly, near the border where it begins to survive
         Lands,         // lands exactly on the repelling fixed point `values`[0] at step `period`, and stays
-        LongCycle,     // a cycle of more than kMapLongestCycle values, from `values`[0] to `values`[1]
+        LongCycle,     // a cycle of more than kDiagramLongestCycle values, from `values`[0] to `values`[1]
     };
     Says says = Says::Unsettled;
     int period = 0;

@@ -12,16 +12,6 @@ namespace {
 constexpr std::size_t kLast = kSegments;
 constexpr std::size_t kFirstCompared = kLast - kMaxCyclePeriod + 1;
 
-template <typename F>
-bool RepeatsEvery(const OrbitOf<F>& x, std::size_t period) {
-    for (std::size_t i = kFirstCompared; i <= kLast; ++i) {
-        if (std::fabs(static_cast<double>(x[i]) - static_cast<double>(x[i - period])) > kOrbitRowHeight) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 template <typename F>
@@ -29,7 +19,7 @@ OrbitSummary SummariseOrbit(F rate, F start, const Map& map) {
     const OrbitOf<F> x = Orbit(map, rate, start);
     OrbitSummary summary;
     for (std::size_t p = 1; p <= kMaxCyclePeriod; ++p) {
-        if (RepeatsEvery(x, p)) {
+        if (RepeatsEvery(x, p, kMaxCyclePeriod, kOrbitRowHeight)) {
             summary.kind = p == 1 ? OrbitSummary::Kind::Settles : OrbitSummary::Kind::Cycle;
             summary.period = static_cast<int>(p);
             summary.values.assign(x.end() - static_cast<std::ptrdiff_t>(p), x.end());

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/orbit_picture.h"
 #include "maps/orbit.h"
 
 // What the orbit drawn for a rate does over its last values, to the
@@ -19,7 +20,7 @@ struct OrbitSummary {
 
 // One pixel row of the picture, in orbit values: values nearer than this
 // are told as one.
-constexpr double kOrbitRowHeight = 1.0 / (kScreenHeight - 1);
+constexpr double kOrbitRowHeight = 1.0 / kPixelScale;
 
 // The longest cycle told, and how many of the orbit's last values must repeat.
 constexpr int kMaxCyclePeriod = 12;

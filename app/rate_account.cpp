@@ -1,10 +1,10 @@
 #include "app/rate_account.h"
 
-RateAccount AccountOf(const Map& map, Rate rate, int start) {
-    RateAccount account{map, rate, start, {}, {}, {}, {}, {}, {}, {}};
-    WithPrecision(rate, [&map, start, &account](auto r) {
+RateAccount AccountOf(const Map& map, Rate rate, int startThousandths) {
+    RateAccount account{map, rate, startThousandths, {}, {}, {}, {}, {}, {}, {}};
+    WithPrecision(rate, [&map, startThousandths, &account](auto r) {
         using F = decltype(r);
-        const F x0 = StartOf<F>(map.Ranges(), start);
+        const F x0 = StartOf<F>(map.Ranges(), startThousandths);
         account.run = LongRunAt(map, r, x0);
         account.orbit = TellOrbit(r, x0, map, account.run);
         account.lyapunov = SummariseLyapunov(account.run.lambda);
@@ -15,8 +15,9 @@ RateAccount AccountOf(const Map& map, Rate rate, int start) {
         if (account.lyapunov.kind == LyapunovSummary::Kind::Edge) {
             account.landmark = NearestLandmark(map, static_cast<double>(r));
         }
-        account.twin = SummariseTwin(map, r, start);
-        account.distance = MeasureDistance(r, start, map, account.run.lambda, account.run.kind.period);
+        account.twin = SummariseTwin(map, r, startThousandths);
+        account.distance =
+            MeasureDistance(r, startThousandths, map, account.run.lambda, account.run.kind.period);
         account.histogram = SummariseHistogram(r, x0, map, account.run);
     });
     return account;

@@ -18,7 +18,7 @@
 struct RateAccount {
     Map map;
     Rate rate;
-    int start = kDefaultStart;  // thousandths
+    int startThousandths = kDefaultStart;
     LongRun run;
     OrbitAccount orbit;
     LyapunovSummary lyapunov;
@@ -28,7 +28,7 @@ struct RateAccount {
     HistogramSummary histogram;
 };
 
-// The account of map `map` at `rate` from start `start` (thousandths): a
+// The account of map `map` at `rate` from start `startThousandths`: a
 // sweep frame's in single precision, as its frame is drawn, any other rate's
 // in double.
-[[nodiscard]] RateAccount AccountOf(const Map& map, Rate rate, int start);
+[[nodiscard]] RateAccount AccountOf(const Map& map, Rate rate, int startThousandths);

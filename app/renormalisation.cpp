@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/orbit_picture.h"
 #include "diagram/period_doubling.h"
 #include "raster/raster.h"
 
 namespace {
 
-constexpr double kScale = kScreenHeight - 1;
 constexpr double kCentre = 0.5;
 constexpr int kMiddle = (kScreenWidth - 1) / 2;  // the column of u = 0
 constexpr int kLastLevel = kRenormalisationLevels - 1;
@@ -58,7 +58,7 @@ Renormalisation Compute(const Map& map) {
 
 // The row of rescaled y, unclipped: kRenormalisationTop on row 0, one unit
 // lower on the bottom row.
-double RowOf(double y) { return (kRenormalisationTop - y) * kScale; }
+double RowOf(double y) { return (kRenormalisationTop - y) * kPixelScale; }
 
 }  // namespace
 
@@ -95,7 +95,7 @@ void DrawRenormalisation(const Map& map) {
     const int right = kScreenWidth - 1;
     const auto axis = static_cast<std::int32_t>(std::lround(RowOf(0.0)));
     DrawLine(0, axis, right, axis, kGuideColor);
-    DrawLine(kMiddle, 0, kMiddle, kScreenHeight - 1, kGuideColor);
+    DrawLine(kMiddle, 0, kMiddle, kBottomRow, kGuideColor);
     for (int n = 0; n < kRenormalisationLevels; ++n) {
         const auto& curve = levels.curves[static_cast<std::size_t>(n)];
         const CColor color = RenormalisationColor(n);
@@ -105,12 +105,12 @@ void DrawRenormalisation(const Map& map) {
             // Where both ends lie off the picture on one side, or are no
             // numbers, the curve is not on it there.
             const bool above = !(from >= 0.0) && !(to >= 0.0);
-            const bool below = !(from <= kScale) && !(to <= kScale);
+            const bool below = !(from <= kPixelScale) && !(to <= kPixelScale);
             if (above || below || std::isnan(from) || std::isnan(to)) {
                 continue;
             }
             const auto row = [](double r) {
-                return static_cast<std::int32_t>(std::lround(std::clamp(r, 0.0, kScale)));
+                return static_cast<std::int32_t>(std::lround(std::clamp(r, 0.0, kPixelScale)));
             };
             const auto x = static_cast<std::int32_t>(column);
             DrawLine(x, row(from), x + 1, row(to), color);

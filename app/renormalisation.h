@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/orbit_picture.h"
 #include "maps/map.h"
 #include "maps/orbit.h"
 

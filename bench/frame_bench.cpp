@@ -18,9 +18,10 @@
 
 #include "app/frame.h"
 #include "app/histogram.h"
+#include "app/orbit_picture.h"
 #include "app/rate_account.h"
 #include "diagram/long_run.h"
-#include "diagram/map_columns.h"
+#include "diagram_picture/diagram_columns.h"
 #include "maps/iterate.h"
 #include "maps/orbit.h"
 #include "ratio_reporter.h"
@@ -99,13 +100,13 @@ void UpdateTexture(benchmark::State& state) {
 // What the program itself does with the buffer each frame: clear, draw, upload.
 void FrameWork(benchmark::State& state) {
     for (auto _ : state) {
-        DrawFrame(kFrameRate);
+        DrawFrame(kFrameRate, OrbitFrame(Map::Logistic()));
         sdl.UpdateTexture(screen.texture, nullptr, screen.pixels, screen.width * 4);
     }
 }
 
 void Present(benchmark::State& state) {
-    DrawFrame(kFrameRate);
+    DrawFrame(kFrameRate, OrbitFrame(Map::Logistic()));
     for (auto _ : state) {
         screen.Present();
     }
@@ -120,7 +121,7 @@ void PresentStreaming(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    DrawFrame(kFrameRate);
+    DrawFrame(kFrameRate, OrbitFrame(Map::Logistic()));
     for (auto _ : state) {
         SDL_UpdateTexture(streaming, nullptr, screen.pixels, screen.width * 4);
         SDL_RenderCopy(screen.renderer, streaming, nullptr, nullptr);
@@ -133,7 +134,7 @@ void PresentStreaming(benchmark::State& state) {
 void WholeFrame(benchmark::State& state) {
     float rate = 0.0F;
     for (auto _ : state) {
-        DrawFrame(rate);
+        DrawFrame(rate, OrbitFrame(Map::Logistic()));
         screen.Present();
         while (input.Poll()) {
         }
@@ -146,35 +147,35 @@ void WholeFrame(benchmark::State& state) {
 // the other maps' whole diagrams beside the logistic map's.
 constexpr struct {
     const char* name;
-    MapView view;
+    DiagramView view;
     MapKind map;
 } kDiagrams[] = {
-    {"diagram/whole", MapView{}, MapKind::Logistic},
-    {"diagram/zoomed", MapView{3.82, 3.87, 0.0, 1.0}, MapKind::Logistic},
-    {"diagram/panned", MapView{3.5, 3.6, 0.3, 0.9}, MapKind::Logistic},
+    {"diagram/whole", DiagramView{}, MapKind::Logistic},
+    {"diagram/zoomed", DiagramView{3.82, 3.87, 0.0, 1.0}, MapKind::Logistic},
+    {"diagram/panned", DiagramView{3.5, 3.6, 0.3, 0.9}, MapKind::Logistic},
     // 1e-10 wide around r∞ in double precision, with its deeper warm-up and
     // more plotted values.
-    {"diagram/deep", MapView{3.56994567182094, 3.56994567192094, 0.49, 0.51}, MapKind::Logistic},
-    {"diagram/sine", MapView{}, MapKind::Sine},
-    {"diagram/quartic", MapView{}, MapKind::Quartic},
-    {"diagram/tent", MapView{}, MapKind::Tent},
+    {"diagram/deep", DiagramView{3.56994567182094, 3.56994567192094, 0.49, 0.51}, MapKind::Logistic},
+    {"diagram/sine", DiagramView{}, MapKind::Sine},
+    {"diagram/quartic", DiagramView{}, MapKind::Quartic},
+    {"diagram/tent", DiagramView{}, MapKind::Tent},
 };
 
-void Diagram(benchmark::State& state, const MapView& view, MapKind map) {
+void Diagram(benchmark::State& state, const DiagramView& view, MapKind map) {
     std::vector<CColor> pixels;
     for (auto _ : state) {
-        DrawMap(Map::Of(map), view, pixels);
+        DrawDiagram(Map::Of(map), view, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
 
-// The logistic map typed as a formula, run by its program: the whole map
+// The logistic map typed as a formula, run by its program: the whole diagram
 // and a zoomed view, beside the built-in's.
-void TypedDiagram(benchmark::State& state, const MapView& view) {
+void TypedDiagram(benchmark::State& state, const DiagramView& view) {
     const Map typed = *Map::FromFormula("r*x*(1-x)", 0.0, 4.0, 0.0, 1.0).map;
     std::vector<CColor> pixels;
     for (auto _ : state) {
-        DrawMap(typed, view, pixels);
+        DrawDiagram(typed, view, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
@@ -212,7 +213,7 @@ void Account(benchmark::State& state, MapKind map, int frame) {
 
 void WholeTable(benchmark::State& state, MapKind map) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(WholeMapRuns(Map::Of(map)).size());
+        benchmark::DoNotOptimize(WholeDiagramRuns(Map::Of(map)).size());
     }
 }
 
@@ -249,15 +250,15 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
             benchmark::RegisterBenchmark(diagram.name, Diagram, diagram.view, diagram.map)
                 ->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark("diagram/typed_whole", TypedDiagram, MapView{})
+        benchmark::RegisterBenchmark("diagram/typed_whole", TypedDiagram, DiagramView{})
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("diagram/typed_zoomed", TypedDiagram, MapView{3.82, 3.87, 0.0, 1.0})
+        benchmark::RegisterBenchmark("diagram/typed_zoomed", TypedDiagram, DiagramView{3.82, 3.87, 0.0, 1.0})
             ->Unit(benchmark::kMillisecond);
-        FrameOptions histogram;
+        FrameOptions histogram = OrbitFrame(Map::Logistic());
         histogram.view = FrameView::Histogram;
-        FrameOptions cobweb;
+        FrameOptions cobweb = OrbitFrame(Map::Logistic());
         cobweb.view = FrameView::Cobweb;
-        cobweb.iterate = kLongestIterate;
+        cobweb.cobwebN = kLongestIterate;
         benchmark::RegisterBenchmark("figure/histogram", DrawFigure, histogram, 3.998F)
             ->Unit(benchmark::kMillisecond);
         histogram.map = Map::Of(MapKind::Sine);
@@ -269,7 +270,7 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
         benchmark::RegisterBenchmark("figure/diagonal_f8", Diagonal)->Unit(benchmark::kMillisecond);
         // The renormalisation picture once its levels are computed: what each
         // frame draws.
-        FrameOptions renormalisation;
+        FrameOptions renormalisation = OrbitFrame(Map::Logistic());
         renormalisation.view = FrameView::Renormalisation;
         benchmark::RegisterBenchmark("figure/renormalisation", DrawFigure, renormalisation, 3.8F)
             ->Unit(benchmark::kMillisecond);

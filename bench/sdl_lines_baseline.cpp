@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 
+#include "app/orbit_picture.h"
 #include "maps/orbit.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {

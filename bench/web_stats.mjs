@@ -1,5 +1,5 @@
 // Measures the web page in headless Chromium with software WebGL, served
-// from loopback: what a first visit loads (gzip -9), the start-up (files
+// from loopback: what a first visit loads (gzip -9 and brotli), the start-up (files
 // loaded, runtime ready, WebGL context made, first frame drawn, all from
 // navigation) on a first visit and on a reload from the service worker's
 // cache, over five seconds each the frames per second and the browser
@@ -14,6 +14,8 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+
+import { brotli } from '../scripts/brotli.mjs';
 
 import {
   captureCanvas, frameIndex, framesBetween, launchChromiumProfile, serveSite, setVisibility, waitForFrame,
@@ -111,21 +113,29 @@ await page.goto(site.origin + '/');
 const firstVisit = await startUp();
 await waitForServiceWorker(page, 30000);
 const fetched = [...new Set(site.requested.map((path) => (path === '/' ? 'index.html' : path.slice(1))))].sort();
-console.log('loaded on a first visit (bytes, gzip -9):');
-let total = 0;
+// Each file as it is, by gzip -9, and by brotli as the web zip's .br copy
+// that a server with brotli_static sends (the same function, so the same
+// bytes); the icon, already compressed, is sent as it is.
+const sizes = (body, name) => {
+  const precompressed = /\.(html|css|js|json|wasm|webmanifest)$/.test(name);
+  return [body.length, gzipSync(body, { level: 9 }).length, precompressed ? brotli(body).length : body.length];
+};
+const row = (name, values) => console.log(`  ${name.padEnd(22)} ${values.map((v) => String(v).padStart(8)).join(' ')}`);
+console.log('loaded on a first visit (bytes: as they are, gzip -9, brotli):');
+const total = [0, 0];
 for (const name of fetched) {
-  const body = readFileSync(join(siteDir, name));
-  const gzipped = gzipSync(body, { level: 9 }).length;
-  total += gzipped;
-  console.log(`  ${name.padEnd(22)} ${String(body.length).padStart(8)} ${String(gzipped).padStart(8)}`);
+  const file = sizes(readFileSync(join(siteDir, name)), name);
+  total[0] += file[1];
+  total[1] += file[2];
+  row(name, file);
 }
-console.log(`  ${'total'.padEnd(22)} ${''.padStart(8)} ${String(total).padStart(8)}`);
+row('total', ['', ...total]);
 // A first visit in another language also fetches that language's words,
 // which the worker then keeps: the heaviest of them.
 const heaviest = readdirSync(join(siteDir, 'words')).map((name) => ({
-  name, gzipped: gzipSync(readFileSync(join(siteDir, 'words', name)), { level: 9 }).length,
-})).sort((a, b) => b.gzipped - a.gzipped)[0];
-console.log(`  ${`with words/${heaviest.name}`.padEnd(22)} ${''.padStart(8)} ${String(total + heaviest.gzipped).padStart(8)}`);
+  name, sizes: sizes(readFileSync(join(siteDir, 'words', name)), name),
+})).sort((a, b) => b.sizes[1] - a.sizes[1])[0];
+row(`with words/${heaviest.name}`, ['', total[0] + heaviest.sizes[1], total[1] + heaviest.sizes[2]]);
 const notLoaded = readdirSync(siteDir).filter((name) => !fetched.includes(name));
 console.log(`  not loaded: ${notLoaded.join(', ') || 'nothing'}`);
 

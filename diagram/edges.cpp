@@ -1,43 +1,15 @@
 #include "diagram/edges.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstddef>
-
-#include "diagram/windows.h"
 #include "maps/iterate.h"
 
-namespace {
-
-constexpr double kRowScale = kMapHeight - 1;
-
-// The row of `v` in `view`, unclipped, as MapRow places it.
-double RowOf(const MapView& view, double v) { return (view.x2 - v) / (view.x2 - view.x1) * kRowScale; }
-
-// Lights the rows of column `column` from the row of `top` to that of
-// `bottom` (rows as RowOf gives them, top <= bottom), those of the view only.
-void LightRun(CColor* pixels, int column, double top, double bottom) {
-    if (bottom < 0.0 || top >= kMapHeight) {
-        return;
-    }
-    const auto first = static_cast<int>(std::floor(std::max(top, 0.0)));
-    const auto last = static_cast<int>(std::floor(std::min(bottom, kRowScale)));
-    for (int row = first; row <= last; ++row) {
-        pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] = kEdgeColor;
-    }
-}
-
-}  // namespace
-
-int MapColumnNearest(const MapView& view, double rate) {
-    const auto at = [&view](int column) { return static_cast<double>(MapColumnRate(view, column)); };
-    if (rate < at(0) || rate > at(kMapWidth - 1)) {
+int DiagramColumnNearest(const DiagramView& view, double rate) {
+    const auto at = [&view](int column) { return static_cast<double>(DiagramColumnRate(view, column)); };
+    if (rate < at(0) || rate > at(kDiagramWidth - 1)) {
         return -1;
     }
     // The columns' rates rise: the first at or above `rate`, or the one before.
     int lo = 0;
-    int hi = kMapWidth - 1;
+    int hi = kDiagramWidth - 1;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         if (at(mid) < rate) {
@@ -50,59 +22,7 @@ int MapColumnNearest(const MapView& view, double rate) {
 }
 
 float EdgeValue(const Map& map, float rate, int n) {
-    return Iterate(map, rate, static_cast<float>(map.OrbitStart()), n);
+    return NthIterate(map, rate, static_cast<float>(map.OrbitStart()), n);
 }
 
-double EdgeValue(const Map& map, double rate, int n) { return Iterate(map, rate, map.OrbitStart(), n); }
-
-namespace {
-
-// DrawMapEdges in the number type `F` of the view's columns: float on the
-// whole map, double on a zoomed view.
-template <typename F, typename Kernel>
-void DrawEdges(const Kernel& kernel, F start, const MapView& view, CColor* pixels) {
-    std::array<F, kMapWidth> values{};
-    std::array<F, kMapWidth> rates{};
-    for (int column = 0; column < kMapWidth; ++column) {
-        rates[static_cast<std::size_t>(column)] = static_cast<F>(MapColumnRate(view, column));
-    }
-    values.fill(start);
-    for (int n = 1; n <= kEdgeCurves; ++n) {
-        for (std::size_t c = 0; c < values.size(); ++c) {
-            values[c] = kernel.Step(rates[c], values[c]);
-        }
-        // Each segment from column c to c + 1 lights half its rise in each.
-        for (int column = 0; column < kMapWidth; ++column) {
-            const auto c = static_cast<std::size_t>(column);
-            const double row = RowOf(view, values[c]);
-            const double before = column > 0 ? RowOf(view, values[c - 1]) : row;
-            const double after = column + 1 < kMapWidth ? RowOf(view, values[c + 1]) : row;
-            // Within the row itself when the run is flat.
-            const double up = 0.5 * (row + before);
-            const double down = 0.5 * (row + after);
-            LightRun(pixels, column, std::min({row, up, down}), std::max({row, up, down}));
-        }
-    }
-}
-
-}  // namespace
-
-void DrawMapEdges(const Map& map, const MapView& view, CColor* pixels) {
-    const double start = map.OrbitStart();
-    WithMap(map, [&](const auto& kernel) {
-        if (IsWholeMap(view)) {
-            DrawEdges(kernel, static_cast<float>(start), view, pixels);
-        } else {
-            DrawEdges(kernel, start, view, pixels);
-        }
-    });
-    for (const double merging : BandMergings(map)) {
-        const int column = MapColumnNearest(view, merging);
-        for (int row = 0; column >= 0 && row < kMapHeight; ++row) {
-            if (row % kMergingDots < kMergingDot) {
-                pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] =
-                    kEdgeColor;
-            }
-        }
-    }
-}
+double EdgeValue(const Map& map, double rate, int n) { return NthIterate(map, rate, map.OrbitStart(), n); }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "diagram/rate_map.h"
-#include "sdl/color.h"
+#include "diagram/diagram_view.h"
 
 // The diagram's edges: the orbit of the hump's top, r ↦ fⁿ(½) for n = 1 to
 // kEdgeCurves, as curves over the diagram. The chaotic bands end at them,
@@ -10,8 +9,6 @@
 // the edges bound join two by two.
 
 constexpr int kEdgeCurves = 8;
-// A colour the diagram's greys, its strip and the page's markers never use.
-constexpr CColor kEdgeColor(64, 224, 96, 255);
 
 // fⁿ(c) at `rate`, from the map's OrbitStart c (½ for the built-ins), in single precision as the orbit steps
 // it, and in double precision as a zoomed view's edges do.
@@ -24,10 +21,4 @@ constexpr int kMergingDots = 6;
 
 // The column of `view` whose rate lies nearest `rate`, or -1 if `rate` lies
 // outside the view's columns.
-[[nodiscard]] int MapColumnNearest(const MapView& view, double rate);
-
-// Draws the edges of `view` over the diagram's kMapHeight rows of `pixels`
-// (row-major, kMapWidth wide): each curve a polyline joining neighbouring
-// columns, at each column's own rate, kept to the view's rows; and the band
-// mergings' dotted lines.
-void DrawMapEdges(const Map& map, const MapView& view, CColor* pixels);
+[[nodiscard]] int DiagramColumnNearest(const DiagramView& view, double rate);

@@ -13,24 +13,14 @@
 
 namespace {
 
-constexpr double kRow = 1.0 / (kMapHeight - 1);
-constexpr std::size_t kLast = kMapPlotted - 1;
+constexpr double kRow = 1.0 / kDiagramRowScale;
+constexpr std::size_t kLast = kDiagramPlotted - 1;
 
-template <typename F>
-bool RepeatsEvery(const MapValuesOf<F>& values, std::size_t p) {
-    for (std::size_t i = kLast + 1 - kMapJudgedValues; i <= kLast; ++i) {
-        if (std::fabs(static_cast<double>(values[i]) - static_cast<double>(values[i - p])) > kRow) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The last values of an orbit, enough to compare the newest kMapLongestCycle
+// The last values of an orbit, enough to compare the newest kDiagramLongestCycle
 // with those up to kLongerCycle steps before them.
 constexpr int kLongerCycle = 512;
 constexpr std::size_t kKept = 1024;
-static_assert(kKept >= kLongerCycle + kMapLongestCycle, "room for the longest look back");
+static_assert(kKept >= kLongerCycle + kDiagramLongestCycle, "room for the longest look back");
 constexpr int kLooksEvery = 512;
 
 // How the orbit's search ended: after `steps` steps, at `value`, with a
@@ -45,11 +35,11 @@ struct Repeat {
     bool longer = false;
 };
 
-// Whether each of the newest kMapLongestCycle values (up to value `n`) lies
+// Whether each of the newest kDiagramLongestCycle values (up to value `n`) lies
 // within kCycleTolerance of the value p steps before.
 bool RepeatsAfter(const std::array<double, kKept>& kept, int n, int p) {
     const auto at = [&kept](int i) { return kept[static_cast<std::size_t>(i) % kKept]; };
-    for (int i = n - kMapLongestCycle + 1; i <= n; ++i) {
+    for (int i = n - kDiagramLongestCycle + 1; i <= n; ++i) {
         if (!(std::fabs(at(i) - at(i - p)) <= kCycleTolerance)) {
             return false;
         }
@@ -57,10 +47,10 @@ bool RepeatsAfter(const std::array<double, kKept>& kept, int n, int p) {
     return true;
 }
 
-// The smallest p up to kMapLongestCycle that the newest values repeat
+// The smallest p up to kDiagramLongestCycle that the newest values repeat
 // after, or 0.
 int SmallestRepeat(const std::array<double, kKept>& kept, int n) {
-    for (int p = 1; p <= kMapLongestCycle; ++p) {
+    for (int p = 1; p <= kDiagramLongestCycle; ++p) {
         if (RepeatsAfter(kept, n, p)) {
             return p;
         }
@@ -72,7 +62,7 @@ int SmallestRepeat(const std::array<double, kKept>& kept, int n) {
 // kLongerCycle: a cycle too long to tell, whose search would otherwise run
 // to kSettleLimit.
 bool RepeatsLonger(const std::array<double, kKept>& kept, int n) {
-    for (int p = 2 * kMapLongestCycle; p <= kLongerCycle; p *= 2) {
+    for (int p = 2 * kDiagramLongestCycle; p <= kLongerCycle; p *= 2) {
         if (RepeatsAfter(kept, n, p)) {
             return true;
         }
@@ -85,7 +75,7 @@ bool RepeatsLonger(const std::array<double, kKept>& kept, int n) {
 // first: near a doubling, where the cycle's multiplier is near −1, the orbit
 // closes in on a cycle of p values so slowly that it first repeats every 2p
 // steps to within the tolerance. None by kSettleLimit steps; `longer` as soon
-// as it repeats only after more than kMapLongestCycle steps.
+// as it repeats only after more than kDiagramLongestCycle steps.
 template <typename Kernel>
 Repeat RepeatOf(const Kernel& kernel, double rate, double start) {
     std::array<double, kKept> kept{};
@@ -97,7 +87,8 @@ Repeat RepeatOf(const Kernel& kernel, double rate, double start) {
         const double next = kernel.Step(rate, x);
         x = next;
         kept[static_cast<std::size_t>(n) % kKept] = x;
-        if (n < kMapWarmUp || n % kLooksEvery != 0 || (candidate != 0 && n < confirmAt && n < kSettleLimit)) {
+        if (n < kDiagramWarmUp || n % kLooksEvery != 0 ||
+            (candidate != 0 && n < confirmAt && n < kSettleLimit)) {
             continue;
         }
         if (!std::isfinite(x)) {
@@ -131,7 +122,7 @@ Repeat RepeatOf(const Kernel& kernel, double rate, double start) {
 // λ over the values where f′ is not 0: a chaotic float orbit may land
 // exactly on the hump's top by rounding, which would make λ −∞.
 template <typename F>
-double LyapunovOffTheTop(const Map& map, F rate, const MapValuesOf<F>& values) {
+double LyapunovOffTheTop(const Map& map, F rate, const DiagramValuesOf<F>& values) {
     return WithMap(map, [rate, &values](const auto& kernel) {
         double sum = 0.0;
         int counted = 0;
@@ -149,29 +140,29 @@ double LyapunovOffTheTop(const Map& map, F rate, const MapValuesOf<F>& values) {
 }  // namespace
 
 template <typename F>
-MapColumnKind ClassifyMapColumn(const MapValuesOf<F>& values, double lambda) {
+DiagramColumnKind ClassifyDiagramColumn(const DiagramValuesOf<F>& values, double lambda) {
     if (!(lambda < 0.0)) {
-        return {MapColumnKind::Kind::Chaos, 0};
+        return {DiagramColumnKind::Kind::Chaos, 0};
     }
-    for (int p = 1; p <= kMapLongestCycle; ++p) {
-        if (!RepeatsEvery(values, static_cast<std::size_t>(p))) {
+    for (int p = 1; p <= kDiagramLongestCycle; ++p) {
+        if (!RepeatsEvery(values, static_cast<std::size_t>(p), kDiagramJudgedValues, kRow)) {
             continue;
         }
         if (p > 1) {
-            return {MapColumnKind::Kind::Cycle, p};
+            return {DiagramColumnKind::Kind::Cycle, p};
         }
         const bool diesOut = static_cast<double>(values[kLast]) < kRow;
-        return {diesOut ? MapColumnKind::Kind::DiesOut : MapColumnKind::Kind::Settles, 1};
+        return {diesOut ? DiagramColumnKind::Kind::DiesOut : DiagramColumnKind::Kind::Settles, 1};
     }
-    return {MapColumnKind::Kind::Chaos, 0};
+    return {DiagramColumnKind::Kind::Chaos, 0};
 }
-template MapColumnKind ClassifyMapColumn(const MapValuesOf<float>& values, double lambda);
-template MapColumnKind ClassifyMapColumn(const MapValuesOf<double>& values, double lambda);
+template DiagramColumnKind ClassifyDiagramColumn(const DiagramValuesOf<float>& values, double lambda);
+template DiagramColumnKind ClassifyDiagramColumn(const DiagramValuesOf<double>& values, double lambda);
 
 // Whether the plotted values are one value throughout though λ says that
 // its neighbours part: the orbit has landed exactly on a repelling fixed point.
 template <typename F>
-bool LandedOnRepeller(const MapValuesOf<F>& values, double lambda) {
+bool LandedOnRepeller(const DiagramValuesOf<F>& values, double lambda) {
     return lambda >= kLyapunovEdge &&
            std::all_of(values.begin(), values.end(), [&values](F v) { return v == values.front(); });
 }
@@ -182,7 +173,7 @@ int LandingStep(const Map& map, F rate, F start, F value) {
     return WithMap(map, [rate, start, value](const auto& kernel) {
         F x = start;
         int step = 0;
-        for (; x != value && step < kMapWarmUp + kMapPlotted; ++step) {
+        for (; x != value && step < kDiagramWarmUp + kDiagramPlotted; ++step) {
             x = kernel.Step(rate, x);
         }
         return step;
@@ -196,7 +187,7 @@ int LeavingStep(const Map& map, F rate, F start) {
     const MapRanges& ranges = map.Ranges();
     return WithMap(map, [rate, start, &ranges](const auto& kernel) {
         F x = start;
-        for (int step = 1; step <= kMapWarmUp + kMapPlotted; ++step) {
+        for (int step = 1; step <= kDiagramWarmUp + kDiagramPlotted; ++step) {
             x = kernel.Step(rate, x);
             if (!InRange(ranges, static_cast<double>(x))) {
                 return step;
@@ -217,20 +208,21 @@ LongRun LongRunAt(const Map& map, F rate, F start) {
         run.lambda = std::numeric_limits<double>::quiet_NaN();
         return run;
     }
-    MapValuesOf<F> values = MapColumnValues(map, rate);
+    DiagramValuesOf<F> values = DiagramColumnValues(map, rate);
     run.lambda = LyapunovOf(map, rate, values);
     if (LandedOnRepeller(values, run.lambda) && start != static_cast<F>(map.OrbitStart())) {
-        values = MapColumnValues(map, rate, start);
+        values = DiagramColumnValues(map, rate, start);
         run.lambda = LyapunovOf(map, rate, values);
     }
     run.last = values.back();
-    const auto [lowest, highest] = std::minmax_element(values.end() - kMapJudgedValues, values.end());
+    const auto [lowest, highest] = std::minmax_element(values.end() - kDiagramJudgedValues, values.end());
     run.lowest = *lowest;
     run.highest = *highest;
     if (!(run.lambda < 0.0)) {
         if (LandedOnRepeller(values, run.lambda)) {
             const F value = values.front();
-            run.kind = {value < kRow ? MapColumnKind::Kind::DiesOut : MapColumnKind::Kind::Settles, 1};
+            run.kind = {value < kRow ? DiagramColumnKind::Kind::DiesOut : DiagramColumnKind::Kind::Settles,
+                        1};
             run.cycle = {static_cast<double>(value)};
             run.landedAt = std::max(LandingStep(map, rate, start, value), 1);
             run.settledAfter = run.landedAt;
@@ -247,26 +239,27 @@ LongRun LongRunAt(const Map& map, F rate, F start) {
         run.cycle = repeat.cycle;
         run.slow = repeat.steps > kSlowSettling;
         if (repeat.period > 1) {
-            run.kind = {MapColumnKind::Kind::Cycle, repeat.period};
+            run.kind = {DiagramColumnKind::Kind::Cycle, repeat.period};
         } else {
-            run.kind = {run.cycle[0] < kRow ? MapColumnKind::Kind::DiesOut : MapColumnKind::Kind::Settles, 1};
+            run.kind = {
+                run.cycle[0] < kRow ? DiagramColumnKind::Kind::DiesOut : DiagramColumnKind::Kind::Settles, 1};
         }
     } else {
         // (as the diagram plots it, to a pixel row: also for a cycle longer
         // than the longest told, which the search stops at once it is seen)
-        run.kind = ClassifyMapColumn(values, run.lambda);
+        run.kind = ClassifyDiagramColumn(values, run.lambda);
         run.slow = true;
         if (run.kind.period > 0) {
             run.cycle.assign(values.end() - run.kind.period, values.end());
             std::sort(run.cycle.begin(), run.cycle.end());
         }
     }
-    if (run.kind.kind == MapColumnKind::Kind::Chaos && std::isinf(run.lambda)) {
+    if (run.kind.kind == DiagramColumnKind::Kind::Chaos && std::isinf(run.lambda)) {
         run.lambda = LyapunovOffTheTop(map, rate, values);
     }
     // (no cycle up to the longest told, yet λ says order: a longer one)
-    if (run.kind.kind == MapColumnKind::Kind::Chaos && run.lambda <= -kLyapunovEdge) {
-        run.kind = {MapColumnKind::Kind::LongCycle, 0};
+    if (run.kind.kind == DiagramColumnKind::Kind::Chaos && run.lambda <= -kLyapunovEdge) {
+        run.kind = {DiagramColumnKind::Kind::LongCycle, 0};
     }
     if (!run.cycle.empty()) {
         // (in the rate's number type, as the diagram's numbers give them)
@@ -279,8 +272,8 @@ template LongRun LongRunAt(const Map& map, float rate, float start);
 template LongRun LongRunAt(const Map& map, double rate, double start);
 
 template <typename F>
-std::vector<MapRun> RunsAt(const Map& map, const F* rates, int count) {
-    std::vector<MapRun> runs;
+std::vector<DiagramRun> RunsAt(const Map& map, const F* rates, int count) {
+    std::vector<DiagramRun> runs;
     for (int i = 0; i < count; ++i) {
         const F rate = rates[i];
         const LongRun run = LongRunAt(map, rate);
@@ -294,10 +287,10 @@ std::vector<MapRun> RunsAt(const Map& map, const F* rates, int count) {
     }
     return runs;
 }
-template std::vector<MapRun> RunsAt(const Map& map, const float* rates, int count);
-template std::vector<MapRun> RunsAt(const Map& map, const double* rates, int count);
+template std::vector<DiagramRun> RunsAt(const Map& map, const float* rates, int count);
+template std::vector<DiagramRun> RunsAt(const Map& map, const double* rates, int count);
 
-std::vector<MapRun> WholeMapRuns(const Map& map) {
+std::vector<DiagramRun> WholeDiagramRuns(const Map& map) {
     const FrameRates frames(map.Ranges());
     if (frames.Single()) {
         return RunsAt(map, SweepRates().data(), kSweepLength);

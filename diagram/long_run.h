@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "diagram/rate_map.h"
+#include "diagram/diagram_view.h"
 #include "maps/orbit.h"
 
 // What the orbit does in the long run at a rate: the one account of that
@@ -18,20 +18,20 @@
 // kSettleLimit steps, or that repeats only after 128 to 512 steps (a cycle
 // longer than those told), is judged as the diagram plots it, to one pixel
 // row over its last 256 plotted values, and is told as slow.
-// A cycle longer than kMapLongestCycle values, which λ ≤ −kLyapunovEdge shows
+// A cycle longer than kDiagramLongestCycle values, which λ ≤ −kLyapunovEdge shows
 // to be order (near r∞, a cascade's 128-cycle and beyond), is LongCycle,
 // with period 0.
-struct MapColumnKind {
+struct DiagramColumnKind {
     enum class Kind { DiesOut, Settles, Cycle, Chaos, LongCycle };
     Kind kind = Kind::Chaos;
     int period = 0;  // 1 when it dies out or settles, 0 for chaos
-    friend bool operator==(const MapColumnKind& a, const MapColumnKind& b) {
+    friend bool operator==(const DiagramColumnKind& a, const DiagramColumnKind& b) {
         return a.kind == b.kind && a.period == b.period;
     }
 };
 
-constexpr int kMapLongestCycle = 64;
-constexpr int kMapJudgedValues = 256;
+constexpr int kDiagramLongestCycle = 64;
+constexpr int kDiagramJudgedValues = 256;
 constexpr double kCycleTolerance = 1e-9;
 constexpr int kSettleLimit = 1 << 20;
 // An orbit that needs more steps than this to repeat creeps onto its cycle:
@@ -42,11 +42,11 @@ constexpr int kSlowSettling = 20000;
 // The kind of the plotted `values`, whose Lyapunov exponent is `lambda`, to
 // one pixel row.
 template <typename F>
-[[nodiscard]] MapColumnKind ClassifyMapColumn(const MapValuesOf<F>& values, double lambda);
+[[nodiscard]] DiagramColumnKind ClassifyDiagramColumn(const DiagramValuesOf<F>& values, double lambda);
 
 // The long run at `rate` from `start`: its kind; λ; the cycle's values,
 // ascending (one for a fixed point, none for chaos); the least and greatest
-// of them, or for chaos of the last kMapJudgedValues plotted values; the last
+// of them, or for chaos of the last kDiagramJudgedValues plotted values; the last
 // plotted value; after how many steps from `start` the orbit is on its
 // cycle (0 where λ is not below 0), and its value then, from which the
 // histogram counts on; and whether it creeps there. Where the diagram's orbit
@@ -54,7 +54,7 @@ template <typename F>
 // judged from its own values. The least, greatest and
 // last values are in the rate's number type, widened to double.
 struct LongRun {
-    MapColumnKind kind;
+    DiagramColumnKind kind;
     double lambda = 0.0;
     std::vector<double> cycle;
     double lowest = 0.0;
@@ -89,8 +89,8 @@ template <typename F>
 // A run reaches from the rate of its first frame to that of its last;
 // `firstValue` and `lastValue` are the last plotted values of both.
 // (The rates and values in their columns' number type, widened to double.)
-struct MapRun {
-    MapColumnKind kind;
+struct DiagramRun {
+    DiagramColumnKind kind;
     int firstFrame = 0;
     int lastFrame = 0;
     double fromRate = 0.0;
@@ -101,9 +101,9 @@ struct MapRun {
 
 // The runs of every frame of the map's sweep (FrameRates): the built-in
 // sweep's, or a typed map's across its own range of r.
-[[nodiscard]] std::vector<MapRun> WholeMapRuns(const Map& map);
+[[nodiscard]] std::vector<DiagramRun> WholeDiagramRuns(const Map& map);
 
 // The runs of the `count` rates `rates` that share a kind, firstFrame and
 // lastFrame counting the rates from 0, each judged in its number type F.
 template <typename F>
-[[nodiscard]] std::vector<MapRun> RunsAt(const Map& map, const F* rates, int count);
+[[nodiscard]] std::vector<DiagramRun> RunsAt(const Map& map, const F* rates, int count);

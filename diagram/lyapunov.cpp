@@ -6,22 +6,22 @@
 #include <numeric>
 
 template <typename F>
-double LyapunovOf(const Map& map, F rate, const MapValuesOf<F>& values) {
+double LyapunovOf(const Map& map, F rate, const DiagramValuesOf<F>& values) {
     return WithMap(map, [rate, &values](const auto& kernel) {
         const double sum =
             std::accumulate(values.begin(), values.end(), 0.0, [rate, &kernel](double total, F v) {
                 return total +
                        std::log(std::fabs(kernel.Slope(static_cast<double>(rate), static_cast<double>(v))));
             });
-        return sum / kMapPlotted;
+        return sum / kDiagramPlotted;
     });
 }
-template double LyapunovOf(const Map& map, float rate, const MapValuesOf<float>& values);
-template double LyapunovOf(const Map& map, double rate, const MapValuesOf<double>& values);
+template double LyapunovOf(const Map& map, float rate, const DiagramValuesOf<float>& values);
+template double LyapunovOf(const Map& map, double rate, const DiagramValuesOf<double>& values);
 
 template <typename F>
 double Lyapunov(const Map& map, F rate) {
-    return LyapunovOf(map, rate, MapColumnValues(map, rate));
+    return LyapunovOf(map, rate, DiagramColumnValues(map, rate));
 }
 template double Lyapunov(const Map& map, float rate);
 template double Lyapunov(const Map& map, double rate);
@@ -36,8 +36,8 @@ double LyapunovOf(const Map& map, double rate, const std::vector<double>& values
     });
 }
 
-double Lyapunov(const Map& map, double rate, MapCounts counts) {
-    return LyapunovOf(map, rate, MapColumnValues(map, rate, counts));
+double Lyapunov(const Map& map, double rate, DiagramCounts counts) {
+    return LyapunovOf(map, rate, DiagramColumnValues(map, rate, counts));
 }
 
 LyapunovSummary SummariseLyapunov(double lambda) {
@@ -69,22 +69,4 @@ int LyapunovRow(double lambda) {
     // Above −3, the row is less than the last; above 1, it is row 0.
     const double row = (kStripTop - lambda) / (kStripTop - kStripBottom) * kLastRow;
     return static_cast<int>(std::max(row, 0.0));
-}
-
-void DrawLyapunovStrip(const std::array<double, kMapWidth>& lambdas, CColor* pixels) {
-    const auto at = [pixels](int column, int row) -> CColor& {
-        return pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)];
-    };
-    std::fill(pixels, pixels + static_cast<std::size_t>(kMapWidth) * kStripHeight, CColor(0, 0, 0, 255));
-    for (int column = 0; column < kMapWidth; ++column) {
-        at(column, kStripZeroRow) = kStripZeroColor;
-    }
-    int previous = LyapunovRow(lambdas[0]);
-    for (int column = 0; column < kMapWidth; ++column) {
-        const int row = LyapunovRow(lambdas[static_cast<std::size_t>(column)]);
-        for (int lit = std::min(row, previous); lit <= std::max(row, previous); ++lit) {
-            at(column, lit) = lit < kStripZeroRow ? kStripPartColor : kStripOrderColor;
-        }
-        previous = row;
-    }
 }

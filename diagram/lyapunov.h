@@ -3,8 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "diagram/rate_map.h"
-#include "sdl/color.h"
+#include "diagram/diagram_view.h"
 
 // The Lyapunov exponent λ of the orbit from 0.5: the mean, over the
 // diagram's plotted values, of ln |f′(x)| (for the logistic map
@@ -15,7 +14,7 @@
 // over them, each factor the map's Slope, in double precision; −∞ when a factor
 // is exactly 0.
 template <typename F>
-[[nodiscard]] double LyapunovOf(const Map& map, F rate, const MapValuesOf<F>& values);
+[[nodiscard]] double LyapunovOf(const Map& map, F rate, const DiagramValuesOf<F>& values);
 
 // λ of map `map` at `rate`: LyapunovOf the diagram's plotted values there,
 // stepped in the rate's number type F.
@@ -23,9 +22,9 @@ template <typename F>
 [[nodiscard]] double Lyapunov(const Map& map, F rate);
 
 // The same in double precision, over the plotted values of a zoomed view's
-// column (MapColumnValues with `counts`).
+// column (DiagramColumnValues with `counts`).
 [[nodiscard]] double LyapunovOf(const Map& map, double rate, const std::vector<double>& values);
-[[nodiscard]] double Lyapunov(const Map& map, double rate, MapCounts counts);
+[[nodiscard]] double Lyapunov(const Map& map, double rate, DiagramCounts counts);
 
 // What λ says, as the page words it.
 struct LyapunovSummary {
@@ -54,14 +53,6 @@ constexpr double kLyapunovEdge = 0.05;
 constexpr double kStripTop = 1.0;      // λ on row 0
 constexpr double kStripBottom = -3.0;  // λ on the last row, and anything below
 constexpr int kStripZeroRow = 49;      // the row of λ = 0
-constexpr CColor kStripZeroColor(128, 128, 128, 255);
-constexpr CColor kStripPartColor(255, 160, 0, 255);  // λ > 0: nearby starts part
-constexpr CColor kStripOrderColor(255, 255, 255, 255);
 
 // The row of λ: trunc((1 − λ) / 4 × 199), the last row for λ ≤ −3 and −∞.
 [[nodiscard]] int LyapunovRow(double lambda);
-
-// Draws the strip of `lambdas` into `pixels` (row-major, kMapWidth ×
-// kStripHeight): black, the grey zero line, then each column lit from its
-// row to the previous column's, orange above the zero line, white from it on.
-void DrawLyapunovStrip(const std::array<double, kMapWidth>& lambdas, CColor* pixels);

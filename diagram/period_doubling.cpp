@@ -266,8 +266,8 @@ PeriodDoubling ComputeCascade(const Kernel& kernel, const Map& map) {
         const double c = TopAt(kernel, map, r[n]).c;
         const double half =
             0.5 * (ranges.x2 - ranges.x1) / std::pow(cascade.alpha, static_cast<double>(n - 1));
-        const MapView view{r[n - 1], r[n + 1], c - half, c + half};
-        if (IsValidMapView(map, view)) {
+        const DiagramView view{r[n - 1], r[n + 1], c - half, c + half};
+        if (IsValidDiagramView(map, view)) {
             cascade.views[n] = view;
         }
     }

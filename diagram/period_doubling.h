@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "diagram/rate_map.h"
+#include "diagram/diagram_view.h"
 #include "maps/map.h"
 
 // The period-doubling cascade of a one-humped map (for the logistic map
@@ -50,7 +50,7 @@ struct PeriodDoubling {
     // high (α above), so that each row's doubling looks like
     // the one before. None for row 0, nor for a row whose view is narrower
     // than any the diagram shows.
-    std::array<std::optional<MapView>, kLastDoubling + 1> views{};
+    std::array<std::optional<DiagramView>, kLastDoubling + 1> views{};
 };
 
 // The cascade of map `map`, computed on the first call for it. The orbits

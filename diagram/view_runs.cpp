@@ -6,18 +6,18 @@
 
 #include "maps/orbit.h"
 
-std::vector<MapRun> ViewMapRuns(const Map& map, const MapView& view) {
-    if (IsWholeMap(view)) {
-        return WholeMapRuns(map);
+std::vector<DiagramRun> ViewDiagramRuns(const Map& map, const DiagramView& view) {
+    if (IsWholeDiagram(view)) {
+        return WholeDiagramRuns(map);
     }
-    std::array<double, kMapWidth> rates{};
-    for (int column = 0; column < kMapWidth; ++column) {
-        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+    std::array<double, kDiagramWidth> rates{};
+    for (int column = 0; column < kDiagramWidth; ++column) {
+        rates[static_cast<std::size_t>(column)] = DiagramColumnRate(view, column);
     }
-    return RunsAt(map, rates.data(), kMapWidth);
+    return RunsAt(map, rates.data(), kDiagramWidth);
 }
 
-int NearestFrameInView(const FrameRates& rates, const MapView& view, double rate) {
+int NearestFrameInView(const FrameRates& rates, const DiagramView& view, double rate) {
     const auto inside = [&rates, &view](int frame) {
         const double r = rates.At(frame).value;
         return r >= view.r1 && r <= view.r2;

@@ -12,6 +12,7 @@
 
 #include "app/frame.h"
 #include "app/offscreen.h"
+#include "app/orbit_picture.h"
 #include "export/gif_writer.h"
 #include "export/options.h"
 #include "export/output_file.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     int written = 0;
     for (int index = 0; index < options.first + options.count && gif.Error().empty(); ++index) {
         if (index >= options.first && (index - options.first) % options.every == 0) {
-            DrawFrame(rate);
+            DrawFrame(rate, OrbitFrame(Map::Logistic()));
             gif.AddFrame(buffer.Pixels().data());
             progress.Update(++written);
         }

@@ -116,7 +116,7 @@ DiagonalMeetings Meet(const Kernel& kernel, const MapRanges& ranges, double rate
 }  // namespace
 
 template <typename F>
-F Iterate(const Map& map, F rate, F x, int n) {
+F NthIterate(const Map& map, F rate, F x, int n) {
     return WithMap(map, [rate, x, n](const auto& kernel) {
         F value = x;
         for (int k = 0; k < n; ++k) {
@@ -125,8 +125,8 @@ F Iterate(const Map& map, F rate, F x, int n) {
         return value;
     });
 }
-template float Iterate(const Map& map, float rate, float x, int n);
-template double Iterate(const Map& map, double rate, double x, int n);
+template float NthIterate(const Map& map, float rate, float x, int n);
+template double NthIterate(const Map& map, double rate, double x, int n);
 
 DiagonalMeetings MeetDiagonal(const Map& map, double rate, int n) {
     return WithMap(map, [&map, rate, n](const auto& kernel) { return Meet(kernel, map.Ranges(), rate, n); });

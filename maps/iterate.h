@@ -11,7 +11,7 @@ constexpr int kLongestIterate = 8;
 
 // fⁿ(x), n steps of the map in the number type F: the staircase's own values.
 template <typename F>
-[[nodiscard]] F Iterate(const Map& map, F rate, F x, int n);
+[[nodiscard]] F NthIterate(const Map& map, F rate, F x, int n);
 
 // The points where fⁿ meets the diagonal that belong to cycles of least
 // period `period`: `cycles` cycles of `period` points each.

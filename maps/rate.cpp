@@ -17,7 +17,7 @@ FrameRates::FrameRates(const MapRanges& ranges)
       low_(ranges.r1),
       width_(ranges.r2 - ranges.r1) {}
 
-// (so that frame 2c is exactly the rate of a whole diagram's column c, MapColumnRate)
+// (so that frame 2c is exactly the rate of a whole diagram's column c, DiagramColumnRate)
 double FrameRates::Stepped(int frame) const { return low_ + width_ * frame / kSweepLength; }
 
 Rate FrameRates::At(int frame) const {

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "maps/map.h"
+#include "maps/orbit.h"
 
 // The rate a frame, an orbit or an account is made for: one of the sweep's
 // rates, which are stepped in single precision as the frames always have
@@ -70,4 +71,17 @@ template <typename F>
 [[nodiscard]] F StartOf(const MapRanges& ranges, int thousandths) {
     static_assert(std::is_floating_point_v<F>, "a number type");
     return static_cast<F>(ranges.x1 + (ranges.x2 - ranges.x1) * (thousandths / 1000.0));
+}
+
+// The orbit at `rate` from start `thousandths` (as StartOf places it), and
+// its twin's from TwinStart, both stepped in F.
+template <typename F>
+struct OrbitAndTwin {
+    OrbitOf<F> orbit;
+    OrbitOf<F> twin;
+};
+template <typename F>
+[[nodiscard]] OrbitAndTwin<F> OrbitAndTwinOf(const Map& map, F rate, int thousandths) {
+    return {Orbit(map, rate, StartOf<F>(map.Ranges(), thousandths)),
+            Orbit(map, rate, StartOf<F>(map.Ranges(), TwinStart(thousandths)))};
 }

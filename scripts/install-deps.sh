@@ -30,10 +30,10 @@ package=("${test[@]}" dpkg-dev fakeroot lintian)
 # Noto's fonts, so that the page's layout is measured with the glyphs of
 # every language it speaks. The page's tests run in three engines: Chromium,
 # Firefox (under Xvfb, where it gets WebGL from Mesa) and WebKitGTK's
-# MiniBrowser driven by WebKitWebDriver; nginx serves the site as a school's
-# server would.
+# MiniBrowser driven by WebKitWebDriver; nginx, with its module that sends
+# the brotli copies, serves the site as a school's server would.
 web=("${build[@]}" dpkg-dev emscripten chromium nodejs python3 fonts-noto-core fonts-noto-cjk
-  firefox-esr webkit2gtk-driver xvfb libgl1-mesa-dri libglx-mesa0 xauth nginx)
+  firefox-esr webkit2gtk-driver xvfb libgl1-mesa-dri libglx-mesa0 xauth nginx libnginx-mod-http-brotli-static)
 windows=("${test[@]}" dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils wine64 python3)
 # the whole release set, and diffoscope (with unzip for its zip listings) to
 # say how two builds of it differ

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Usage: make-zip.py --mtime EPOCH [--gzip SUFFIXES] ZIP FOLDER INPUT...
+"""Usage: make-zip.py --mtime EPOCH [--gzip SUFFIXES] [--brotli SUFFIXES] ZIP FOLDER INPUT...
 
 Writes ZIP with every file under one top-level FOLDER, the same bytes
 wherever and whenever it is made: members sorted by name, each stamped with
@@ -9,10 +9,13 @@ their paths below it, or a file, kept under its own name or under NAME when
 given as NAME=PATH. With --gzip (".wasm,.js"), each file whose name ends in
 one of SUFFIXES also gets a copy compressed by gzip -9 beside it, NAME.gz,
 with no name or time stamp in it, for servers that send precompressed files.
+With --brotli, each such file also gets NAME.br, compressed by brotli at its
+highest quality (scripts/brotli.mjs, with Node.js's zlib).
 """
 import argparse
 import gzip
 import os
+import subprocess
 import sys
 import time
 import zipfile
@@ -40,6 +43,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--mtime", type=int, required=True)
     parser.add_argument("--gzip", default="")
+    parser.add_argument("--brotli", default="")
     parser.add_argument("zip")
     parser.add_argument("folder")
     parser.add_argument("inputs", nargs="+")
@@ -63,12 +67,17 @@ def main():
         folder.compress_type = zipfile.ZIP_STORED
         out.writestr(folder, b"")
         suffixes = tuple(s for s in args.gzip.split(",") if s)
+        brotli_suffixes = tuple(s for s in args.brotli.split(",") if s)
+        brotli = os.path.join(os.path.dirname(os.path.abspath(__file__)), "brotli.mjs")
         files = {}
         for name, path in members(args.inputs).items():
             with open(path, "rb") as f:
                 files[name] = f.read()
             if suffixes and name.endswith(suffixes):
                 files[name + ".gz"] = gzip.compress(files[name], compresslevel=9, mtime=0)
+            if brotli_suffixes and name.endswith(brotli_suffixes):
+                files[name + ".br"] = subprocess.run(["node", brotli], input=files[name], stdout=subprocess.PIPE,
+                                                     check=True).stdout
         for name, data in sorted(files.items()):
             out.writestr(info(name, 0o100644), data, compresslevel=9)
     os.replace(partial, args.zip)

@@ -5,6 +5,7 @@
 
 #include "app/distance.h"
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
 #include "support/screen_buffer.h"
@@ -51,7 +52,7 @@ TEST(Distance, TheMeasuredFactorIsAboutTheOneThatLambdaPredicts) {
 TEST(Distance, DrawsTheDistanceOverLambdasLineAndTheDecades) {
     const CColor black(0, 0, 0, 255);
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, black);
-    FrameOptions options;
+    FrameOptions options = OrbitFrame(Map::Logistic());
     options.view = FrameView::Distance;
     options.twin = true;
     DrawFrame(3.8F, options);

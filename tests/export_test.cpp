@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "export/gif_writer.h"
 #include "export/options.h"
 #include "export/progress.h"
@@ -222,7 +223,7 @@ Decoded Decode(const fs::path& path) {
 // The renderer's picture of sweep frame `index`, as 0xRRGGBB words.
 std::vector<std::uint32_t> Rendered(int index) {
     ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
-    DrawFrame(SweepRate(index));
+    DrawFrame(SweepRate(index), OrbitFrame(Map::Logistic()));
     std::vector<std::uint32_t> rgb(buffer.Pixels().size());
     std::transform(buffer.Pixels().begin(), buffer.Pixels().end(), rgb.begin(),
                    [](CColor c) { return c.Packed() & 0xFFFFFFU; });

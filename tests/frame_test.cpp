@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "maps/orbit.h"
 #include "support/picture_hash.h"
 #include "support/rate_pictures.h"
@@ -41,12 +42,12 @@ TEST(Frame, AtTheDefaultsEveryFrameOfTheSweepIsTheDesktopsFrame) {
     std::vector<CColor> defaults(buffer.Pixels().size());
     std::uint64_t hash = 14695981039346656037ULL;
     for (int k = 0; k < kSweepLength; ++k) {
-        DrawFrame(SweepRate(k));
+        DrawFrame(SweepRate(k), OrbitFrame(Map::Logistic()));
         if (k % 50 == 0) {
             hash = Hash(buffer, hash);
         }
         std::memcpy(defaults.data(), buffer.Pixels().data(), bytes);
-        DrawFrame(SweepRate(k), {FrameView::Orbit, kDefaultStart, false});
+        DrawFrame(SweepRate(k), {FrameView::Orbit, kDefaultStart, false, Map::Logistic(), 1});
         ASSERT_EQ(std::memcmp(defaults.data(), buffer.Pixels().data(), bytes), 0) << "frame " << k;
     }
     EXPECT_EQ(hash, kDesktopFrames);
@@ -68,7 +69,7 @@ TEST(Cobweb, DrawsTheDiagonalAndTheCurveInGreyWithTheirEndsAndTop) {
     ASSERT_EQ(buffer.Pixels().size(), static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
     // From 0.2 the staircase keeps clear of the curve's top at these rates.
     for (const float rate : {1.0F, 1.5F, 2.8F, 3.4F}) {
-        DrawFrame(rate, {FrameView::Cobweb, 200, false});
+        DrawFrame(rate, {FrameView::Cobweb, 200, false, Map::Logistic(), 1});
         EXPECT_EQ(At(0, 719), kGuideColor) << rate;
         EXPECT_EQ(At(719, 0), kGuideColor) << rate;
         EXPECT_EQ(At(359, static_cast<int>((1.0 - static_cast<double>(rate) / 4) * 719)), kGuideColor)
@@ -82,7 +83,7 @@ TEST(Cobweb, DrawsTheDiagonalAndTheCurveInGreyWithTheirEndsAndTop) {
 TEST(Cobweb, TheStaircaseRisesFromTheStartAndEndsOnTheFixedPoint) {
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
     const float rate = 2.8F;
-    DrawFrame(rate, {FrameView::Cobweb, 200, false});
+    DrawFrame(rate, {FrameView::Cobweb, 200, false, Map::Logistic(), 1});
     // The first step stands on the bottom row at x0 = 0.2.
     EXPECT_EQ(At(CobwebColumn(Map::Logistic().Ranges(), 0.2F), 719), kWhite);
     const double fixed = 1.0 - 1.0 / 2.8;
@@ -102,17 +103,17 @@ TEST(Twin, ShowsInOrangeWhereItPartsFromTheOrbitInBothViews) {
             std::count(buffer.Pixels().begin(), buffer.Pixels().end(), kTwinColor));
     };
     for (const FrameView view : {FrameView::Orbit, FrameView::Cobweb}) {
-        DrawFrame(2.0F, {view, 500, true});
+        DrawFrame(2.0F, {view, 500, true, Map::Logistic(), 1});
         const std::size_t settled = orangePixels();
-        DrawFrame(3.8F, {view, 500, true});
+        DrawFrame(3.8F, {view, 500, true, Map::Logistic(), 1});
         const std::size_t chaos = orangePixels();
-        DrawFrame(3.8F, {view, 500, false});
+        DrawFrame(3.8F, {view, 500, false, Map::Logistic(), 1});
         EXPECT_EQ(orangePixels(), 0U);
         EXPECT_GT(chaos, 10 * (settled + 1)) << "view " << static_cast<int>(view);
         // The white orbit lies over the twin: its pixels are as without it.
-        DrawFrame(3.8F, {view, 500, false});
+        DrawFrame(3.8F, {view, 500, false, Map::Logistic(), 1});
         const std::vector<CColor> alone(buffer.Pixels().begin(), buffer.Pixels().end());
-        DrawFrame(3.8F, {view, 500, true});
+        DrawFrame(3.8F, {view, 500, true, Map::Logistic(), 1});
         for (std::size_t i = 0; i < alone.size(); ++i) {
             if (alone[i] == kWhite) {
                 ASSERT_EQ(buffer.Pixels()[i], kWhite) << "pixel " << i;
@@ -180,10 +181,8 @@ TEST(Frame, RatesBetweenTheFramesAreTheRecordedPictures) {
     const std::vector<std::string> lines = RecordedLines(VANTREEL_TEST_DATA "/rate_hashes.txt");
     ASSERT_GE(lines.size(), 4U) << "tests/data/rate_hashes.txt";
     for (const std::string& line : lines) {
-        std::optional<RecordedRatePicture> picture = ReadRatePicture(line);
-        const std::optional<MapKind> map = picture ? MapNamed(picture->id) : std::nullopt;
-        ASSERT_TRUE(map) << line;
-        picture->options.map = Map::Of(*map);
+        const std::optional<RecordedRatePicture> picture = ReadRatePicture(line);
+        ASSERT_TRUE(picture) << line;
         const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
         ASSERT_FALSE(AnyRate(picture->rate).single) << line;
         DrawFrame(AnyRate(picture->rate), picture->options);

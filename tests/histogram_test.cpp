@@ -8,6 +8,7 @@
 
 #include "app/frame.h"
 #include "app/histogram.h"
+#include "app/orbit_picture.h"
 #include "support/screen_buffer.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST(Histogram, BarsRiseToTheirDensityAndACutBarEndsInOrange) {
     EXPECT_EQ(HistogramRow(50.0), 0);
 
     // At r = 3.2 each of the two columns holds half the values: far past 5.
-    FrameOptions options;
+    FrameOptions options = OrbitFrame(Map::Logistic());
     options.view = FrameView::Histogram;
     DrawFrame(3.2F, options);
     const Histogram histogram = Count(3.2F, 0.5F);
@@ -138,7 +139,7 @@ TEST(Histogram, TheArcsineIsDrawnForTheLogisticMapNearFourOnly) {
     EXPECT_FALSE(ShowsArcsine(SweepRate(1994), Map::Of(MapKind::Logistic)));
     EXPECT_FALSE(ShowsArcsine(SweepRate(1999), Map::Of(MapKind::Sine)));
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
-    FrameOptions options;
+    FrameOptions options = OrbitFrame(Map::Logistic());
     options.view = FrameView::Histogram;
     DrawFrame(SweepRate(1999), options);
     // The curve's lowest point, 2/π at x = ½, over the bars, and the curve

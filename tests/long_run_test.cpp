@@ -16,7 +16,7 @@
 
 namespace {
 
-using Kind = MapColumnKind::Kind;
+using Kind = DiagramColumnKind::Kind;
 using Says = OrbitAccount::Says;
 
 // What the logistic map's sentence tells of the orbit from `start` at `rate`.
@@ -29,14 +29,14 @@ OrbitAccount Tell(F rate, F start) {
 TEST(LongRun, AKindIsTheShortestRepeatToOneRow) {
     const struct {
         float rate;
-        MapColumnKind kind;
+        DiagramColumnKind kind;
     } cases[] = {
         {0.5F, {Kind::DiesOut, 1}}, {2.8F, {Kind::Settles, 1}}, {3.2F, {Kind::Cycle, 2}},
         {3.5F, {Kind::Cycle, 4}},   {3.56F, {Kind::Cycle, 8}},  {3.835F, {Kind::Cycle, 3}},
         {3.9F, {Kind::Chaos, 0}},
     };
     for (const auto& c : cases) {
-        const MapColumnKind kind = LongRunAt(Map::Of(MapKind::Logistic), c.rate).kind;
+        const DiagramColumnKind kind = LongRunAt(Map::Of(MapKind::Logistic), c.rate).kind;
         EXPECT_TRUE(kind == c.kind) << "r = " << c.rate << ": kind " << static_cast<int>(kind.kind)
                                     << ", period " << kind.period;
     }
@@ -45,15 +45,15 @@ TEST(LongRun, AKindIsTheShortestRepeatToOneRow) {
 // In single precision a chaotic orbit may fall onto a float cycle that the
 // map would leave: λ > 0 says so, and the repeat is not a cycle.
 TEST(LongRun, ARepeatCountsAsACycleOnlyWhereLambdaIsBelowZero) {
-    MapValues threeCycle{};
+    DiagramValues threeCycle{};
     for (std::size_t i = 0; i < threeCycle.size(); ++i) {
         threeCycle[i] = std::array<float, 3>{0.2F, 0.5F, 0.9F}[i % 3];
     }
-    EXPECT_TRUE(ClassifyMapColumn(threeCycle, -0.1) == (MapColumnKind{Kind::Cycle, 3}));
-    EXPECT_TRUE(ClassifyMapColumn(threeCycle, 0.14) == (MapColumnKind{Kind::Chaos, 0}));
-    EXPECT_TRUE(ClassifyMapColumn(threeCycle, 0.0) == (MapColumnKind{Kind::Chaos, 0}));
-    EXPECT_TRUE(ClassifyMapColumn(threeCycle, NAN) == (MapColumnKind{Kind::Chaos, 0}));
-    EXPECT_TRUE(ClassifyMapColumn(threeCycle, -INFINITY) == (MapColumnKind{Kind::Cycle, 3}));
+    EXPECT_TRUE(ClassifyDiagramColumn(threeCycle, -0.1) == (DiagramColumnKind{Kind::Cycle, 3}));
+    EXPECT_TRUE(ClassifyDiagramColumn(threeCycle, 0.14) == (DiagramColumnKind{Kind::Chaos, 0}));
+    EXPECT_TRUE(ClassifyDiagramColumn(threeCycle, 0.0) == (DiagramColumnKind{Kind::Chaos, 0}));
+    EXPECT_TRUE(ClassifyDiagramColumn(threeCycle, NAN) == (DiagramColumnKind{Kind::Chaos, 0}));
+    EXPECT_TRUE(ClassifyDiagramColumn(threeCycle, -INFINITY) == (DiagramColumnKind{Kind::Cycle, 3}));
     // Rates whose float orbits repeat with λ > 0, once told as cycles of 45 and 29.
     for (const int frame : {1926, 1974}) {
         const LongRun run = LongRunAt(Map::Of(MapKind::Logistic), SweepRate(frame));
@@ -65,7 +65,7 @@ TEST(LongRun, ARepeatCountsAsACycleOnlyWhereLambdaIsBelowZero) {
 // Where the runs of frames begin, against the mathematics' own bifurcation
 // points; each run is one kind, and together they cover the sweep.
 TEST(LongRun, TheRunsOfFramesFollowTheRoadToChaos) {
-    const std::vector<MapRun> runs = WholeMapRuns(Map::Of(MapKind::Logistic));
+    const std::vector<DiagramRun> runs = WholeDiagramRuns(Map::Of(MapKind::Logistic));
     ASSERT_GE(runs.size(), 10U);
     EXPECT_EQ(runs.front().firstFrame, 0);
     EXPECT_EQ(runs.back().lastFrame, kSweepLength - 1);
@@ -75,15 +75,15 @@ TEST(LongRun, TheRunsOfFramesFollowTheRoadToChaos) {
         EXPECT_EQ(runs[i].fromRate, SweepRate(runs[i].firstFrame));
         EXPECT_EQ(runs[i].toRate, SweepRate(runs[i].lastFrame));
     }
-    const auto firstFrom = [&runs](MapColumnKind kind, double from = 0.0) -> const MapRun* {
-        const auto found = std::find_if(runs.begin(), runs.end(), [&](const MapRun& run) {
+    const auto firstFrom = [&runs](DiagramColumnKind kind, double from = 0.0) -> const DiagramRun* {
+        const auto found = std::find_if(runs.begin(), runs.end(), [&](const DiagramRun& run) {
             return run.kind == kind && static_cast<double>(run.fromRate) >= from;
         });
         return found == runs.end() ? nullptr : &*found;
     };
-    EXPECT_EQ(runs.front().kind, (MapColumnKind{Kind::DiesOut, 1}));
+    EXPECT_EQ(runs.front().kind, (DiagramColumnKind{Kind::DiesOut, 1}));
     const struct {
-        MapColumnKind kind;
+        DiagramColumnKind kind;
         double from;
         double startsAt;
     } starts[] = {
@@ -95,12 +95,12 @@ TEST(LongRun, TheRunsOfFramesFollowTheRoadToChaos) {
         {{Kind::Cycle, 3}, 3.7, 1.0 + std::sqrt(8.0)},
     };
     for (const auto& s : starts) {
-        const MapRun* run = firstFrom(s.kind, s.from);
+        const DiagramRun* run = firstFrom(s.kind, s.from);
         ASSERT_NE(run, nullptr) << "no run of kind " << static_cast<int>(s.kind.kind) << "/" << s.kind.period;
         EXPECT_NEAR(static_cast<double>(run->fromRate), s.startsAt, 0.01)
             << "kind " << static_cast<int>(s.kind.kind) << "/" << s.kind.period;
     }
-    const MapRun* settles = firstFrom({Kind::Settles, 1});
+    const DiagramRun* settles = firstFrom({Kind::Settles, 1});
     EXPECT_LT(settles->firstValue, 0.05F);
     EXPECT_NEAR(static_cast<double>(settles->lastValue), 1.0 - 1.0 / 3.0, 0.02);
 }
@@ -114,9 +114,9 @@ int SaidPeriod(const OrbitAccount& account) {
 // table's row that holds the frame's rate, the CSV's row of its column and
 // λ's sentence tell the same account of cycle or chaos, and of the period.
 TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
-    const std::vector<MapRun> runs = WholeMapRuns(Map::Of(MapKind::Logistic));
-    const std::vector<std::string> csv = CsvPeriods(MapView{}, MapKind::Logistic);
-    ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
+    const std::vector<DiagramRun> runs = WholeDiagramRuns(Map::Of(MapKind::Logistic));
+    const std::vector<std::string> csv = CsvPeriods(DiagramView{}, MapKind::Logistic);
+    ASSERT_EQ(csv.size(), static_cast<std::size_t>(kDiagramWidth));
     std::size_t run = 0;
     for (int frame = 0; frame < kSweepLength; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
@@ -124,7 +124,7 @@ TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
         while (runs[run].lastFrame < frame) {
             ++run;
         }
-        const MapColumnKind table = runs[run].kind;
+        const DiagramColumnKind table = runs[run].kind;
         for (const float start : {0.5F, 0.3F}) {
             EXPECT_EQ(SaidPeriod(Tell(rate, start)), table.period) << "from " << start;
         }
@@ -145,12 +145,12 @@ TEST(LongRun, EveryFramesSentenceTableRowCsvRowAndLambdaAgree) {
 // The same on a zoomed view of chaos and its windows: each column's CSV
 // period is the one its rate's sentence names.
 TEST(LongRun, AZoomedDiagramsColumnsAndSentencesAgree) {
-    const MapView view{3.75, 4.0, 0.0, 1.0};
+    const DiagramView view{3.75, 4.0, 0.0, 1.0};
     const std::vector<std::string> csv = CsvPeriods(view, MapKind::Logistic);
-    ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
-    for (int column = 0; column < kMapWidth; ++column) {
+    ASSERT_EQ(csv.size(), static_cast<std::size_t>(kDiagramWidth));
+    for (int column = 0; column < kDiagramWidth; ++column) {
         // (a zoomed view's columns, and their long runs, in double precision)
-        const double rate = MapColumnRate(view, column);
+        const double rate = DiagramColumnRate(view, column);
         const int said = SaidPeriod(Tell(rate, 0.5));
         EXPECT_EQ(csv[static_cast<std::size_t>(column)], said == 0 ? "" : std::to_string(said))
             << "column " << column << ", r = " << rate;

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "diagram/diagram_view.h"
 #include "diagram/lyapunov.h"
-#include "diagram/map_columns.h"
-#include "diagram/rate_map.h"
+#include "diagram_picture/diagram_columns.h"
+#include "diagram_picture/shade.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
 #include "support/picture_hash.h"
@@ -25,20 +26,20 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::array<float, kMapWidth> ColumnRates(const MapView& view) {
-    std::array<float, kMapWidth> rates{};
-    for (int c = 0; c < kMapWidth; ++c) {
-        rates[static_cast<std::size_t>(c)] = static_cast<float>(MapColumnRate(view, c));
+std::array<float, kDiagramWidth> ColumnRates(const DiagramView& view) {
+    std::array<float, kDiagramWidth> rates{};
+    for (int c = 0; c < kDiagramWidth; ++c) {
+        rates[static_cast<std::size_t>(c)] = static_cast<float>(DiagramColumnRate(view, c));
     }
     return rates;
 }
 
-const MapView kWhole{};
-const MapView kZoomed{3.82, 3.87, 0.25, 0.75};
+const DiagramView kWhole{};
+const DiagramView kZoomed{3.82, 3.87, 0.25, 0.75};
 // From r = 0 up: columns whose rates are tiny, and x values outside the view.
-const MapView kLowCorner{0.0, 4.0 / 256, 0.0, 0.5};
+const DiagramView kLowCorner{0.0, 4.0 / 256, 0.0, 0.5};
 // A height that is no power of two, so that each row takes a true division.
-const MapView kPanned{3.5, 3.6, 0.3, 0.9};
+const DiagramView kPanned{3.5, 3.6, 0.3, 0.9};
 
 TEST(Lyapunov, MatchesKnownValuesOfTheMap) {
     const struct {
@@ -66,11 +67,11 @@ TEST(Lyapunov, MatchesKnownValuesOfTheMap) {
 }
 
 TEST(Lyapunov, TheDiagramsColumnsGiveTheSameExponentAsEachRateAlone) {
-    for (const MapView& view : {kWhole, kZoomed, kLowCorner, kPanned}) {
-        const std::array<float, kMapWidth> rates = ColumnRates(view);
-        std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapHeight);
-        const std::array<double, kMapWidth> lyapunov =
-            DrawMapColumns(Map::Logistic(), view, rates, pixels.data());
+    for (const DiagramView& view : {kWhole, kZoomed, kLowCorner, kPanned}) {
+        const std::array<float, kDiagramWidth> rates = ColumnRates(view);
+        std::vector<CColor> pixels(static_cast<std::size_t>(kDiagramWidth) * kDiagramHeight);
+        const std::array<double, kDiagramWidth> lyapunov =
+            DrawDiagramColumns(Map::Logistic(), view, rates, pixels.data());
         for (std::size_t c = 0; c < rates.size(); ++c) {
             const double expected = Lyapunov(Map::Logistic(), rates[c]);
             if (std::isinf(expected)) {
@@ -85,19 +86,19 @@ TEST(Lyapunov, TheDiagramsColumnsGiveTheSameExponentAsEachRateAlone) {
 // A zoomed view's columns, in double precision, give each column's λ as its
 // own values do, at every depth.
 TEST(Lyapunov, AZoomedViewsColumnsGiveTheExponentOfTheirOwnDoubleValues) {
-    const MapView deep{3.569945671820944, 3.569945671920944, 0.49, 0.51};
+    const DiagramView deep{3.569945671820944, 3.569945671920944, 0.49, 0.51};
     for (const MapKind map : {MapKind::Logistic, MapKind::Sine}) {
-        for (const MapView& view : {kZoomed, kPanned, deep}) {
-            std::array<double, kMapWidth> rates{};
-            for (int c = 0; c < kMapWidth; ++c) {
-                rates[static_cast<std::size_t>(c)] = MapColumnRate(view, c);
+        for (const DiagramView& view : {kZoomed, kPanned, deep}) {
+            std::array<double, kDiagramWidth> rates{};
+            for (int c = 0; c < kDiagramWidth; ++c) {
+                rates[static_cast<std::size_t>(c)] = DiagramColumnRate(view, c);
             }
-            std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapHeight);
-            const std::array<double, kMapWidth> lyapunov =
-                DrawMapColumns(Map::Of(map), view, rates, pixels.data());
+            std::vector<CColor> pixels(static_cast<std::size_t>(kDiagramWidth) * kDiagramHeight);
+            const std::array<double, kDiagramWidth> lyapunov =
+                DrawDiagramColumns(Map::Of(map), view, rates, pixels.data());
             for (std::size_t c = 0; c < rates.size(); c += 37) {
                 const double expected =
-                    Lyapunov(Map::Of(map), rates[c], MapViewCounts(Map::Logistic(), view));
+                    Lyapunov(Map::Of(map), rates[c], DiagramViewCounts(Map::Of(map), view));
                 ASSERT_NEAR(lyapunov[c], expected, 1e-9) << MapId(map) << " " << view.r1 << ", column " << c;
             }
         }
@@ -105,38 +106,39 @@ TEST(Lyapunov, AZoomedViewsColumnsGiveTheExponentOfTheirOwnDoubleValues) {
 }
 
 // The plotted values of column `c` of `view`: the sweep frame's in single
-// precision on the whole map, the column's rate's in double on a zoomed one.
-std::vector<double> ColumnValues(const MapView& view, int c, MapKind map) {
-    if (IsWholeMap(view)) {
-        const MapValues values = MapColumnValues(Map::Of(map), SweepRate(2 * c));
+// precision on the whole diagram, the column's rate's in double on a zoomed one.
+std::vector<double> ColumnValues(const DiagramView& view, int c, MapKind map) {
+    if (IsWholeDiagram(view)) {
+        const DiagramValues values = DiagramColumnValues(Map::Of(map), SweepRate(2 * c));
         return {values.begin(), values.end()};
     }
-    return MapColumnValues(Map::Of(map), MapColumnRate(view, c), MapViewCounts(Map::Logistic(), view));
+    return DiagramColumnValues(Map::Of(map), DiagramColumnRate(view, c),
+                               DiagramViewCounts(Map::Of(map), view));
 }
 
 // λ of column `c` of `view`, in the precision of its values.
-double ColumnLyapunov(const MapView& view, int c, MapKind map) {
-    if (IsWholeMap(view)) {
+double ColumnLyapunov(const DiagramView& view, int c, MapKind map) {
+    if (IsWholeDiagram(view)) {
         return Lyapunov(Map::Of(map), SweepRate(2 * c));
     }
-    return Lyapunov(Map::Of(map), MapColumnRate(view, c), MapViewCounts(Map::Logistic(), view));
+    return Lyapunov(Map::Of(map), DiagramColumnRate(view, c), DiagramViewCounts(Map::Of(map), view));
 }
 
 // The diagram one column at a time, as plainly as it can be said: each
 // plotted value counted on its row, then shaded.
-std::vector<CColor> PlainDiagram(const MapView& view, MapKind map = MapKind::Logistic) {
-    std::vector<std::uint32_t> hits(static_cast<std::size_t>(kMapWidth) * kMapHeight, 0);
-    for (int c = 0; c < kMapWidth; ++c) {
+std::vector<CColor> PlainDiagram(const DiagramView& view, MapKind map) {
+    std::vector<std::uint32_t> hits(static_cast<std::size_t>(kDiagramWidth) * kDiagramHeight, 0);
+    for (int c = 0; c < kDiagramWidth; ++c) {
         for (const double v : ColumnValues(view, c, map)) {
-            const int row = MapRow(view, v);
+            const int row = DiagramRow(view, v);
             if (row >= 0) {
-                ++hits[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(c)];
+                ++hits[static_cast<std::size_t>(row) * kDiagramWidth + static_cast<std::size_t>(c)];
             }
         }
     }
     std::vector<CColor> pixels(hits.size());
     std::transform(hits.begin(), hits.end(), pixels.begin(), [](std::uint32_t h) {
-        return MapShade(static_cast<std::uint16_t>(std::min<std::uint32_t>(h, UINT16_MAX)));
+        return DiagramShade(static_cast<std::uint16_t>(std::min<std::uint32_t>(h, UINT16_MAX)));
     });
     return pixels;
 }
@@ -144,16 +146,16 @@ std::vector<CColor> PlainDiagram(const MapView& view, MapKind map = MapKind::Log
 // The strip as the rule says it: row trunc((1 − λ) / 4 × 199), the last for
 // λ ≤ −3; grey zero line on row 49; each column lit from its row to the
 // previous one's, orange above row 49 and white from it down.
-std::vector<CColor> PlainStrip(const MapView& view, MapKind map = MapKind::Logistic) {
-    std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kStripHeight, CColor(0, 0, 0, 255));
+std::vector<CColor> PlainStrip(const DiagramView& view, MapKind map) {
+    std::vector<CColor> pixels(static_cast<std::size_t>(kDiagramWidth) * kStripHeight, CColor(0, 0, 0, 255));
     const auto at = [&pixels](int c, int row) -> CColor& {
-        return pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(c)];
+        return pixels[static_cast<std::size_t>(row) * kDiagramWidth + static_cast<std::size_t>(c)];
     };
-    for (int c = 0; c < kMapWidth; ++c) {
+    for (int c = 0; c < kDiagramWidth; ++c) {
         at(c, 49) = CColor(128, 128, 128, 255);
     }
     int previous = 0;
-    for (int c = 0; c < kMapWidth; ++c) {
+    for (int c = 0; c < kDiagramWidth; ++c) {
         const double lambda = ColumnLyapunov(view, c, map);
         const int row = lambda <= -3.0 ? 199 : static_cast<int>((1.0 - lambda) / 4.0 * 199.0);
         if (c == 0) {
@@ -168,11 +170,11 @@ std::vector<CColor> PlainStrip(const MapView& view, MapKind map = MapKind::Logis
 }
 
 TEST(Lyapunov, TheDiagramAndItsStripMatchAPlainAccountPixelForPixel) {
-    for (const MapView& view : {kWhole, kZoomed, kLowCorner, kPanned}) {
-        const std::vector<CColor> picture = DrawMap(Map::Logistic(), view);
-        ASSERT_EQ(picture.size(), static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
-        const std::vector<CColor> diagram = PlainDiagram(view);
-        const std::vector<CColor> strip = PlainStrip(view);
+    for (const DiagramView& view : {kWhole, kZoomed, kLowCorner, kPanned}) {
+        const std::vector<CColor> picture = DrawDiagram(Map::Logistic(), view);
+        ASSERT_EQ(picture.size(), static_cast<std::size_t>(kDiagramWidth) * kDiagramPictureHeight);
+        const std::vector<CColor> diagram = PlainDiagram(view, MapKind::Logistic);
+        const std::vector<CColor> strip = PlainStrip(view, MapKind::Logistic);
         const auto split = picture.begin() + static_cast<std::ptrdiff_t>(diagram.size());
         EXPECT_TRUE(std::equal(picture.begin(), split, diagram.begin()))
             << "diagram " << view.r1 << "–" << view.r2;
@@ -182,18 +184,18 @@ TEST(Lyapunov, TheDiagramAndItsStripMatchAPlainAccountPixelForPixel) {
 
 TEST(Lyapunov, EveryMapsDiagramAndStripMatchAPlainAccountPixelForPixel) {
     for (const MapKind map : {MapKind::Sine, MapKind::Quartic, MapKind::Tent}) {
-        for (const MapView& view : {kWhole, kPanned}) {
-            const std::vector<CColor> picture = DrawMap(Map::Of(map), view);
+        for (const DiagramView& view : {kWhole, kPanned}) {
+            const std::vector<CColor> picture = DrawDiagram(Map::Of(map), view);
             const std::vector<CColor> diagram = PlainDiagram(view, map);
             const auto split = picture.begin() + static_cast<std::ptrdiff_t>(diagram.size());
             EXPECT_TRUE(std::equal(picture.begin(), split, diagram.begin())) << MapId(map) << " " << view.r1;
             EXPECT_TRUE(std::equal(split, picture.end(), PlainStrip(view, map).begin()))
                 << MapId(map) << " " << view.r1;
         }
-        const std::array<float, kMapWidth> rates = ColumnRates(kWhole);
-        std::vector<CColor> pixels(static_cast<std::size_t>(kMapWidth) * kMapHeight);
-        const std::array<double, kMapWidth> lyapunov =
-            DrawMapColumns(Map::Of(map), kWhole, rates, pixels.data());
+        const std::array<float, kDiagramWidth> rates = ColumnRates(kWhole);
+        std::vector<CColor> pixels(static_cast<std::size_t>(kDiagramWidth) * kDiagramHeight);
+        const std::array<double, kDiagramWidth> lyapunov =
+            DrawDiagramColumns(Map::Of(map), kWhole, rates, pixels.data());
         for (std::size_t c = 0; c < rates.size(); c += 7) {
             const double expected = Lyapunov(Map::Of(map), rates[c]);
             if (std::isinf(expected)) {
@@ -249,22 +251,22 @@ TEST(Lyapunov, TheSummarySaysOrderChaosTheEdgeOrAMeeting) {
 }
 
 TEST(Lyapunov, ADiagramDrawnOverAnotherLeavesNothingOfIt) {
-    const std::vector<CColor> fresh = DrawMap(Map::Logistic(), kPanned);
-    for (const MapView& before : {kWhole, kLowCorner}) {
-        std::vector<CColor> pixels = DrawMap(Map::Logistic(), before);
-        DrawMap(Map::Logistic(), kPanned, pixels);
+    const std::vector<CColor> fresh = DrawDiagram(Map::Logistic(), kPanned);
+    for (const DiagramView& before : {kWhole, kLowCorner}) {
+        std::vector<CColor> pixels = DrawDiagram(Map::Logistic(), before);
+        DrawDiagram(Map::Logistic(), kPanned, pixels);
         EXPECT_EQ(pixels, fresh) << "over " << before.r1 << "–" << before.r2;
     }
     // A buffer of another size is sized to fit.
     std::vector<CColor> small(3, CColor(1, 2, 3, 4));
-    DrawMap(Map::Logistic(), kPanned, small);
+    DrawDiagram(Map::Logistic(), kPanned, small);
     EXPECT_EQ(small, fresh);
 }
 
 TEST(Lyapunov, TheCanvassPictureHoldsEachPixelsRedGreenBlueAndAlphaInThatOrder) {
-    const std::vector<CColor> picture = DrawMap(Map::Logistic(), kZoomed);
+    const std::vector<CColor> picture = DrawDiagram(Map::Logistic(), kZoomed);
     std::vector<CColor> canvas;
-    DrawMapAsRgba(Map::Logistic(), kZoomed, canvas);
+    DrawDiagramAsRgba(Map::Logistic(), kZoomed, canvas);
     ASSERT_EQ(canvas.size(), picture.size());
     std::vector<std::uint8_t> expected;
     for (const CColor pixel : picture) {
@@ -278,30 +280,30 @@ TEST(Lyapunov, TheCanvassPictureHoldsEachPixelsRedGreenBlueAndAlphaInThatOrder) 
 }
 
 // A view drawn a few columns at a time is coarse at first and, once every
-// column is sharp, DrawMapAsRgba's picture exactly, edges and strip too; a
-// shallow view and the whole map are that picture at once.
+// column is sharp, DrawDiagramAsRgba's picture exactly, edges and strip too; a
+// shallow view and the whole diagram are that picture at once.
 TEST(Lyapunov, ADiagramDrawnInSlicesEndsAsTheWholeDrawing) {
-    const MapView deep{3.569945671820944, 3.569945671920944, 0.49, 0.51};
+    const DiagramView deep{3.569945671820944, 3.569945671920944, 0.49, 0.51};
     const struct {
-        MapView view;
+        DiagramView view;
         MapKind map;
         bool edges;
         bool sliced;
     } cases[] = {
         {deep, MapKind::Logistic, true, true},
-        {MapView{3.4623170020840006, 3.4623170719173837, 0.4999, 0.5001}, MapKind::Sine, false, true},
-        {MapView{3.82, 3.87, 0.0, 1.0}, MapKind::Logistic, true, false},
+        {DiagramView{3.4623170020840006, 3.4623170719173837, 0.4999, 0.5001}, MapKind::Sine, false, true},
+        {DiagramView{3.82, 3.87, 0.0, 1.0}, MapKind::Logistic, true, false},
         {kWhole, MapKind::Quartic, false, false},
     };
-    MapDrawing drawing;
+    DiagramDrawing drawing;
     for (const auto& c : cases) {
         std::vector<CColor> expected;
-        DrawMapAsRgba(Map::Of(c.map), c.view, expected, c.edges);
+        DrawDiagramAsRgba(Map::Of(c.map), c.view, expected, c.edges);
         ASSERT_TRUE(drawing.Start(Map::Of(c.map), c.view, c.edges));
         EXPECT_EQ(drawing.Pixels() != expected, c.sliced) << c.view.r1;
-        EXPECT_EQ(drawing.Continue(0), c.sliced ? kMapWidth : 0) << c.view.r1;
+        EXPECT_EQ(drawing.Continue(0), c.sliced ? kDiagramWidth : 0) << c.view.r1;
         int left = drawing.Continue(100);
-        EXPECT_EQ(left, c.sliced ? kMapWidth - 104 : 0) << c.view.r1;
+        EXPECT_EQ(left, c.sliced ? kDiagramWidth - 104 : 0) << c.view.r1;
         int slices = 1;
         while (left > 0) {
             left = drawing.Continue(100);
@@ -311,7 +313,7 @@ TEST(Lyapunov, ADiagramDrawnInSlicesEndsAsTheWholeDrawing) {
         EXPECT_EQ(drawing.Pixels(), expected) << c.view.r1;
         EXPECT_EQ(drawing.Continue(100), 0);
     }
-    EXPECT_FALSE(drawing.Start(Map::Logistic(), MapView{3.0, 3.0, 0.0, 1.0}, false));
+    EXPECT_FALSE(drawing.Start(Map::Logistic(), DiagramView{3.0, 3.0, 0.0, 1.0}, false));
 }
 
 // Every map's diagram is the same bytes wherever it is built: this build's
@@ -323,12 +325,12 @@ TEST(Lyapunov, EveryMapsDiagramHasTheRecordedBytes) {
     for (const std::string& line : lines) {
         std::istringstream fields(line);
         std::string id;
-        MapView view;
+        DiagramView view;
         std::string recorded;
         fields >> id >> view.r1 >> view.r2 >> view.x1 >> view.x2 >> recorded;
         const std::optional<MapKind> map = MapNamed(id);
         ASSERT_TRUE(map && fields) << line;
-        EXPECT_EQ(PictureHashText(DrawMap(Map::Of(*map), view)), recorded) << line;
+        EXPECT_EQ(PictureHashText(DrawDiagram(Map::Of(*map), view)), recorded) << line;
     }
 }
 

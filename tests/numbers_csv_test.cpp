@@ -10,10 +10,10 @@
 
 #include "app/frame.h"
 #include "app/numbers_csv.h"
+#include "diagram/diagram_view.h"
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
 #include "diagram/period_doubling.h"
-#include "diagram/rate_map.h"
 #include "diagram/windows.h"
 #include "maps/maps.h"
 #include "maps/orbit.h"
@@ -122,10 +122,10 @@ TEST(NumbersCsv, FloatsAreWrittenInTheFewestDigitsThatReadBack) {
 }
 
 TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
-    using Kind = MapColumnKind::Kind;
+    using Kind = DiagramColumnKind::Kind;
     const struct {
         const char* name;
-        MapView view;
+        DiagramView view;
     } cases[] = {
         // Chaos either side of the window of the 3-cycle and its doublings.
         {"zoomed", {3.82, 3.87, 0.25, 0.75}},
@@ -136,14 +136,14 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Rows rows =
-            ReadCsv(MapCsv(c.view, Map::Of(MapKind::Logistic)), "column,rate,lyapunov,period,lowest,highest");
-        ASSERT_EQ(rows.size(), static_cast<std::size_t>(kMapWidth));
+        const Rows rows = ReadCsv(DiagramCsv(c.view, Map::Of(MapKind::Logistic)),
+                                  "column,rate,lyapunov,period,lowest,highest");
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(kDiagramWidth));
         int chaos = 0;
         int cycles = 0;
         int meets = 0;
         // The rate written is the column's own, and its account the long
-        // run's, in the columns' number type: a float on the whole map, a
+        // run's, in the columns' number type: a float on the whole diagram, a
         // double on a zoomed view.
         const auto check = [&](auto number, int column) {
             using F = decltype(number);
@@ -152,7 +152,7 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
                 return static_cast<F>(std::is_same_v<F, float> ? ReadFloat(text)
                                                                : std::strtod(text.c_str(), nullptr));
             };
-            const auto rate = static_cast<F>(MapColumnRate(c.view, column));
+            const auto rate = static_cast<F>(DiagramColumnRate(c.view, column));
             EXPECT_EQ(row[0], std::to_string(column));
             EXPECT_EQ(read(row[1]), rate) << "column " << column;
 
@@ -171,9 +171,9 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
             if (run.kind.kind == Kind::Chaos) {
                 EXPECT_EQ(row[3], "") << "column " << column;
                 ++chaos;
-                const MapValuesOf<F> values = MapColumnValues(Map::Of(MapKind::Logistic), rate);
+                const DiagramValuesOf<F> values = DiagramColumnValues(Map::Of(MapKind::Logistic), rate);
                 const auto [lowest, highest] =
-                    std::minmax_element(values.end() - kMapJudgedValues, values.end());
+                    std::minmax_element(values.end() - kDiagramJudgedValues, values.end());
                 EXPECT_EQ(read(row[4]), *lowest) << "column " << column;
                 EXPECT_EQ(read(row[5]), *highest) << "column " << column;
             } else if (run.kind.kind != Kind::LongCycle) {
@@ -184,8 +184,8 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
                 EXPECT_EQ(read(row[5]), static_cast<F>(run.cycle.back())) << "column " << column;
             }
         };
-        for (int column = 0; column < kMapWidth; ++column) {
-            if (IsWholeMap(c.view)) {
+        for (int column = 0; column < kDiagramWidth; ++column) {
+            if (IsWholeDiagram(c.view)) {
                 check(0.0F, column);
             } else {
                 check(0.0, column);
@@ -193,7 +193,7 @@ TEST(NumbersCsv, TheDiagramsColumnsReadBackAsTheProgramsNumbers) {
         }
         EXPECT_GT(chaos, 0);
         EXPECT_GT(cycles, 0);
-        if (IsWholeMap(c.view)) {
+        if (IsWholeDiagram(c.view)) {
             EXPECT_GT(meets, 0);
             EXPECT_EQ(rows[0][2], "-inf");
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "maps/orbit.h"
 #include "support/screen_buffer.h"
 
@@ -105,13 +106,13 @@ TEST(OrbitSegments, EverySegmentOfTheSweepIsInsideTheScreenAndSharesItsJoints) {
 bool ColumnJoinsPrevious(const std::vector<CColor>& frame, const OrbitPolyline& segments, int x) {
     const Segment& s = segments[static_cast<std::size_t>(std::min((x - 1) / kSegmentWidth, kSegments - 1))];
     const int top = std::max(std::min(s.y1, s.y2) - 1, 0);
-    const int bottom = std::min(std::max(s.y1, s.y2) + 1, kScreenHeight - 1);
+    const int bottom = std::min(std::max(s.y1, s.y2) + 1, kBottomRow);
     const auto at = [&frame](int column, int row) {
         return frame[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * kScreenWidth] ==
                kLineColor;
     };
     for (int y = top; y <= bottom; ++y) {
-        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, kScreenHeight - 1); ++ny) {
+        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, kBottomRow); ++ny) {
             if (at(x, y) && at(x - 1, ny)) {
                 return true;
             }
@@ -123,7 +124,7 @@ bool ColumnJoinsPrevious(const std::vector<CColor>& frame, const OrbitPolyline& 
 TEST(DrawFrame, EveryFrameOfTheSweepIsAnUnbrokenPolyline) {
     ScreenBuffer buffer(kScreenWidth, kScreenHeight, CColor(1, 2, 3, 4));
     for (const float rate : SweepRates()) {
-        DrawFrame(rate);
+        DrawFrame(rate, OrbitFrame(Map::Logistic()));
         const OrbitPolyline segments = OrbitSegments(Map::Logistic(), rate);
         for (int x = 1; x < kScreenWidth; ++x) {
             ASSERT_TRUE(ColumnJoinsPrevious(buffer.Pixels(), segments, x))
@@ -135,7 +136,7 @@ TEST(DrawFrame, EveryFrameOfTheSweepIsAnUnbrokenPolyline) {
 TEST(DrawFrame, FramesAreWhiteOnOpaqueBlackOnly) {
     ScreenBuffer buffer(kScreenWidth, kScreenHeight, CColor(1, 2, 3, 4));
     for (const float rate : {0.0F, 1.5F, 3.2F, 3.5F, 3.83F, 3.99F}) {
-        DrawFrame(rate);
+        DrawFrame(rate, OrbitFrame(Map::Logistic()));
         for (const CColor pixel : buffer.Pixels()) {
             ASSERT_TRUE(pixel == kBackgroundColor || pixel == kLineColor) << "rate " << rate;
         }
@@ -144,7 +145,7 @@ TEST(DrawFrame, FramesAreWhiteOnOpaqueBlackOnly) {
 
 TEST(DrawFrame, FirstFrameIsOneFallingSegmentThenTheBottomRow) {
     ScreenBuffer buffer(kScreenWidth, kScreenHeight, CColor(1, 2, 3, 4));
-    DrawFrame(0.0F);
+    DrawFrame(0.0F, OrbitFrame(Map::Logistic()));
     const auto white = buffer.PixelsOtherThan(kBackgroundColor);
     // The fall from (0, 359) to (10, 719) is steep: one pixel per row.
     EXPECT_EQ(white.size(), (719U - 359U + 1U) + (720U - 10U));

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "diagram/diagram_view.h"
 #include "diagram/long_run.h"
-#include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
-#include "diagram/rate_map.h"
+#include "diagram_picture/diagram_columns.h"
 #include "maps/maps.h"
 
 namespace {
@@ -142,10 +142,10 @@ TEST(PeriodDoubling, TheCycleNearHalfShrinksByFeigenbaumsAlphaAndFlipsSides) {
 // column at that rate (as far as it tells cycles) says so.
 TEST(PeriodDoubling, TheDiagramSeesACycleOfTwoToTheNAtEachRate) {
     const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Logistic());
-    for (std::size_t n = 1; (1 << n) <= kMapLongestCycle; ++n) {
-        const MapColumnKind kind =
+    for (std::size_t n = 1; (1 << n) <= kDiagramLongestCycle; ++n) {
+        const DiagramColumnKind kind =
             LongRunAt(Map::Of(MapKind::Logistic), static_cast<float>(cascade.rates[n])).kind;
-        EXPECT_EQ(kind.kind, MapColumnKind::Kind::Cycle) << "R_" << n;
+        EXPECT_EQ(kind.kind, DiagramColumnKind::Kind::Cycle) << "R_" << n;
         EXPECT_EQ(kind.period, 1 << n) << "R_" << n;
     }
 }
@@ -175,7 +175,7 @@ TEST(PeriodDoubling, EveryRowHasTheViewOfItsNeighbours) {
     EXPECT_FALSE(cascade.views[0].has_value());
     for (std::size_t n = 1; n <= kLastDoubling; ++n) {
         ASSERT_TRUE(cascade.views[n].has_value()) << "row " << n;
-        const MapView& view = *cascade.views[n];
+        const DiagramView& view = *cascade.views[n];
         EXPECT_EQ(view.r1, cascade.rates[n - 1]) << "row " << n;
         if (n < kLastDoubling) {
             EXPECT_EQ(view.r2, cascade.rates[n + 1]) << "row " << n;
@@ -188,7 +188,7 @@ TEST(PeriodDoubling, EveryRowHasTheViewOfItsNeighbours) {
         EXPECT_DOUBLE_EQ(view.x1 + view.x2, 1.0) << "row " << n;
         EXPECT_NEAR(view.x2 - view.x1, std::pow(2.502907875, 1.0 - static_cast<double>(n)), 1e-12)
             << "row " << n;
-        EXPECT_TRUE(IsValidMapView(Map::Logistic(), view)) << "row " << n;
+        EXPECT_TRUE(IsValidDiagramView(Map::Logistic(), view)) << "row " << n;
     }
 }
 
@@ -198,27 +198,27 @@ TEST(PeriodDoubling, EveryRowHasTheViewOfItsNeighbours) {
 TEST(PeriodDoubling, EachRowsViewIsTheOneBeforeMirrored) {
     const PeriodDoubling& cascade = PeriodDoublingCascade(Map::Logistic());
     const auto lit = [](const std::vector<CColor>& pixels, int column, int row) {
-        return pixels[static_cast<std::size_t>(row) * kMapWidth + static_cast<std::size_t>(column)] !=
+        return pixels[static_cast<std::size_t>(row) * kDiagramWidth + static_cast<std::size_t>(column)] !=
                CColor(0, 0, 0, 255);
     };
     constexpr int kNear = 2;
-    std::vector<CColor> before = DrawMap(Map::Logistic(), *cascade.views[7]);
+    std::vector<CColor> before = DrawDiagram(Map::Logistic(), *cascade.views[7]);
     for (std::size_t n = 8; n <= kLastDoubling; ++n) {
-        const std::vector<CColor> after = DrawMap(Map::Logistic(), *cascade.views[n]);
+        const std::vector<CColor> after = DrawDiagram(Map::Logistic(), *cascade.views[n]);
         int count = 0;
         int matched = 0;
-        for (int column = 0; column < kMapWidth; ++column) {
-            for (int row = 0; row < kMapHeight; ++row) {
+        for (int column = 0; column < kDiagramWidth; ++column) {
+            for (int row = 0; row < kDiagramHeight; ++row) {
                 if (!lit(after, column, row)) {
                     continue;
                 }
                 ++count;
-                const int mirrored = kMapHeight - 1 - row;
+                const int mirrored = kDiagramHeight - 1 - row;
                 bool near = false;
                 for (int c = std::max(0, column - kNear);
-                     c <= std::min(kMapWidth - 1, column + kNear) && !near; ++c) {
+                     c <= std::min(kDiagramWidth - 1, column + kNear) && !near; ++c) {
                     for (int r = std::max(0, mirrored - kNear);
-                         r <= std::min(kMapHeight - 1, mirrored + kNear); ++r) {
+                         r <= std::min(kDiagramHeight - 1, mirrored + kNear); ++r) {
                         near = near || lit(before, c, r);
                     }
                 }

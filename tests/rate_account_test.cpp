@@ -15,7 +15,7 @@
 
 namespace {
 
-using Kind = MapColumnKind::Kind;
+using Kind = DiagramColumnKind::Kind;
 using Says = OrbitAccount::Says;
 using Distance = DistanceSummary::Says;
 
@@ -23,7 +23,7 @@ using Distance = DistanceSummary::Says;
 constexpr double kColumn = 1.0 / 719.0;
 
 // What the orbit's sentence says of the long run, as the table's kind.
-MapColumnKind Said(const OrbitAccount& orbit) {
+DiagramColumnKind Said(const OrbitAccount& orbit) {
     switch (orbit.says) {
         case Says::Unsettled:
         case Says::Lingers:
@@ -115,9 +115,9 @@ class EveryFrame : public testing::TestWithParam<MapKind> {};
 
 TEST_P(EveryFrame, TellsOneAccountInEverySentenceTableAndNumber) {
     const MapKind map = GetParam();
-    const std::vector<MapRun> runs = WholeMapRuns(Map::Of(map));
-    const std::vector<std::string> csv = CsvPeriods(MapView{}, map);
-    ASSERT_EQ(csv.size(), static_cast<std::size_t>(kMapWidth));
+    const std::vector<DiagramRun> runs = WholeDiagramRuns(Map::Of(map));
+    const std::vector<std::string> csv = CsvPeriods(DiagramView{}, map);
+    ASSERT_EQ(csv.size(), static_cast<std::size_t>(kDiagramWidth));
     std::size_t run = 0;
     for (int frame = 0; frame < kSweepLength; ++frame) {
         SCOPED_TRACE(std::string(MapId(map)) + " frame " + std::to_string(frame));
@@ -134,7 +134,7 @@ TEST_P(EveryFrame, TellsOneAccountInEverySentenceTableAndNumber) {
                 << "the table says " << static_cast<int>(runs[run].kind.kind) << "/" << runs[run].kind.period;
         }
         if (frame % 2 == 0) {
-            const MapColumnKind table = runs[run].kind;
+            const DiagramColumnKind table = runs[run].kind;
             EXPECT_EQ(csv[static_cast<std::size_t>(frame / 2)], table.kind == Kind::Chaos ? ""
                                                                 : table.kind == Kind::LongCycle
                                                                     ? ">64"

@@ -1,4 +1,5 @@
 #include "app/renormalisation.h"
+#include "app/orbit_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ const CColor kBlack(0, 0, 0, 255);
 
 // The row the picture gives rescaled y: kRenormalisationTop on row 0, one
 // unit lower on row 719.
-double Row(double y) { return (kRenormalisationTop - y) * (kScreenHeight - 1); }
+double Row(double y) { return (kRenormalisationTop - y) * kPixelScale; }
 
 struct Case {
     MapKind map;
@@ -90,10 +91,10 @@ TEST(Renormalisation, DrawsEveryLevelInsideThePictureTheLastOverTheOthers) {
         for (const auto& curve : levels.curves) {
             for (const double y : curve) {
                 ASSERT_GE(Row(y), 0.0);
-                ASSERT_LE(Row(y), kScreenHeight - 1.0);
+                ASSERT_LE(Row(y), kPixelScale);
             }
         }
-        FrameOptions options;
+        FrameOptions options = OrbitFrame(Map::Logistic());
         options.view = FrameView::Renormalisation;
         options.map = Map::Of(map);
         DrawFrame(3.2F, options);
@@ -135,7 +136,7 @@ TEST(Renormalisation, TheTentHasNone) {
     EXPECT_FALSE(tent.shown);
     EXPECT_EQ(tent.alpha, 0.0);
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBlack);
-    FrameOptions options;
+    FrameOptions options = OrbitFrame(Map::Logistic());
     options.view = FrameView::Renormalisation;
     options.map = Map::Of(MapKind::Tent);
     DrawFrame(3.2F, options);

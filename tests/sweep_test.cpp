@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sweep.h"
-#include "diagram/rate_map.h"
+#include "diagram/diagram_view.h"
 #include "maps/orbit.h"
 #include "maps/rate.h"
 
@@ -99,7 +99,7 @@ TEST(FrameRates, FollowTheMapsRangeOfR) {
         EXPECT_EQ(frames.At(0).value, ranges.r1);
         EXPECT_LT(frames.At(kSweepLength - 1).value, ranges.r2);
         EXPECT_EQ(frames.At(kSweepLength), frames.At(0)) << "round the sweep";
-        const MapView whole{ranges.r1, ranges.r2, ranges.x1, ranges.x2};
+        const DiagramView whole{ranges.r1, ranges.r2, ranges.x1, ranges.x2};
         for (int frame = 0; frame < kSweepLength; ++frame) {
             const Rate rate = frames.At(frame);
             ASSERT_FALSE(rate.single);
@@ -107,7 +107,7 @@ TEST(FrameRates, FollowTheMapsRangeOfR) {
             ASSERT_EQ(frames.Nearest(rate.value), frame);
             ASSERT_EQ(frames.Above(rate.value), frame + 1);
             if (frame % 2 == 0) {
-                ASSERT_EQ(rate.value, MapColumnRate(whole, frame / 2)) << frame;
+                ASSERT_EQ(rate.value, DiagramColumnRate(whole, frame / 2)) << frame;
             }
         }
         const double between = (frames.At(7).value + frames.At(8).value) / 2;

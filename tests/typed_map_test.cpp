@@ -12,10 +12,11 @@
 #include "app/frame.h"
 #include "app/histogram.h"
 #include "app/numbers_csv.h"
+#include "app/orbit_picture.h"
 #include "app/rate_account.h"
 #include "diagram/lyapunov.h"
-#include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
+#include "diagram_picture/diagram_columns.h"
 #include "maps/map.h"
 #include "support/picture_hash.h"
 #include "support/rate_pictures.h"
@@ -108,30 +109,31 @@ TEST(TypedMap, TheTypedLogisticMapDrawsTheRecordedFrames) {
 }
 
 // Its diagram's numbers: rate, period, lowest and highest the same bytes,
-// λ within 1e-12, on the whole map (floats) and on zoomed views (doubles);
+// λ within 1e-12, on the whole diagram (floats) and on zoomed views (doubles);
 // and the diagram's rows the same pixels.
 TEST(TypedMap, TheTypedLogisticMapsDiagramIsTheBuiltInOnes) {
-    for (const MapView& view : {MapView{}, MapView{3.82, 3.87, 0.0, 1.0}, MapView{3.5, 3.6, 0.3, 0.9}}) {
-        const std::string builtIn = MapCsv(view, Map::Logistic());
-        const std::string typed = MapCsv(view, TypedLogistic());
+    for (const DiagramView& view :
+         {DiagramView{}, DiagramView{3.82, 3.87, 0.0, 1.0}, DiagramView{3.5, 3.6, 0.3, 0.9}}) {
+        const std::string builtIn = DiagramCsv(view, Map::Logistic());
+        const std::string typed = DiagramCsv(view, TypedLogistic());
         EXPECT_EQ(WithoutLambda(typed), WithoutLambda(builtIn)) << view.r1 << " " << view.r2;
-        for (int c = 0; c < kMapWidth; c += 7) {
-            const double rate = MapColumnRate(view, c);
-            const double expected =
-                IsWholeMap(view) ? Lyapunov(Map::Logistic(), static_cast<float>(rate))
-                                 : Lyapunov(Map::Logistic(), rate, MapViewCounts(Map::Logistic(), view));
-            const double got = IsWholeMap(view)
-                                   ? Lyapunov(TypedLogistic(), static_cast<float>(rate))
-                                   : Lyapunov(TypedLogistic(), rate, MapViewCounts(Map::Logistic(), view));
+        for (int c = 0; c < kDiagramWidth; c += 7) {
+            const double rate = DiagramColumnRate(view, c);
+            const double expected = IsWholeDiagram(view) ? Lyapunov(Map::Logistic(), static_cast<float>(rate))
+                                                         : Lyapunov(Map::Logistic(), rate,
+                                                                    DiagramViewCounts(Map::Logistic(), view));
+            const double got = IsWholeDiagram(view) ? Lyapunov(TypedLogistic(), static_cast<float>(rate))
+                                                    : Lyapunov(TypedLogistic(), rate,
+                                                               DiagramViewCounts(Map::Logistic(), view));
             if (std::isinf(expected)) {
                 EXPECT_EQ(got, expected) << "column " << c;
             } else {
                 EXPECT_NEAR(got, expected, 1e-12) << "column " << c;
             }
         }
-        const std::vector<CColor> builtInPixels = DrawMap(Map::Logistic(), view);
-        const std::vector<CColor> typedPixels = DrawMap(TypedLogistic(), view);
-        const std::size_t rows = std::size_t{kMapWidth} * kMapHeight;
+        const std::vector<CColor> builtInPixels = DrawDiagram(Map::Logistic(), view);
+        const std::vector<CColor> typedPixels = DrawDiagram(TypedLogistic(), view);
+        const std::size_t rows = std::size_t{kDiagramWidth} * kDiagramHeight;
         EXPECT_TRUE(std::equal(builtInPixels.begin(),
                                builtInPixels.begin() + static_cast<std::ptrdiff_t>(rows),
                                typedPixels.begin()))
@@ -249,10 +251,10 @@ struct Leaving {
     int lastRow;        // the last drawn segment's end row, or -1 for none
 };
 constexpr Leaving kLeaving[] = {
-    {"r*x*(1-x)", {0.0, 5.0, 0.0, 1.0}, 4.5, 1, 1, 0},                      // 1.125, above
-    {"r*x - 2", {0.0, 4.0, 0.0, 1.0}, 1.0, 1, 1, kScreenHeight - 1},        // −1.5, below
-    {"r*sqrt(x-0.5)", {0.0, 4.0, 0.0, 1.0}, 2.0, 2, 1, kScreenHeight - 1},  // 0, then NaN
-    {"x*exp(1000*r*x)", {0.0, 4.0, 0.0, 1.0}, 4.0, 1, 0, -1},               // ∞
+    {"r*x*(1-x)", {0.0, 5.0, 0.0, 1.0}, 4.5, 1, 1, 0},               // 1.125, above
+    {"r*x - 2", {0.0, 4.0, 0.0, 1.0}, 1.0, 1, 1, kBottomRow},        // −1.5, below
+    {"r*sqrt(x-0.5)", {0.0, 4.0, 0.0, 1.0}, 2.0, 2, 1, kBottomRow},  // 0, then NaN
+    {"x*exp(1000*r*x)", {0.0, 4.0, 0.0, 1.0}, 4.0, 1, 0, -1},        // ∞
 };
 
 TEST(LeavingOrbit, IsDrawnToTheEdgeAndEndsThere) {
@@ -300,8 +302,8 @@ TEST(LeavingOrbit, EveryViewStaysInTheBufferAndTheAccountSaysWhereItLeft) {
         EXPECT_EQ(account.run.leftAt, c.leftAt) << c.text;
         EXPECT_TRUE(std::isnan(account.run.lambda)) << c.text;
         EXPECT_EQ(account.lyapunov.kind, LyapunovSummary::Kind::Undefined) << c.text;
-        const std::vector<CColor> diagram = DrawMap(map, WholeView(map));
-        EXPECT_EQ(diagram.size(), std::size_t{kMapWidth} * kMapPictureHeight) << c.text;
+        const std::vector<CColor> diagram = DrawDiagram(map, WholeView(map));
+        EXPECT_EQ(diagram.size(), std::size_t{kDiagramWidth} * kDiagramPictureHeight) << c.text;
     }
     // An orbit that stays says so.
     EXPECT_EQ(AccountOf(Map::Logistic(), AnyRate(3.7), kDefaultStart).orbit.leftAt, 0);

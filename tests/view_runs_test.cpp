@@ -6,31 +6,31 @@
 #include <cstddef>
 #include <vector>
 
+#include "diagram/diagram_view.h"
 #include "diagram/long_run.h"
-#include "diagram/rate_map.h"
 #include "maps/orbit.h"
 
 namespace {
 
-using Kind = MapColumnKind::Kind;
+using Kind = DiagramColumnKind::Kind;
 
 // The whole diagram keeps the sweep's runs; a zoomed view's runs cover its
 // own columns, one after another, each column's kind its rate's long run.
 TEST(ViewRuns, AZoomedViewsRunsAreItsOwnColumns) {
-    const std::vector<MapRun> whole = ViewMapRuns(Map::Of(MapKind::Logistic), MapView{});
-    const std::vector<MapRun> sweep = WholeMapRuns(Map::Of(MapKind::Logistic));
+    const std::vector<DiagramRun> whole = ViewDiagramRuns(Map::Of(MapKind::Logistic), DiagramView{});
+    const std::vector<DiagramRun> sweep = WholeDiagramRuns(Map::Of(MapKind::Logistic));
     ASSERT_EQ(whole.size(), sweep.size());
     EXPECT_EQ(whole.back().lastFrame, kSweepLength - 1);
 
-    for (const MapView view :
-         {MapView{3.82, 3.87, 0.0, 1.0}, MapView{3.5, 3.6, 0.3, 0.9}, MapView{0.0, 4.0, 0.25, 0.75}}) {
+    for (const DiagramView view : {DiagramView{3.82, 3.87, 0.0, 1.0}, DiagramView{3.5, 3.6, 0.3, 0.9},
+                                   DiagramView{0.0, 4.0, 0.25, 0.75}}) {
         SCOPED_TRACE(std::to_string(view.r1) + " to " + std::to_string(view.r2));
-        const std::vector<MapRun> runs = ViewMapRuns(Map::Of(MapKind::Logistic), view);
+        const std::vector<DiagramRun> runs = ViewDiagramRuns(Map::Of(MapKind::Logistic), view);
         ASSERT_FALSE(runs.empty());
         EXPECT_EQ(runs.front().firstFrame, 0);
-        EXPECT_EQ(runs.back().lastFrame, kMapWidth - 1);
-        EXPECT_EQ(runs.front().fromRate, MapColumnRate(view, 0));
-        EXPECT_EQ(runs.back().toRate, MapColumnRate(view, kMapWidth - 1));
+        EXPECT_EQ(runs.back().lastFrame, kDiagramWidth - 1);
+        EXPECT_EQ(runs.front().fromRate, DiagramColumnRate(view, 0));
+        EXPECT_EQ(runs.back().toRate, DiagramColumnRate(view, kDiagramWidth - 1));
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (i > 0) {
                 EXPECT_EQ(runs[i].firstFrame, runs[i - 1].lastFrame + 1);
@@ -39,7 +39,7 @@ TEST(ViewRuns, AZoomedViewsRunsAreItsOwnColumns) {
             for (const int column :
                  {runs[i].firstFrame, (runs[i].firstFrame + runs[i].lastFrame) / 2, runs[i].lastFrame}) {
                 EXPECT_TRUE(
-                    LongRunAt(Map::Of(MapKind::Logistic), static_cast<float>(MapColumnRate(view, column)))
+                    LongRunAt(Map::Of(MapKind::Logistic), static_cast<float>(DiagramColumnRate(view, column)))
                         .kind == runs[i].kind)
                     << "column " << column;
             }
@@ -53,17 +53,17 @@ TEST(ViewRuns, AZoomedViewsRunsAreItsOwnColumns) {
 // cycle near its birth settles slowly, and may be told a few columns early.)
 TEST(ViewRuns, AViewsRunsSayWhatItShows) {
     const struct {
-        MapView view;
-        MapColumnKind kind;
+        DiagramView view;
+        DiagramColumnKind kind;
         double startsAt;
-        MapColumnKind next;
+        DiagramColumnKind next;
     } cases[] = {
         {{3.82, 3.845, 0.0, 1.0}, {Kind::Cycle, 3}, 1.0 + std::sqrt(8.0), {Kind::Cycle, 6}},
         {{3.4, 3.56, 0.0, 1.0}, {Kind::Cycle, 4}, 1.0 + std::sqrt(6.0), {Kind::Cycle, 8}},
         {{3.4, 3.56, 0.2, 0.4}, {Kind::Cycle, 2}, 3.4, {Kind::Cycle, 4}},
     };
     for (const auto& c : cases) {
-        const std::vector<MapRun> runs = ViewMapRuns(Map::Of(MapKind::Logistic), c.view);
+        const std::vector<DiagramRun> runs = ViewDiagramRuns(Map::Of(MapKind::Logistic), c.view);
         std::size_t i = 0;
         while (i < runs.size() && !(runs[i].kind == c.kind)) {
             ++i;
@@ -81,7 +81,7 @@ TEST(ViewRuns, AViewsRunsSayWhatItShows) {
 TEST(ViewRuns, TheFrameNearestARateInsideAView) {
     const auto rateOf = [](int frame) { return static_cast<double>(SweepRate(frame)); };
     const struct {
-        MapView view;
+        DiagramView view;
         double rate;
         int frame;
     } cases[] = {

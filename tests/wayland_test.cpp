@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/orbit_picture.h"
 #include "maps/orbit.h"
 #include "support/program.h"
 #include "support/scratch_dir.h"
@@ -43,7 +44,7 @@ constexpr int kPointerCorner = 32;
 
 bool CornerIsBlack(int index) {
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
-    DrawFrame(SweepRate(index));
+    DrawFrame(SweepRate(index), OrbitFrame(Map::Logistic()));
     const auto drawn = buffer.PixelsOtherThan(kBackgroundColor);
     return std::none_of(drawn.begin(), drawn.end(), [](const std::pair<int, int>& pixel) {
         return pixel.first < kPointerCorner && pixel.second < kPointerCorner;

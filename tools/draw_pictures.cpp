@@ -3,7 +3,7 @@
 //
 // Usage: draw_pictures FOLDER
 //
-// - orbit-and-map.ppm: the orbit at r = 3.57 beside the whole map of every r
+// - orbit-and-map.ppm: the orbit at r = 3.57 beside the whole diagram of every r
 //   with its strip of λ, as the page shows them on a wide screen;
 // - cobweb-twin.ppm: the cobweb at r = 3.8 with the twin from 0.501;
 // - screenshot.ppm: the window's frame at r = 3.57;
@@ -39,11 +39,13 @@
 
 #include "app/frame.h"
 #include "app/offscreen.h"
+#include "app/orbit_picture.h"
+#include "diagram/diagram_view.h"
 #include "diagram/edges.h"
-#include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
-#include "diagram/rate_map.h"
 #include "diagram/windows.h"
+#include "diagram_picture/diagram_columns.h"
+#include "diagram_picture/edges.h"
 #include "maps/maps.h"
 
 namespace {
@@ -56,7 +58,7 @@ constexpr int kTangencyFrame = 1914;   // r = 3.828
 constexpr int kGap = 16;               // black between the orbit and the map
 // The three maps with a hump, over the rates of their doublings and chaos.
 const std::vector<MapKind> kUniversalityMaps{MapKind::Logistic, MapKind::Sine, MapKind::Quartic};
-constexpr MapView kUniversalityView{2.8, 4.0, 0.0, 1.0};
+constexpr DiagramView kUniversalityView{2.8, 4.0, 0.0, 1.0};
 // The doubling table's rows whose views Show draws side by side.
 constexpr int kShallowRow = 4;
 constexpr int kDeepRow = 10;
@@ -78,23 +80,23 @@ bool WritePpm(const std::string& path, const std::vector<CColor>& pixels, int wi
 }
 
 // The frame `frame` drawn with `options`, 721 × 720 pixels.
-std::vector<CColor> Frame(int frame, const FrameOptions& options = {}) {
+std::vector<CColor> Frame(int frame, const FrameOptions& options) {
     const OffscreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
     DrawFrame(SweepRate(frame), options);
     return buffer.Pixels();
 }
 
-bool WriteFrame(const std::string& path, int frame, const FrameOptions& options = {}) {
+bool WriteFrame(const std::string& path, int frame, const FrameOptions& options) {
     return WritePpm(path, Frame(frame, options), kScreenWidth, kScreenHeight);
 }
 
 // The orbit, the gap and the map with its strip, row by row; black under the
 // orbit beside the strip.
-std::vector<CColor> OrbitBesideMap() {
-    const std::vector<CColor> orbit = Frame(kOrbitFrame);
-    const std::vector<CColor> map = DrawMap(Map::Logistic(), MapView{0.0, 4.0, 0.0, 1.0});
+std::vector<CColor> OrbitBesideDiagram() {
+    const std::vector<CColor> orbit = Frame(kOrbitFrame, OrbitFrame(Map::Logistic()));
+    const std::vector<CColor> map = DrawDiagram(Map::Logistic(), DiagramView{0.0, 4.0, 0.0, 1.0});
     std::vector<CColor> out;
-    for (int y = 0; y < kMapPictureHeight; ++y) {
+    for (int y = 0; y < kDiagramPictureHeight; ++y) {
         const auto row = static_cast<std::ptrdiff_t>(y);
         if (y < kScreenHeight) {
             out.insert(out.end(), orbit.begin() + row * kScreenWidth,
@@ -103,16 +105,16 @@ std::vector<CColor> OrbitBesideMap() {
             out.insert(out.end(), kScreenWidth, kBackgroundColor);
         }
         out.insert(out.end(), kGap, kBackgroundColor);
-        out.insert(out.end(), map.begin() + row * kMapWidth, map.begin() + (row + 1) * kMapWidth);
+        out.insert(out.end(), map.begin() + row * kDiagramWidth, map.begin() + (row + 1) * kDiagramWidth);
     }
     return out;
 }
 
-// Diagrams with their strips, each kMapWidth × kMapPictureHeight, side by
+// Diagrams with their strips, each kDiagramWidth × kDiagramPictureHeight, side by
 // side, a gap with a grey line down its middle between each two.
 std::vector<CColor> SideBySide(const std::vector<std::vector<CColor>>& diagrams) {
     std::vector<CColor> out;
-    for (int y = 0; y < kMapPictureHeight; ++y) {
+    for (int y = 0; y < kDiagramPictureHeight; ++y) {
         const auto row = static_cast<std::ptrdiff_t>(y);
         for (std::size_t i = 0; i < diagrams.size(); ++i) {
             if (i > 0) {
@@ -120,18 +122,18 @@ std::vector<CColor> SideBySide(const std::vector<std::vector<CColor>>& diagrams)
                 out.insert(out.end(), 2, kGuideColor);
                 out.insert(out.end(), kGap / 2 - 1, kBackgroundColor);
             }
-            out.insert(out.end(), diagrams[i].begin() + row * kMapWidth,
-                       diagrams[i].begin() + (row + 1) * kMapWidth);
+            out.insert(out.end(), diagrams[i].begin() + row * kDiagramWidth,
+                       diagrams[i].begin() + (row + 1) * kDiagramWidth);
         }
     }
     return out;
 }
 
 // The diagrams with their strips of `maps` over `view`, side by side.
-std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const MapView& view) {
+std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const DiagramView& view) {
     std::vector<std::vector<CColor>> diagrams(maps.size());
     std::transform(maps.begin(), maps.end(), diagrams.begin(),
-                   [&view](MapKind map) { return DrawMap(Map::Of(map), view); });
+                   [&view](MapKind map) { return DrawDiagram(Map::Of(map), view); });
     return SideBySide(diagrams);
 }
 
@@ -140,8 +142,8 @@ std::vector<CColor> DiagramsSideBySide(const std::vector<MapKind>& maps, const M
 std::vector<CColor> DeepShow() {
     const Map& logistic = Map::Logistic();
     const PeriodDoubling& cascade = PeriodDoublingCascade(logistic);
-    return SideBySide({DrawMap(logistic, cascade.views.at(kShallowRow).value()),
-                       DrawMap(logistic, cascade.views.at(kDeepRow).value())});
+    return SideBySide({DrawDiagram(logistic, cascade.views.at(kShallowRow).value()),
+                       DrawDiagram(logistic, cascade.views.at(kDeepRow).value())});
 }
 
 // Each map's diagram from kBelowMerging below its last band merging (into
@@ -151,17 +153,17 @@ std::vector<CColor> WindowsInOrder() {
     std::vector<std::vector<CColor>> diagrams;
     for (const MapKind kind : kUniversalityMaps) {
         const Map& map = Map::Of(kind);
-        const MapView view{BandMergings(map).front() - kBelowMerging, 4.0, 0.0, 1.0};
-        std::vector<CColor> diagram = DrawMap(map, view);
+        const DiagramView view{BandMergings(map).front() - kBelowMerging, 4.0, 0.0, 1.0};
+        std::vector<CColor> diagram = DrawDiagram(map, view);
         for (const PeriodicWindow& window : PeriodicWindows(map)) {
             if (window.period > kLongestWindowMarked) {
                 continue;
             }
-            const int middle = MapColumnNearest(view, window.superstable);
-            for (int y = kMapHeight - kTickHeight; y < kMapHeight; ++y) {
+            const int middle = DiagramColumnNearest(view, window.superstable);
+            for (int y = kDiagramHeight - kTickHeight; y < kDiagramHeight; ++y) {
                 for (int x = middle - kTickWidth / 2; x <= middle + kTickWidth / 2; ++x) {
-                    if (x >= 0 && x < kMapWidth) {
-                        diagram[static_cast<std::size_t>(y) * kMapWidth + static_cast<std::size_t>(x)] =
+                    if (x >= 0 && x < kDiagramWidth) {
+                        diagram[static_cast<std::size_t>(y) * kDiagramWidth + static_cast<std::size_t>(x)] =
                             kEdgeColor;
                     }
                 }
@@ -180,24 +182,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
-    const FrameOptions cobweb{FrameView::Cobweb, kDefaultStart, true};
-    const FrameOptions histogram{FrameView::Histogram};
+    const FrameOptions orbit = OrbitFrame(Map::Logistic());
+    const FrameOptions cobweb{FrameView::Cobweb, kDefaultStart, true, Map::Logistic(), 1};
+    const FrameOptions histogram{FrameView::Histogram, kDefaultStart, false, Map::Logistic(), 1};
     const FrameOptions cobwebOfF3{FrameView::Cobweb, kDefaultStart, false, Map::Logistic(), 3};
-    const FrameOptions distance{FrameView::Distance, kDefaultStart, true};
-    const FrameOptions renormalisation{FrameView::Renormalisation};
+    const FrameOptions distance{FrameView::Distance, kDefaultStart, true, Map::Logistic(), 1};
+    const FrameOptions renormalisation{FrameView::Renormalisation, kDefaultStart, false, Map::Logistic(), 1};
     const bool written =
-        WritePpm(folder + "orbit-and-map.ppm", OrbitBesideMap(), kScreenWidth + kGap + kMapWidth,
-                 kMapPictureHeight) &&
+        WritePpm(folder + "orbit-and-map.ppm", OrbitBesideDiagram(), kScreenWidth + kGap + kDiagramWidth,
+                 kDiagramPictureHeight) &&
         WriteFrame(folder + "cobweb-twin.ppm", kTwinFrame, cobweb) &&
-        WriteFrame(folder + "screenshot.ppm", kOrbitFrame) && WriteFrame(folder + "icon.ppm", kIconFrame) &&
+        WriteFrame(folder + "screenshot.ppm", kOrbitFrame, orbit) &&
+        WriteFrame(folder + "icon.ppm", kIconFrame, orbit) &&
         WritePpm(folder + "universality.ppm", DiagramsSideBySide(kUniversalityMaps, kUniversalityView),
-                 3 * kMapWidth + 2 * kGap, kMapPictureHeight) &&
+                 3 * kDiagramWidth + 2 * kGap, kDiagramPictureHeight) &&
         WriteFrame(folder + "histogram.ppm", kHistogramFrame, histogram) &&
         WriteFrame(folder + "cobweb-f3.ppm", kTangencyFrame, cobwebOfF3) &&
         WriteFrame(folder + "distance.ppm", kTwinFrame, distance) &&
         WriteFrame(folder + "renormalisation.ppm", kTwinFrame, renormalisation) &&
-        WritePpm(folder + "deep-show.ppm", DeepShow(), 2 * kMapWidth + kGap, kMapPictureHeight) &&
-        WritePpm(folder + "windows.ppm", WindowsInOrder(), 3 * kMapWidth + 2 * kGap, kMapPictureHeight);
+        WritePpm(folder + "deep-show.ppm", DeepShow(), 2 * kDiagramWidth + kGap, kDiagramPictureHeight) &&
+        WritePpm(folder + "windows.ppm", WindowsInOrder(), 3 * kDiagramWidth + 2 * kGap,
+                 kDiagramPictureHeight);
     if (!written) {
         std::fprintf(stderr, "draw_pictures: cannot write the pictures in %s\n", argv[1]);
         return 1;

@@ -29,13 +29,13 @@
 #include "app/rate_account.h"
 #include "app/renormalisation.h"
 #include "app/sweep.h"
+#include "diagram/diagram_view.h"
 #include "diagram/long_run.h"
 #include "diagram/lyapunov.h"
-#include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
-#include "diagram/rate_map.h"
 #include "diagram/view_runs.h"
 #include "diagram/windows.h"
+#include "diagram_picture/diagram_columns.h"
 #include "formula/own_map.h"
 #include "formula/parse.h"
 #include "maps/iterate.h"
@@ -79,9 +79,9 @@ void AppendRecord(std::vector<double>& out, const Record& record) {
 }
 
 // `runs` as VantreelMapRuns gives them: a RunsHeader, then a RunRow each.
-std::vector<double> RunRecords(const std::vector<MapRun>& runs) {
+std::vector<double> RunRecords(const std::vector<DiagramRun>& runs) {
     std::vector<double> words{static_cast<double>(runs.size())};
-    for (const MapRun& run : runs) {
+    for (const DiagramRun& run : runs) {
         const RunRow row{static_cast<double>(run.kind.kind),
                          static_cast<double>(run.kind.period),
                          run.fromRate,
@@ -112,7 +112,7 @@ std::vector<double> Cascade(const Map& map) {
     AppendRecord(out, DoublingHeader{static_cast<double>(rows), cascade.end, cascade.alpha, 0.0});
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t n = 0; n < rows; ++n) {
-        const MapView view = cascade.views.at(n).value_or(MapView{0.0, 0.0, 0.0, 0.0});
+        const DiagramView view = cascade.views.at(n).value_or(DiagramView{0.0, 0.0, 0.0, 0.0});
         const bool inner = n > 0 && n + 1 < rows;
         AppendRecord(
             out, DoublingRow{cascade.rates.at(n), inner ? cascade.ratios.at(n) : kNone, view.r1, view.r2,
@@ -192,10 +192,10 @@ extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int it
     constexpr std::array<FrameView, 5> kViews{FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
                                               FrameView::Distance, FrameView::Renormalisation};
     loopPicture.view = kViews[static_cast<std::size_t>(view)];
-    loopPicture.start = start;
+    loopPicture.startThousandths = start;
     loopPicture.twin = twin == 1;
     loopPicture.map = *chosen;
-    loopPicture.iterate = iterate;
+    loopPicture.cobwebN = iterate;
     sweep.Follow(FrameRates(chosen->Ranges()));
     return 1;
 }
@@ -226,7 +226,7 @@ namespace {
 const RateAccount& AccountAt(double rate, const Map& map, int start) {
     static std::optional<RateAccount> account;
     const Rate chosen = FrameRates(map.Ranges()).Of(rate);
-    if (!account || account->map != map || account->rate != chosen || account->start != start) {
+    if (!account || account->map != map || account->rate != chosen || account->startThousandths != start) {
         account = AccountOf(map, chosen, start);
     }
     return *account;
@@ -261,7 +261,7 @@ extern "C" const OrbitRecord* VantreelOrbitSummary(double rate, int map, int sta
         return nullptr;
     }
     const OrbitAccount& account = chosen->orbit;
-    static_assert(std::size(OrbitRecord{}.values) == kMapLongestCycle);
+    static_assert(std::size(OrbitRecord{}.values) == kDiagramLongestCycle);
     record = {static_cast<double>(account.says),
               static_cast<double>(account.period),
               static_cast<double>(account.values.size()),
@@ -309,7 +309,7 @@ extern "C" const HistogramRecord* VantreelHistogramSummary(double rate, int map,
               {summary.places[0], summary.places[1]},
               summary.creeps ? 1.0 : 0.0,
               static_cast<double>(summary.columns),
-              account.run.kind.kind == MapColumnKind::Kind::DiesOut ? 1.0 : 0.0};
+              account.run.kind.kind == DiagramColumnKind::Kind::DiesOut ? 1.0 : 0.0};
     return &record;
 }
 
@@ -407,50 +407,51 @@ extern "C" double VantreelNextValue(double rate, int map, double x) {
 // The picture on the canvas: width × height ARGB8888 words, row-major.
 extern "C" const CColor* VantreelPixels() { return screen.pixels; }
 
-// The diagram of page map `map` for the view [r1, r2] × [x1, x2], the whole map for
-// [0, 4] × [0, 1], with its strip of λ beneath: kMapWidth ×
-// kMapPictureHeight pixels, row-major, as the bytes red, green, blue, alpha
+// The diagram of page map `map` for the view [r1, r2] × [x1, x2], the whole diagram for
+// [0, 4] × [0, 1], with its strip of λ beneath: kDiagramWidth ×
+// kDiagramPictureHeight pixels, row-major, as the bytes red, green, blue, alpha
 // of a canvas's ImageData, so that the page shows them without a copy; kept
 // until the next call. With `edges` 1 the diagram's edges are drawn over it.
 // Null for a view the map cannot show, or a number that is no map.
 extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2, int map, int edges) {
     static std::vector<CColor> pixels;
-    const MapView view{r1, r2, x1, x2};
+    const DiagramView view{r1, r2, x1, x2};
     const Map* const chosen = PageMap(map);
-    if (chosen == nullptr || !IsValidMapView(*chosen, view)) {
+    if (chosen == nullptr || !IsValidDiagramView(*chosen, view)) {
         return nullptr;
     }
-    DrawMapAsRgba(*chosen, view, pixels, edges == 1);
+    DrawDiagramAsRgba(*chosen, view, pixels, edges == 1);
     return pixels.data();
 }
 
 // The same drawn a few columns at a time, so that the page keeps its frames
-// while a deep view is computed (diagram/map_columns.h): the pixels, kept
+// while a deep view is computed (diagram_picture/diagram_columns.h): the pixels, kept
 // until the next start, coarse where the view computes more than the whole
 // map (VantreelMapContinue then sharpens them), else already the picture;
 // null for a view the map cannot show.
 namespace {
-MapDrawing& TheMapDrawing() {
-    static MapDrawing drawing;
+DiagramDrawing& TheDiagramDrawing() {
+    static DiagramDrawing drawing;
     return drawing;
 }
 }  // namespace
 extern "C" const CColor* VantreelMapStart(double r1, double r2, double x1, double x2, int map, int edges) {
     const Map* const chosen = PageMap(map);
-    if (chosen == nullptr || !TheMapDrawing().Start(*chosen, MapView{r1, r2, x1, x2}, edges == 1)) {
+    if (chosen == nullptr || !TheDiagramDrawing().Start(*chosen, DiagramView{r1, r2, x1, x2}, edges == 1)) {
         return nullptr;
     }
-    return TheMapDrawing().Pixels().data();
+    return TheDiagramDrawing().Pixels().data();
 }
 
 // About `columns` more columns of the drawing started sharpened; the columns
 // still coarse, 0 once the pixels are VantreelMapPixels' own.
-extern "C" int VantreelMapContinue(int columns) { return TheMapDrawing().Continue(columns); }
+extern "C" int VantreelMapContinue(int columns) { return TheDiagramDrawing().Continue(columns); }
 
 // The rate that a press on column `column` of the view goes to: the
-// column's own, on the whole map that of sweep frame 2 × column.
+// column's own, on the whole diagram that of sweep frame 2 × column.
 extern "C" double VantreelMapColumnRate(double r1, double r2, double x1, double x2, int column) {
-    return static_cast<double>(MapColumnRate(MapView{r1, r2, x1, x2}, std::clamp(column, 0, kMapWidth - 1)));
+    return static_cast<double>(
+        DiagramColumnRate(DiagramView{r1, r2, x1, x2}, std::clamp(column, 0, kDiagramWidth - 1)));
 }
 
 // The runs of sweep frames that share a kind: a RunsHeader, then a RunRow
@@ -465,13 +466,13 @@ extern "C" const double* VantreelMapRuns(int map) {
     }
     if (map == kTypedPageMap) {
         if (!typedWords || typedWords->first != *chosen) {
-            typedWords.emplace(*chosen, RunRecords(WholeMapRuns(*chosen)));
+            typedWords.emplace(*chosen, RunRecords(WholeDiagramRuns(*chosen)));
         }
         return typedWords->second.data();
     }
     std::vector<double>& mine = words[static_cast<std::size_t>(map)];
     if (mine.empty()) {
-        mine = RunRecords(WholeMapRuns(*chosen));
+        mine = RunRecords(WholeDiagramRuns(*chosen));
     }
     return mine.data();
 }
@@ -570,12 +571,12 @@ extern "C" const char* VantreelOrbitCsv(double rate, int map, int start, int twi
 // Null for a view the map cannot show, or a number that is no map.
 extern "C" const char* VantreelMapCsv(double r1, double r2, double x1, double x2, int map) {
     static std::string text;
-    const MapView view{r1, r2, x1, x2};
+    const DiagramView view{r1, r2, x1, x2};
     const Map* const chosen = PageMap(map);
-    if (chosen == nullptr || !IsValidMapView(*chosen, view)) {
+    if (chosen == nullptr || !IsValidDiagramView(*chosen, view)) {
         return nullptr;
     }
-    text = MapCsv(view, *chosen);
+    text = DiagramCsv(view, *chosen);
     return text.c_str();
 }
 
@@ -588,21 +589,21 @@ extern "C" const char* VantreelDoublingCsv() {
 }
 
 // The runs of the view [r1, r2] × [x1, x2] in words, as VantreelMapRuns
-// gives them: on the whole map the sweep's frames (VantreelMapRuns' own), on
+// gives them: on the whole diagram the sweep's frames (VantreelMapRuns' own), on
 // a zoomed one its columns, each at its own rate, for page map `map`. Valid
 // until the next call; null for a view the map cannot show, or a number
 // that is no map.
 extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, double x2, int map) {
     static std::vector<double> words;
-    const MapView view{r1, r2, x1, x2};
+    const DiagramView view{r1, r2, x1, x2};
     const Map* const chosen = PageMap(map);
-    if (chosen == nullptr || !IsValidMapView(*chosen, view)) {
+    if (chosen == nullptr || !IsValidDiagramView(*chosen, view)) {
         return nullptr;
     }
-    if (IsWholeMap(view)) {
+    if (IsWholeDiagram(view)) {
         return VantreelMapRuns(map);
     }
-    words = RunRecords(ViewMapRuns(*chosen, view));
+    words = RunRecords(ViewDiagramRuns(*chosen, view));
     return words.data();
 }
 
@@ -610,13 +611,13 @@ extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, doubl
 // 1 if it can, 0 if not or for a number that is no map.
 extern "C" int VantreelIsValidView(double r1, double r2, double x1, double x2, int map) {
     const Map* const chosen = PageMap(map);
-    return chosen != nullptr && IsValidMapView(*chosen, MapView{r1, r2, x1, x2}) ? 1 : 0;
+    return chosen != nullptr && IsValidDiagramView(*chosen, DiagramView{r1, r2, x1, x2}) ? 1 : 0;
 }
 
 // The frame of map `map`'s sweep whose rate lies inside [r1, r2] nearest
 // `rate`, the lower of two as near; -1 when no frame lies inside.
 extern "C" int VantreelViewFrame(double r1, double r2, double rate, int map) {
-    return NearestFrameInView(PageFrames(map), MapView{r1, r2, 0.0, 1.0}, rate);
+    return NearestFrameInView(PageFrames(map), DiagramView{r1, r2, 0.0, 1.0}, rate);
 }
 
 namespace {

@@ -43,7 +43,7 @@ static_assert(WordsIn(kLandmarks) == CasesUpTo(Landmark::Kind::End));
 constexpr std::string_view kDistanceSays = "none grows shrinks falls parts-while-settling slow";
 static_assert(WordsIn(kDistanceSays) == CasesUpTo(DistanceSummary::Says::Slow));
 constexpr std::string_view kRunKinds = "dies-out settles cycle chaos long-cycle";
-static_assert(WordsIn(kRunKinds) == CasesUpTo(MapColumnKind::Kind::LongCycle));
+static_assert(WordsIn(kRunKinds) == CasesUpTo(DiagramColumnKind::Kind::LongCycle));
 constexpr std::string_view kHumps = "one none several corner";
 static_assert(WordsIn(kHumps) == CasesUpTo(HumpReason::Corner));
 

@@ -8,8 +8,8 @@
 
 // The period column of the diagram's CSV text for `view`, a field for each
 // column.
-inline std::vector<std::string> CsvPeriods(const MapView& view, MapKind map) {
-    std::istringstream text(MapCsv(view, Map::Of(map)));
+inline std::vector<std::string> CsvPeriods(const DiagramView& view, MapKind map) {
+    std::istringstream text(DiagramCsv(view, Map::Of(map)));
     std::vector<std::string> periods;
     std::string line;
     std::getline(text, line);  // the header

@@ -1,4 +1,5 @@
 #include "support/sweep_frames.h"
+#include "app/orbit_picture.h"
 
 #include "app/frame.h"
 #include "maps/orbit.h"
@@ -42,7 +43,7 @@ int MatchSweepFrame(const std::vector<std::uint32_t>& rgb, int first) {
         if (!jointsWhite) {
             continue;
         }
-        DrawFrame(rate);
+        DrawFrame(rate, OrbitFrame(Map::Logistic()));
         if (Equal(buffer.Pixels(), rgb)) {
             return index;
         }

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "maps/orbit.h"
+#include "app/orbit_picture.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 // Typed(TEXT, R1, R2, X1, X2): makes map 4 the formula TEXT over rates R1 to
 //   R2 and values X1 to X2, as the page's typed map; 1, or 0 for a formula
 //   that does not parse.
-// Runs(MAP): the whole map's runs, a line each: the kind (0 dies out, 1 settles,
+// Runs(MAP): the whole diagram's runs, a line each: the kind (0 dies out, 1 settles,
 //   2 cycles, 3 chaos), the period, the rates from and to, and the last
 //   values of the first and last columns.
-// ViewRuns(R1, R2, X1, X2, MAP): the same for that view: the whole map's for
+// ViewRuns(R1, R2, X1, X2, MAP): the same for that view: the whole diagram's for
 //   0 4 0 1, else the runs of its columns.
 // Doubling(MAP): R_0 ... R_12, δ_1 ... δ_11, r∞, b_1 ... b_12, d_1 ... d_12
 //   and α_1 ... α_12, a line each, to 17 significant digits.
@@ -27,7 +27,7 @@
 //   merging.
 // WindowsCsvText(): every map's windows as the page saves them.
 // MapPicture(R1, R2, X1, X2, MAP, EDGES): the map of that view (0 4 0 1 for
-//   the whole map) with its strip of λ, and its edges for EDGES 1, as 1000 ×
+//   the whole diagram) with its strip of λ, and its edges for EDGES 1, as 1000 ×
 //   920 RGBA bytes.
 // FramePicture(FRAME, VIEW, START, TWIN, MAP, ITERATE): sweep frame FRAME as
 //   the page draws it for view VIEW (0 orbit, 1 cobweb of f^ITERATE, 2
@@ -51,13 +51,14 @@
 
 #include "app/frame.h"
 #include "app/numbers_csv.h"
+#include "app/orbit_picture.h"
 #include "app/renormalisation.h"
+#include "diagram/diagram_view.h"
 #include "diagram/long_run.h"
-#include "diagram/map_columns.h"
 #include "diagram/period_doubling.h"
-#include "diagram/rate_map.h"
 #include "diagram/view_runs.h"
 #include "diagram/windows.h"
+#include "diagram_picture/diagram_columns.h"
 #include "maps/maps.h"
 #include "maps/rate.h"
 #include "support/screen_buffer.h"
@@ -93,9 +94,9 @@ const unsigned char* Keep(const std::vector<CColor>& pixels) {
 }
 
 // `runs`, a line each.
-const char* RunLines(const std::vector<MapRun>& runs) {
+const char* RunLines(const std::vector<DiagramRun>& runs) {
     text.clear();
-    for (const MapRun& run : runs) {
+    for (const DiagramRun& run : runs) {
         char line[160];
         std::snprintf(line, sizeof line, "%d %d %.17g %.17g %.17g %.17g\n", static_cast<int>(run.kind.kind),
                       run.kind.period, run.fromRate, run.toRate, run.firstValue, run.lastValue);
@@ -124,10 +125,10 @@ EMSCRIPTEN_KEEPALIVE const char* Rates() {
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* Runs(int map) { return RunLines(WholeMapRuns(MapOf(map))); }
+EMSCRIPTEN_KEEPALIVE const char* Runs(int map) { return RunLines(WholeDiagramRuns(MapOf(map))); }
 
 EMSCRIPTEN_KEEPALIVE const char* ViewRuns(double r1, double r2, double x1, double x2, int map) {
-    return RunLines(ViewMapRuns(MapOf(map), MapView{r1, r2, x1, x2}));
+    return RunLines(ViewDiagramRuns(MapOf(map), DiagramView{r1, r2, x1, x2}));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* Doubling(int map) {
@@ -196,14 +197,14 @@ EMSCRIPTEN_KEEPALIVE const char* OrbitCsvText(double rate, int start, int twin, 
 }
 
 EMSCRIPTEN_KEEPALIVE const char* MapCsvText(double r1, double r2, double x1, double x2, int map) {
-    text = MapCsv(MapView{r1, r2, x1, x2}, MapOf(map));
+    text = DiagramCsv(DiagramView{r1, r2, x1, x2}, MapOf(map));
     return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const unsigned char* MapPicture(double r1, double r2, double x1, double x2, int map,
                                                      int edges) {
     std::vector<CColor> pixels;
-    DrawMap(MapOf(map), MapView{r1, r2, x1, x2}, pixels, edges == 1);
+    DrawDiagram(MapOf(map), DiagramView{r1, r2, x1, x2}, pixels, edges == 1);
     return Keep(pixels);
 }
 

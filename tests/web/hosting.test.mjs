@@ -2,7 +2,7 @@
 // nginx, configured by the example in the zip's read-me, and opened in
 // Chromium with a profile of its own, as a user's browser is.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -21,23 +21,35 @@ after(async () => {
 describe('the page on nginx under a sub-path', () => {
   // What the server sends for each file, asked as a browser asks.
   const files = [
-    { path: '', type: 'text/html', cache: 'no-cache', gzip: true },
-    { path: 'index.html', type: 'text/html', cache: 'no-cache', gzip: true },
-    { path: 'sw.js', type: 'text/javascript', cache: 'no-cache', gzip: true },
-    { path: 'vantreel.wasm', type: 'application/wasm', gzip: true },
-    { path: 'vantreel.js', type: 'text/javascript', gzip: true },
-    { path: 'manifest.webmanifest', type: 'application/manifest+json', gzip: true },
-    { path: 'words/de.json', type: 'application/json', gzip: true },
-    { path: 'icon-192.png', type: 'image/png', gzip: false },
+    { path: '', file: 'index.html', type: 'text/html', cache: 'no-cache', compressed: true },
+    { path: 'index.html', type: 'text/html', cache: 'no-cache', compressed: true },
+    { path: 'sw.js', type: 'text/javascript', cache: 'no-cache', compressed: true },
+    { path: 'vantreel.wasm', type: 'application/wasm', compressed: true },
+    { path: 'vantreel.js', type: 'text/javascript', compressed: true },
+    { path: 'manifest.webmanifest', type: 'application/manifest+json', compressed: true },
+    { path: 'words/de.json', type: 'application/json', compressed: true },
+    { path: 'icon-192.png', type: 'image/png', compressed: false },
+  ];
+  // What a browser accepts, and what the server should send then: brotli
+  // where the browser takes it, gzip where it takes only gzip.
+  const accepts = [
+    { accept: 'gzip', encoding: 'gzip' },
+    { accept: 'gzip, deflate, br', encoding: 'br' },
+    { accept: 'identity', encoding: null },
   ];
   test('sends each file with its type, its caching and, where it has one, its compressed copy', async () => {
     for (const f of files) {
-      const response = await fetch(server.origin + subPath + f.path, { headers: { 'Accept-Encoding': 'gzip' } });
-      assert.equal(response.status, 200, f.path);
-      assert.equal(response.headers.get('content-type').split(';')[0], f.type, f.path);
-      assert.equal(response.headers.get('content-encoding'), f.gzip ? 'gzip' : null, f.path);
-      assert.equal(response.headers.get('cache-control'), f.cache ?? null, f.path);
-      await response.arrayBuffer();
+      for (const { accept, encoding } of accepts) {
+        const what = `${f.path} (${accept})`;
+        const response = await fetch(server.origin + subPath + f.path, { headers: { 'Accept-Encoding': accept } });
+        assert.equal(response.status, 200, what);
+        assert.equal(response.headers.get('content-type').split(';')[0], f.type, what);
+        assert.equal(response.headers.get('content-encoding'), f.compressed ? encoding : null, what);
+        assert.equal(response.headers.get('cache-control'), f.cache ?? null, what);
+        // (fetch decodes either encoding)
+        const body = Buffer.from(await response.arrayBuffer());
+        assert.ok(body.equals(readFileSync(join(server.site, f.file ?? f.path))), `${what}: not the file's bytes`);
+      }
     }
   });
 
@@ -68,8 +80,8 @@ describe('the page on nginx under a sub-path', () => {
     await waitForServiceWorker(page);
     assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).scope),
       server.origin + subPath);
-    assert.equal(encodings[subPath + 'vantreel.wasm'], 'gzip', 'the module');
-    assert.equal(encodings[subPath + 'vantreel.js'], 'gzip', 'its glue');
+    assert.equal(encodings[subPath + 'vantreel.wasm'], 'br', 'the module');
+    assert.equal(encodings[subPath + 'vantreel.js'], 'br', 'its glue');
     const cdp = await context.newCDPSession(page);
     assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
 

@@ -30,7 +30,10 @@ export async function serveZipWithNginx(zip) {
   cpSync(join(unpacked, folder), site, { recursive: true });
   const port = await freePort();
   const temp = (name) => join(work, name);
+  // Debian's brotli module, which the read-me's example uses, loaded as its
+  // package loads it into the system's own configuration.
   writeFileSync(join(work, 'nginx.conf'), `
+load_module /usr/lib/nginx/modules/ngx_http_brotli_static_module.so;
 worker_processes 1;
 pid ${temp('nginx.pid')};
 error_log ${temp('error.log')} warn;

@@ -7,7 +7,7 @@ import { appendFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileS
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { gunzipSync } from 'node:zlib';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { describe, test } from 'node:test';
 
 import {
@@ -421,13 +421,15 @@ describe('the site', () => {
     const [folder, ...others] = readdirSync(unpacked);
     assert.deepEqual([folder, others], [basename(zip, '.zip'), []]);
     const root = join(unpacked, folder);
-    // Each text file and the module also come compressed beside themselves, with the same bytes inside.
+    // Each text file and the module also come compressed beside themselves, by gzip and by brotli, with the
+    // same bytes inside.
     const compressed = readdirSync(siteDir).filter((f) => /\.(html|css|js|json|wasm|webmanifest)$/.test(f));
     assert.ok(compressed.includes('vantreel.wasm') && compressed.includes('vantreel.js'));
     assert.deepEqual(readdirSync(root).sort(),
-      [...readdirSync(siteDir), ...compressed.map((f) => f + '.gz'), 'LICENSE.txt', 'README.txt'].sort());
+      [...readdirSync(siteDir), ...compressed.flatMap((f) => [f + '.gz', f + '.br']), 'LICENSE.txt', 'README.txt'].sort());
     for (const f of [...compressed, ...readdirSync(join(siteDir, 'words')).map((f) => join('words', f))]) {
       assert.ok(gunzipSync(readFileSync(join(root, f + '.gz'))).equals(readFileSync(join(siteDir, f))), f);
+      assert.ok(brotliDecompressSync(readFileSync(join(root, f + '.br'))).equals(readFileSync(join(siteDir, f))), f);
     }
     assert.match(readFileSync(join(root, 'README.txt'), 'utf8'), /application\/wasm[\s\S]*<iframe/);
 

@@ -1,4 +1,4 @@
-#include "diagram/map_columns.h"
+#include "diagram_picture/diagram_columns.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "diagram/edges.h"
 #include "diagram/lyapunov.h"
+#include "diagram_picture/edges.h"
+#include "diagram_picture/shade.h"
+#include "diagram_picture/strip.h"
 #include "maps/lanes.h"
 #include "maps/map.h"
 #include "maps/orbit.h"
@@ -23,7 +25,7 @@ namespace {
 // keep the processor busy meanwhile, in 10 of its 16 vector registers.
 constexpr int kWarmUpVectors = 5;
 constexpr int kWarmUpColumns = kWarmUpVectors * kFloatLanes;
-static_assert(kMapWidth % kWarmUpColumns == 0, "whole groups of columns");
+static_assert(kDiagramWidth % kWarmUpColumns == 0, "whole groups of columns");
 
 // The plotted values are then stepped, counted and multiplied into λ's
 // product kPlotColumns columns at a time; the other work of each step hides
@@ -32,9 +34,9 @@ static_assert(kMapWidth % kWarmUpColumns == 0, "whole groups of columns");
 constexpr int kPlotVectors = 2;
 constexpr int kPlotColumns = kPlotVectors * kFloatLanes;
 constexpr int kPairs = kPlotColumns / kDoubleLanes;
-static_assert(kMapWidth % kPlotColumns == 0, "whole blocks of columns");
+static_assert(kDiagramWidth % kPlotColumns == 0, "whole blocks of columns");
 // Values outside the view are counted on a row past the picture.
-constexpr int kOutsideRow = kMapHeight;
+constexpr int kOutsideRow = kDiagramHeight;
 
 // Each half of the product of λ's factors (even values, odd values) is
 // renormalised after every kRenormaliseEvery values, to a mantissa in [1, 2)
@@ -43,7 +45,7 @@ constexpr int kOutsideRow = kMapHeight;
 // or is 0, so that four of them can neither overflow nor leave the normal
 // doubles.
 constexpr int kRenormaliseEvery = 8;
-static_assert(kMapPlotted % kRenormaliseEvery == 0, "the last value ends a renormalisation");
+static_assert(kDiagramPlotted % kRenormaliseEvery == 0, "the last value ends a renormalisation");
 
 constexpr int kMantissaBits = 52;
 constexpr std::uint64_t kExponentMask = 0x7ff;
@@ -60,18 +62,13 @@ void Renormalise(Doubles& product, Bits& exponent) {
     product = BitsOf<Doubles>((bits & kMantissaMask) | kOne);
 }
 
-// The row of each lane of `x`, as MapRow gives it, or kOutsideRow. Where
+// The row of each lane of `x`, as DiagramRow gives it, or kOutsideRow. Where
 // the view's height is 1 (every view of all the values) the division is
 // left out, as dividing by 1 is exact.
 template <bool kDivide>
-[[nodiscard]] Doubles RowsOf(Doubles x, const MapView& view) {
-    constexpr double kRowScale = kMapHeight - 1;
+[[nodiscard]] Doubles RowsOf(Doubles x, const DiagramView& view) {
     const Bits inside = BitsOf<Bits>(x >= view.x1) & BitsOf<Bits>(x <= view.x2);
-    Doubles row = view.x2 - x;
-    if constexpr (kDivide) {
-        row = row / (view.x2 - view.x1);
-    }
-    return Select(inside, row * kRowScale, Doubles{} + kOutsideRow);
+    return Select(inside, DiagramRowAt<kDivide>(view, x), Doubles{} + kOutsideRow);
 }
 
 // A typed map's slopes, for λ: the values of `kColumns` columns over
@@ -112,7 +109,7 @@ struct SlopeBatch {
 // λ of each column written to `lambda`. Every loop inside a step is unrolled,
 // so that the block's state stays in registers.
 template <bool kDivide, typename Kernel>
-void PlotBlock(const Kernel& kernel, const MapView& view, const Floats* rate, const Floats* x,
+void PlotBlock(const Kernel& kernel, const DiagramView& view, const Floats* rate, const Floats* x,
                std::uint16_t* hits, double* lambda) {
     Floats r[kPlotVectors];
     Floats chain[kPlotVectors];
@@ -139,7 +136,7 @@ void PlotBlock(const Kernel& kernel, const MapView& view, const Floats* rate, co
     constexpr bool kTyped = std::is_same_v<Kernel, FormulaKernel>;
     SlopeBatch<kTyped, kPlotColumns> batch(
         [&r](int column) { return static_cast<double>(r[column / kFloatLanes][column % kFloatLanes]); });
-    for (int k = 0; k < kMapPlotted; k += kRenormaliseEvery) {
+    for (int k = 0; k < kDiagramPlotted; k += kRenormaliseEvery) {
         // Four steps to an iteration, which keeps each value's half of the
         // product (j % 2) known to the compiler: about as fast as all eight,
         // and 3 KB less of the page's module, gzipped.
@@ -193,7 +190,7 @@ void PlotBlock(const Kernel& kernel, const MapView& view, const Floats* rate, co
 
     static const double kLn2 = std::log(2.0);
     constexpr auto kBiasOfAll =
-        static_cast<std::int64_t>(std::uint64_t{2} * (kMapPlotted / kRenormaliseEvery) * kExponentBias);
+        static_cast<std::int64_t>(std::uint64_t{2} * (kDiagramPlotted / kRenormaliseEvery) * kExponentBias);
     for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
         for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
             const auto power = static_cast<std::int64_t>(exponent[p][lane]) - kBiasOfAll;
@@ -201,33 +198,33 @@ void PlotBlock(const Kernel& kernel, const MapView& view, const Floats* rate, co
                 zero[p][lane] != 0 ? -std::numeric_limits<double>::infinity()
                                    : (std::log(product[0][p][lane]) + std::log(product[1][p][lane]) +
                                       static_cast<double>(power) * kLn2) /
-                                         kMapPlotted;
+                                         kDiagramPlotted;
         }
     }
 }
 
-// DrawMapColumns for the map's kernel, its orbits from `start`.
+// DrawDiagramColumns for the map's kernel, its orbits from `start`.
 template <typename Kernel>
-std::array<double, kMapWidth> DrawColumns(const Kernel& kernel, float start, const MapView& view,
-                                          const std::array<float, kMapWidth>& rates, CColor* pixels) {
+std::array<double, kDiagramWidth> DrawColumns(const Kernel& kernel, float start, const DiagramView& view,
+                                              const std::array<float, kDiagramWidth>& rates, CColor* pixels) {
     // A pixel holds at most every plotted value of its column.
-    static const std::array<CColor, kMapPlotted + 1> shades = [] {
-        std::array<CColor, kMapPlotted + 1> table{};
+    static const std::array<CColor, kDiagramPlotted + 1> shades = [] {
+        std::array<CColor, kDiagramPlotted + 1> table{};
         for (std::size_t hits = 0; hits < table.size(); ++hits) {
-            table[hits] = MapShade(static_cast<std::uint16_t>(hits));
+            table[hits] = DiagramShade(static_cast<std::uint16_t>(hits));
         }
         return table;
     }();
 
     // Every column's orbit from 0.5 through the warm-up, lane by lane.
-    constexpr int kVectors = kMapWidth / kFloatLanes;
+    constexpr int kVectors = kDiagramWidth / kFloatLanes;
     std::array<Floats, kVectors> rate{};
     std::memcpy(rate.data(), rates.data(), sizeof rate);
     std::array<Floats, kVectors> x{};
     x.fill(Floats{} + start);
     if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
         // A typed map's program steps every column at once.
-        for (int k = 0; k < kMapWarmUp; ++k) {
+        for (int k = 0; k < kDiagramWarmUp; ++k) {
             kernel.StepLanes(rate.data(), x.data(), kVectors);
         }
     }
@@ -238,7 +235,7 @@ std::array<double, kMapWidth> DrawColumns(const Kernel& kernel, float start, con
             r[v] = rate[first + v];
             chain[v] = x[first + v];
         }
-        for (int k = 0; k < kMapWarmUp; ++k) {
+        for (int k = 0; k < kDiagramWarmUp; ++k) {
 #pragma GCC unroll 8
             for (int v = 0; v < kWarmUpVectors; ++v) {
                 chain[v] = kernel.Step(r[v], chain[v]);
@@ -250,9 +247,9 @@ std::array<double, kMapWidth> DrawColumns(const Kernel& kernel, float start, con
     }
 
     const bool divide = view.x2 - view.x1 != 1.0;
-    std::array<double, kMapWidth> lyapunov{};
-    std::array<std::uint16_t, std::size_t{kMapHeight + 1} * kPlotColumns> hits{};
-    for (int first = 0; first < kMapWidth; first += kPlotColumns) {
+    std::array<double, kDiagramWidth> lyapunov{};
+    std::array<std::uint16_t, std::size_t{kDiagramHeight + 1} * kPlotColumns> hits{};
+    for (int first = 0; first < kDiagramWidth; first += kPlotColumns) {
         hits.fill(0);
         const int vector = first / kFloatLanes;
         if (divide) {
@@ -266,9 +263,9 @@ std::array<double, kMapWidth> DrawColumns(const Kernel& kernel, float start, con
             row.fill(shades[0]);
             return row;
         }();
-        for (std::size_t row = 0; row < kMapHeight; ++row) {
+        for (std::size_t row = 0; row < kDiagramHeight; ++row) {
             const std::uint16_t* counts = &hits[row * kPlotColumns];
-            CColor* line = pixels + row * kMapWidth + first;
+            CColor* line = pixels + row * kDiagramWidth + first;
             std::array<std::uint64_t, kPlotColumns * sizeof(std::uint16_t) / sizeof(std::uint64_t)> words{};
             std::memcpy(words.data(), counts, sizeof words);
             if ((words[0] | words[1]) == 0) {
@@ -304,11 +301,11 @@ void LambdaOfLanes(const Doubles (&product)[2], Bits exponent, Bits zero, int re
 // their rows (as many as `counts` says) and multiplied into λ's product.
 constexpr int kDeepVectors = 4;
 constexpr int kDeepColumns = kDeepVectors * kDoubleLanes;
-static_assert(kMapWidth % kDeepColumns == 0, "whole blocks of columns");
+static_assert(kDiagramWidth % kDeepColumns == 0, "whole blocks of columns");
 
 template <typename Kernel>
-void DeepBlock(const Kernel& kernel, double start, const MapView& view, MapCounts counts, const double* rates,
-               std::uint32_t* hits, double* lambda) {
+void DeepBlock(const Kernel& kernel, double start, const DiagramView& view, DiagramCounts counts,
+               const double* rates, std::uint32_t* hits, double* lambda) {
     Doubles r[kDeepVectors];
     Doubles chain[kDeepVectors];
 #pragma GCC unroll 8
@@ -386,35 +383,35 @@ void DeepBlock(const Kernel& kernel, double start, const MapView& view, MapCount
 // The columns `first` to `last` (whole blocks) of a zoomed view for the
 // map's kernel, from `start`, with `counts` values: their pixels and λ.
 template <typename Kernel>
-void DrawDeepColumns(const Kernel& kernel, double start, const MapView& view, MapCounts counts,
-                     const std::array<double, kMapWidth>& rates, std::size_t first, std::size_t last,
+void DrawDeepColumns(const Kernel& kernel, double start, const DiagramView& view, DiagramCounts counts,
+                     const std::array<double, kDiagramWidth>& rates, std::size_t first, std::size_t last,
                      CColor* pixels, double* lyapunov) {
-    // MapShade is white from 64 values on.
+    // DiagramShade is white from 64 values on.
     constexpr std::uint32_t kWhiteFrom = 64;
     static const std::array<CColor, kWhiteFrom + 1> shades = [] {
         std::array<CColor, kWhiteFrom + 1> table{};
         for (std::size_t hits = 0; hits < table.size(); ++hits) {
-            table[hits] = MapShade(static_cast<std::uint16_t>(hits));
+            table[hits] = DiagramShade(static_cast<std::uint16_t>(hits));
         }
         return table;
     }();
-    std::array<std::uint32_t, std::size_t{kMapHeight + 1} * kDeepColumns> hits{};
+    std::array<std::uint32_t, std::size_t{kDiagramHeight + 1} * kDeepColumns> hits{};
     for (std::size_t block = first; block < last; block += kDeepColumns) {
         hits.fill(0);
         DeepBlock(kernel, start, view, counts, &rates[block], hits.data(), &lyapunov[block]);
-        for (std::size_t row = 0; row < kMapHeight; ++row) {
+        for (std::size_t row = 0; row < kDiagramHeight; ++row) {
             for (std::size_t c = 0; c < kDeepColumns; ++c) {
-                pixels[row * kMapWidth + block + c] =
+                pixels[row * kDiagramWidth + block + c] =
                     shades[std::min(hits[row * kDeepColumns + c], kWhiteFrom)];
             }
         }
     }
 }
 
-std::array<double, kMapWidth> ZoomedRates(const MapView& view) {
-    std::array<double, kMapWidth> rates{};
-    for (int column = 0; column < kMapWidth; ++column) {
-        rates[static_cast<std::size_t>(column)] = MapColumnRate(view, column);
+std::array<double, kDiagramWidth> ZoomedRates(const DiagramView& view) {
+    std::array<double, kDiagramWidth> rates{};
+    for (int column = 0; column < kDiagramWidth; ++column) {
+        rates[static_cast<std::size_t>(column)] = DiagramColumnRate(view, column);
     }
     return rates;
 }
@@ -429,101 +426,104 @@ void SwapRedAndBlue(CColor* pixels, std::size_t count) {
 
 }  // namespace
 
-std::array<double, kMapWidth> DrawMapColumns(const Map& map, const MapView& view,
-                                             const std::array<float, kMapWidth>& rates, CColor* pixels) {
+std::array<double, kDiagramWidth> DrawDiagramColumns(const Map& map, const DiagramView& view,
+                                                     const std::array<float, kDiagramWidth>& rates,
+                                                     CColor* pixels) {
     const auto start = static_cast<float>(map.OrbitStart());
     return WithMap(map, [&](const auto& kernel) { return DrawColumns(kernel, start, view, rates, pixels); });
 }
 
-std::array<double, kMapWidth> DrawMapColumns(const Map& map, const MapView& view,
-                                             const std::array<double, kMapWidth>& rates, CColor* pixels) {
-    std::array<double, kMapWidth> lyapunov{};
+std::array<double, kDiagramWidth> DrawDiagramColumns(const Map& map, const DiagramView& view,
+                                                     const std::array<double, kDiagramWidth>& rates,
+                                                     CColor* pixels) {
+    std::array<double, kDiagramWidth> lyapunov{};
     WithMap(map, [&](const auto& kernel) {
-        DrawDeepColumns(kernel, map.OrbitStart(), view, MapViewCounts(map, view), rates, 0, kMapWidth, pixels,
-                        lyapunov.data());
+        DrawDeepColumns(kernel, map.OrbitStart(), view, DiagramViewCounts(map, view), rates, 0, kDiagramWidth,
+                        pixels, lyapunov.data());
     });
     return lyapunov;
 }
 
-void DrawMap(const Map& map, const MapView& view, std::vector<CColor>& pixels, bool edges) {
-    pixels.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
-    std::array<double, kMapWidth> lyapunov{};
-    if (IsWholeMap(view)) {
-        std::array<float, kMapWidth> rates{};
-        for (int column = 0; column < kMapWidth; ++column) {
+void DrawDiagram(const Map& map, const DiagramView& view, std::vector<CColor>& pixels, bool edges) {
+    pixels.resize(static_cast<std::size_t>(kDiagramWidth) * kDiagramPictureHeight);
+    std::array<double, kDiagramWidth> lyapunov{};
+    if (IsWholeDiagram(view)) {
+        std::array<float, kDiagramWidth> rates{};
+        for (int column = 0; column < kDiagramWidth; ++column) {
             rates[static_cast<std::size_t>(column)] = SweepRate(2 * column);
         }
-        lyapunov = DrawMapColumns(map, view, rates, pixels.data());
+        lyapunov = DrawDiagramColumns(map, view, rates, pixels.data());
     } else {
-        lyapunov = DrawMapColumns(map, view, ZoomedRates(view), pixels.data());
+        lyapunov = DrawDiagramColumns(map, view, ZoomedRates(view), pixels.data());
     }
-    DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
+    DrawLyapunovStrip(lyapunov, pixels.data() + static_cast<std::size_t>(kDiagramWidth) * kDiagramHeight);
     if (edges) {
-        DrawMapEdges(map, view, pixels.data());
+        DrawDiagramEdges(map, view, pixels.data());
     }
 }
 
-void DrawMapAsRgba(const Map& map, const MapView& view, std::vector<CColor>& pixels, bool edges) {
-    DrawMap(map, view, pixels, edges);
+void DrawDiagramAsRgba(const Map& map, const DiagramView& view, std::vector<CColor>& pixels, bool edges) {
+    DrawDiagram(map, view, pixels, edges);
     SwapRedAndBlue(pixels.data(), pixels.size());
 }
 
-bool MapDrawing::Start(const Map& map, const MapView& view, bool edges) {
-    if (!IsValidMapView(map, view)) {
+bool DiagramDrawing::Start(const Map& map, const DiagramView& view, bool edges) {
+    if (!IsValidDiagramView(map, view)) {
         return false;
     }
     view_ = view;
     map_ = map;
     edges_ = edges;
-    counts_ = MapViewCounts(map, view);
-    if (IsWholeMap(view) || counts_.warmUp + counts_.plotted <= kMapWarmUp + kMapPlotted) {
-        DrawMapAsRgba(map, view, pixels_, edges);
-        next_ = kMapWidth;
+    counts_ = DiagramViewCounts(map, view);
+    if (IsWholeDiagram(view) || counts_.warmUp + counts_.plotted <= kDiagramWarmUp + kDiagramPlotted) {
+        DrawDiagramAsRgba(map, view, pixels_, edges);
+        next_ = kDiagramWidth;
         return true;
     }
     // The coarse picture: every column with about a quarter of the whole
     // map's counts (the plotted in whole eights), at a quarter of its cost.
-    constexpr MapCounts kCoarse{256, 256};
+    constexpr DiagramCounts kCoarse{256, 256};
     static_assert(kCoarse.plotted % kRenormaliseEvery == 0, "the last value ends a renormalisation");
-    pixels_.resize(static_cast<std::size_t>(kMapWidth) * kMapPictureHeight);
+    pixels_.resize(static_cast<std::size_t>(kDiagramWidth) * kDiagramPictureHeight);
     rates_ = ZoomedRates(view);
     WithMap(map, [&](const auto& kernel) {
-        DrawDeepColumns(kernel, map.OrbitStart(), view, kCoarse, rates_, 0, kMapWidth, pixels_.data(),
+        DrawDeepColumns(kernel, map.OrbitStart(), view, kCoarse, rates_, 0, kDiagramWidth, pixels_.data(),
                         lyapunov_.data());
     });
-    CColor* strip = pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight;
+    CColor* strip = pixels_.data() + static_cast<std::size_t>(kDiagramWidth) * kDiagramHeight;
     DrawLyapunovStrip(lyapunov_, strip);
-    SwapRedAndBlue(strip, static_cast<std::size_t>(kMapWidth) * kStripHeight);
+    SwapRedAndBlue(strip, static_cast<std::size_t>(kDiagramWidth) * kStripHeight);
     next_ = 0;
     return true;
 }
 
-int MapDrawing::Continue(int columns) {
-    if (next_ >= kMapWidth || columns <= 0) {
-        return kMapWidth - next_;
+int DiagramDrawing::Continue(int columns) {
+    if (next_ >= kDiagramWidth || columns <= 0) {
+        return kDiagramWidth - next_;
     }
     const int blocks = std::max(1, (columns + kDeepColumns - 1) / kDeepColumns);
-    const int last = std::min(kMapWidth, next_ + blocks * kDeepColumns);
+    const int last = std::min(kDiagramWidth, next_ + blocks * kDeepColumns);
     WithMap(map_, [&](const auto& kernel) {
         DrawDeepColumns(kernel, map_.OrbitStart(), view_, counts_, rates_, static_cast<std::size_t>(next_),
                         static_cast<std::size_t>(last), pixels_.data(), lyapunov_.data());
     });
     next_ = last;
-    if (next_ == kMapWidth) {
+    if (next_ == kDiagramWidth) {
         // The diagram's rows are greys, the same bytes either way round: the
         // strip and the edges are drawn over them, and every pixel swapped,
-        // as DrawMapAsRgba does.
-        DrawLyapunovStrip(lyapunov_, pixels_.data() + static_cast<std::size_t>(kMapWidth) * kMapHeight);
+        // as DrawDiagramAsRgba does.
+        DrawLyapunovStrip(lyapunov_,
+                          pixels_.data() + static_cast<std::size_t>(kDiagramWidth) * kDiagramHeight);
         if (edges_) {
-            DrawMapEdges(map_, view_, pixels_.data());
+            DrawDiagramEdges(map_, view_, pixels_.data());
         }
         SwapRedAndBlue(pixels_.data(), pixels_.size());
     }
-    return kMapWidth - next_;
+    return kDiagramWidth - next_;
 }
 
-std::vector<CColor> DrawMap(const Map& map, const MapView& view) {
+std::vector<CColor> DrawDiagram(const Map& map, const DiagramView& view) {
     std::vector<CColor> pixels;
-    DrawMap(map, view, pixels);
+    DrawDiagram(map, view, pixels);
     return pixels;
 }

@@ -1,4 +1,4 @@
-#include "diagram/rate_map.h"
+#include "diagram/diagram_view.h"
 
 #include <algorithm>
 #include <array>
@@ -14,23 +14,11 @@ constexpr double kWholeRates = 4.0;
 
 }  // namespace
 
-// 64 for one value, a step of 32 for each doubling, white from 64 on.
-// Chaotic bands spread their values a few to a pixel, so their denser edges
-// and folds stand out.
-CColor MapShade(std::uint16_t hits) {
-    if (hits == 0) {
-        return {0, 0, 0, 255};
-    }
-    const double level = std::min(255.0, 64.0 + 32.0 * std::log2(static_cast<double>(hits)));
-    const auto grey = static_cast<std::uint8_t>(level);
-    return {grey, grey, grey, 255};
-}
-
-bool IsWholeMap(const MapView& view) {
+bool IsWholeDiagram(const DiagramView& view) {
     return view.r1 == 0.0 && view.r2 == kWholeRates && view.x1 == 0.0 && view.x2 == 1.0;
 }
 
-bool IsValidMapView(const Map& map, const MapView& view) {
+bool IsValidDiagramView(const Map& map, const DiagramView& view) {
     const MapRanges& ranges = map.Ranges();
     // A view written out in decimals may come back a hair narrower than the
     // narrowest, by an ulp of its ends (4.4e-16 near r = 4, 4e-4 of 1e-12);
@@ -38,11 +26,12 @@ bool IsValidMapView(const Map& map, const MapView& view) {
     // fails.)
     constexpr double kLeeway = 1.0 - 1e-3;
     return view.r1 >= ranges.r1 && view.r2 <= ranges.r2 && view.x1 >= ranges.x1 && view.x2 <= ranges.x2 &&
-           view.r2 - view.r1 >= kMapNarrowest * kLeeway && view.x2 - view.x1 >= kMapNarrowest * kLeeway;
+           view.r2 - view.r1 >= kDiagramNarrowest * kLeeway &&
+           view.x2 - view.x1 >= kDiagramNarrowest * kLeeway;
 }
 
-MapCounts MapViewCounts(const Map& map, const MapView& view) {
-    if (IsWholeMap(view)) {
+DiagramCounts DiagramViewCounts(const Map& map, const DiagramView& view) {
+    if (IsWholeDiagram(view)) {
         return {};
     }
     const MapRanges& ranges = map.Ranges();
@@ -51,28 +40,29 @@ MapCounts MapViewCounts(const Map& map, const MapView& view) {
     constexpr double kPerValueDoubling = 0.7555;
     const double warmUp = 32.0 * std::pow((ranges.r2 - ranges.r1) / (view.r2 - view.r1), kPerRateDoubling);
     const double plotted =
-        kMapPlotted * std::pow((ranges.x2 - ranges.x1) / (view.x2 - view.x1), kPerValueDoubling);
+        kDiagramPlotted * std::pow((ranges.x2 - ranges.x1) / (view.x2 - view.x1), kPerValueDoubling);
     constexpr int kEights = 8;
-    const auto eights = static_cast<int>(std::ceil(std::min(plotted, double{kMapMostPlotted}) / kEights));
-    return {static_cast<int>(std::clamp(std::ceil(warmUp), double{kMapWarmUp}, double{kMapDeepestWarmUp})),
-            std::max(kMapPlotted, eights * kEights)};
+    const auto eights = static_cast<int>(std::ceil(std::min(plotted, double{kDiagramMostPlotted}) / kEights));
+    return {static_cast<int>(
+                std::clamp(std::ceil(warmUp), double{kDiagramWarmUp}, double{kDiagramDeepestWarmUp})),
+            std::max(kDiagramPlotted, eights * kEights)};
 }
 
-double MapColumnRate(const MapView& view, int column) {
-    if (IsWholeMap(view)) {
+double DiagramColumnRate(const DiagramView& view, int column) {
+    if (IsWholeDiagram(view)) {
         return static_cast<double>(SweepRate(2 * column));
     }
-    return view.r1 + (view.r2 - view.r1) * column / kMapWidth;
+    return view.r1 + (view.r2 - view.r1) * column / kDiagramWidth;
 }
 
 template <typename F>
-MapValuesOf<F> MapColumnValues(const Map& map, F rate, F start) {
+DiagramValuesOf<F> DiagramColumnValues(const Map& map, F rate, F start) {
     return WithMap(map, [rate, start](const auto& kernel) {
         F x = start;
-        for (int k = 0; k < kMapWarmUp; ++k) {
+        for (int k = 0; k < kDiagramWarmUp; ++k) {
             x = kernel.Step(rate, x);
         }
-        MapValuesOf<F> values{};
+        DiagramValuesOf<F> values{};
         for (F& v : values) {
             x = kernel.Step(rate, x);
             v = x;
@@ -80,10 +70,10 @@ MapValuesOf<F> MapColumnValues(const Map& map, F rate, F start) {
         return values;
     });
 }
-template MapValuesOf<float> MapColumnValues(const Map& map, float rate, float start);
-template MapValuesOf<double> MapColumnValues(const Map& map, double rate, double start);
+template DiagramValuesOf<float> DiagramColumnValues(const Map& map, float rate, float start);
+template DiagramValuesOf<double> DiagramColumnValues(const Map& map, double rate, double start);
 
-std::vector<double> MapColumnValues(const Map& map, double rate, MapCounts counts) {
+std::vector<double> DiagramColumnValues(const Map& map, double rate, DiagramCounts counts) {
     const double start = map.OrbitStart();
     return WithMap(map, [&](const auto& kernel) {
         double x = start;
