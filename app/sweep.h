@@ -8,7 +8,8 @@
 // chooses the next one instead (the web page's slider, steps and links), and
 // Hold a rate between the sweep's frames, drawn once in double precision
 // (the page's typed r, a deep view's column), after which the sweep goes on
-// from the first frame above it.
+// from the first frame above it. Its frames are those of the loop's map
+// (FrameRates), the built-in sweep's until another is chosen.
 class Sweep {
 public:
     // Frame() while the frame drawn is a held rate's.
@@ -21,6 +22,8 @@ public:
     // Makes `rate` the next frame's: a sweep frame's rate is that frame, any
     // other is held. Returns the frame, or kHeld.
     int Hold(double rate);
+    // Makes the frames those of `rates`, the next frame staying.
+    void Follow(const FrameRates& rates);
     // The frame that Next last moved to: -1 before the first, kHeld for a
     // held rate.
     [[nodiscard]] int Frame() const { return frame_; }
@@ -28,6 +31,7 @@ public:
     [[nodiscard]] Rate Shown() const { return shown_; }
 
 private:
+    FrameRates rates_{MapRanges{}};
     int frame_ = -1;
     int next_ = 0;
     float nextRate_ = 0.0F;

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "diagram/lyapunov.h"
 #include "maps/orbit.h"
+#include "maps/rate.h"
 
 namespace {
 
@@ -289,5 +291,13 @@ template std::vector<DiagramRun> RunsAt(const Map& map, const float* rates, int 
 template std::vector<DiagramRun> RunsAt(const Map& map, const double* rates, int count);
 
 std::vector<DiagramRun> WholeDiagramRuns(const Map& map) {
-    return RunsAt(map, SweepRates().data(), kSweepLength);
+    const FrameRates frames(map.Ranges());
+    if (frames.Single()) {
+        return RunsAt(map, SweepRates().data(), kSweepLength);
+    }
+    std::vector<double> rates(kSweepLength);
+    for (int frame = 0; frame < kSweepLength; ++frame) {
+        rates[static_cast<std::size_t>(frame)] = frames.At(frame).value;
+    }
+    return RunsAt(map, rates.data(), kSweepLength);
 }

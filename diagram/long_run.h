@@ -99,6 +99,8 @@ struct DiagramRun {
     double lastValue = 0.0;
 };
 
+// The runs of every frame of the map's sweep (FrameRates): the built-in
+// sweep's, or a typed map's across its own range of r.
 [[nodiscard]] std::vector<DiagramRun> WholeDiagramRuns(const Map& map);
 
 // The runs of the `count` rates `rates` that share a kind, firstFrame and

@@ -199,12 +199,18 @@ std::optional<std::array<double, kRates>> SuperstableRates(const Kernel& kernel,
         }
         return r;
     }
-    r[0] = ScanForReturn(kernel, map, 0, map.Ranges().r1);
+    // (R_0 may be the range's first rate itself, where the top is already
+    // its own fixed point and f is not x: the cosine map's r = 0)
+    const MapRanges& ranges = map.Ranges();
+    const double aside = map.OrbitStart() + 0.125 * (ranges.x2 - ranges.x1);
+    const bool returnsAtFirst =
+        ReturnToTop(kernel, map, 1, ranges.r1).g == 0.0 && kernel.Step(ranges.r1, aside) != aside;
+    r[0] = returnsAtFirst ? ranges.r1 : ScanForReturn(kernel, map, 0, ranges.r1);
     if (!std::isfinite(r[0])) {
         return std::nullopt;
     }
     r[0] = SuperstableRate(kernel, map, 0, r[0]);
-    const double past = (map.Ranges().r2 - map.Ranges().r1) / kScanSteps;
+    const double past = (ranges.r2 - ranges.r1) / kScanSteps;
     r[1] = SuperstableRate(kernel, map, 1, ScanForReturn(kernel, map, 1, r[0] + past));
     if (!std::isfinite(r[1])) {
         return std::nullopt;

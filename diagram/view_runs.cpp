@@ -17,9 +17,9 @@ std::vector<DiagramRun> ViewDiagramRuns(const Map& map, const DiagramView& view)
     return RunsAt(map, rates.data(), kDiagramWidth);
 }
 
-int NearestFrameInView(const DiagramView& view, double rate) {
-    const auto inside = [&view](int frame) {
-        const auto r = static_cast<double>(SweepRate(frame));
+int NearestFrameInView(const FrameRates& rates, const DiagramView& view, double rate) {
+    const auto inside = [&rates, &view](int frame) {
+        const double r = rates.At(frame).value;
         return r >= view.r1 && r <= view.r2;
     };
     // The nearest frame inside is one of the two frames around `rate`, or,
@@ -30,14 +30,14 @@ int NearestFrameInView(const DiagramView& view, double rate) {
         if (frame < 0 || frame >= kSweepLength || !inside(frame)) {
             return;
         }
-        const double distance = std::fabs(static_cast<double>(SweepRate(frame)) - rate);
-        if (best < 0 || distance < std::fabs(static_cast<double>(SweepRate(best)) - rate) ||
-            (distance == std::fabs(static_cast<double>(SweepRate(best)) - rate) && frame < best)) {
+        const double distance = std::fabs(rates.At(frame).value - rate);
+        if (best < 0 || distance < std::fabs(rates.At(best).value - rate) ||
+            (distance == std::fabs(rates.At(best).value - rate) && frame < best)) {
             best = frame;
         }
     };
     const double clamped = std::fmin(std::fmax(rate, view.r1), view.r2);
-    const int near = NearestSweepFrame(clamped);
+    const int near = rates.Nearest(clamped);
     for (int frame = near - 1; frame <= near + 1; ++frame) {
         consider(frame);
     }

@@ -59,10 +59,13 @@ public:
     // The top of the one hump: the one critical point. Only for a one-humped map.
     [[nodiscard]] double Critical() const { return parts_->critical.front(); }
     // Where the diagram's and the doublings' orbits start: the one hump's
-    // top, or the middle of the x range for a map with none or several.
+    // top; for a map with several, the highest critical point, so that the
+    // diagram shows that one's basin (the middle of the cubic map's range is
+    // its fixed point 0, which no orbit leaves); for a map with none, the
+    // middle of the x range.
     [[nodiscard]] double OrbitStart() const {
-        return parts_->critical.size() == 1 ? parts_->critical.front()
-                                            : 0.5 * (parts_->ranges.x1 + parts_->ranges.x2);
+        return !parts_->critical.empty() ? parts_->critical.back()
+                                         : 0.5 * (parts_->ranges.x1 + parts_->ranges.x2);
     }
     // Exactly one critical point, a smooth top (the tent's corner is none).
     [[nodiscard]] bool OneHump() const { return parts_->hump == HumpReason::None; }

@@ -26,6 +26,34 @@ struct Rate {
 // single-precision rate, else stepped in double precision.
 [[nodiscard]] Rate AnyRate(double value);
 
+// A map's sweep of kSweepLength frames. Over the built-in ranges, r from 0
+// to 4 and x from 0 to 1, it is the sweep above, in single precision, so that
+// a typed map plays the built-in maps' own frames; over any other ranges,
+// equal steps in double precision from r1 up to just under r2.
+class FrameRates {
+public:
+    explicit FrameRates(const MapRanges& ranges);
+    // The built-in sweep's frames.
+    [[nodiscard]] bool Single() const { return single_; }
+    // Frame `frame`'s rate, counted round the sweep.
+    [[nodiscard]] Rate At(int frame) const;
+    // `value` as a rate of this map: in single precision only where it is
+    // exactly a single-precision frame's rate.
+    [[nodiscard]] Rate Of(double value) const;
+    // Whether `value` is exactly a frame's rate.
+    [[nodiscard]] bool IsFrame(double value) const;
+    // The frame whose rate is nearest `value`; of two as near, the lower.
+    [[nodiscard]] int Nearest(double value) const;
+    // The first frame whose rate lies above `value`, or kSweepLength when none does.
+    [[nodiscard]] int Above(double value) const;
+
+private:
+    [[nodiscard]] double Stepped(int frame) const;
+    bool single_ = true;
+    double low_ = 0.0;
+    double width_ = 4.0;
+};
+
 // Calls `use` with the rate as the number type it is stepped in: a float
 // for a sweep frame's, a double for any other.
 template <typename Use>

@@ -3,7 +3,7 @@
 # views and lessons (docs/orbit-and-map.png, docs/cobweb-twin.png,
 # docs/universality.png, docs/histogram.png, docs/cobweb-f3.png,
 # docs/distance.png, docs/renormalisation.png, docs/deep-show.png,
-# docs/windows.png), drawn off screen by the program's own code, and docs/sweep.gif with
+# docs/windows.png, docs/cosine.png), drawn off screen by the program's own code, and docs/sweep.gif with
 # vantreel-export: no window and no display.
 # Needs ImageMagick and zopflipng besides the build dependencies
 # (sudo apt-get install imagemagick zopfli).
@@ -26,7 +26,7 @@ trap 'rm -rf "$tmp"' EXIT
 # The pictures that tools/draw_pictures.cpp lists, as PPM files in $tmp.
 build/default/tools/draw_pictures "$tmp"
 # The diagrams side by side at half size; the rest as they are drawn.
-for picture in universality deep-show; do
+for picture in universality deep-show cosine; do
   convert "$tmp/$picture.ppm" -resize 50% -strip "docs/$picture.png"
 done
 # The windows' chaos is noise to a compressor: 24 colours keep its greys,
@@ -36,7 +36,7 @@ for picture in screenshot orbit-and-map cobweb-twin histogram cobweb-f3 distance
   convert "$tmp/$picture.ppm" -strip "docs/$picture.png"
 done
 # Recompressed without loss, so that the README's pictures weigh less.
-for picture in universality deep-show windows histogram cobweb-f3 distance renormalisation; do
+for picture in universality deep-show cosine windows histogram cobweb-f3 distance renormalisation; do
   zopflipng -y -m "docs/$picture.png" "docs/$picture.png" >/dev/null
 done
 
@@ -65,4 +65,4 @@ done
 # r = 2.9 to 3.7 in steps of 0.008: the fixed point, period doubling, chaos.
 build/default/export/vantreel-export --output docs/sweep.gif --first 1450 --count 400 --every 4 --delay 50
 
-echo "make-pictures: wrote docs/screenshot.png, docs/orbit-and-map.png, docs/cobweb-twin.png, docs/universality.png, docs/histogram.png, docs/cobweb-f3.png, docs/distance.png, docs/renormalisation.png, docs/deep-show.png, docs/windows.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"
+echo "make-pictures: wrote docs/screenshot.png, docs/orbit-and-map.png, docs/cobweb-twin.png, docs/universality.png, docs/histogram.png, docs/cobweb-f3.png, docs/distance.png, docs/renormalisation.png, docs/deep-show.png, docs/windows.png, docs/cosine.png, docs/sweep.gif, data/icons/hicolor/*/apps/vantreel.png and data/icons/maskable/vantreel-512.png"

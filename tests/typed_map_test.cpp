@@ -192,6 +192,9 @@ TEST(TypedMap, TypedOneHumpedMapsDoubleAtTheirOwnDelta) {
     } cases[] = {
         {"r/4*(1-abs(2*x-1)^4)", {0.0, 4.0, 0.0, 1.0}, 7.2847},
         {"x*exp(r*(1-x))", {0.0, 4.0, 0.0, 6.0}, 4.669},
+        // (its R_0 is its range's first rate, 0, where f(0) = 0)
+        {"r*cos(x)", {0.0, 3.0, -3.0, 3.0}, 4.669},
+        {"r - x^2", {0.0, 2.0, -2.0, 2.0}, 4.669},
     };
     for (const auto& c : cases) {
         const Map map = Typed(c.text, c.ranges.r1, c.ranges.r2, c.ranges.x1, c.ranges.x2);
@@ -204,6 +207,9 @@ TEST(TypedMap, TypedOneHumpedMapsDoubleAtTheirOwnDelta) {
         EXPECT_NEAR(cascade.ratios[kLastDoubling - 2], c.delta, 1e-3) << c.text;
         EXPECT_NEAR(cascade.ratios[kLastDoubling - 1], c.delta, 1e-3) << c.text;
     }
+    // The cosine map's R_1 is π/2, where f(0) = π/2 and f(π/2) = 0.
+    EXPECT_NEAR(PeriodDoublingCascade(Typed("r*cos(x)", 0.0, 3.0, -3.0, 3.0)).rates[1], std::acos(-1.0) / 2,
+                1e-12);
     // The typed quartic's rates are the built-in quartic's.
     const PeriodDoubling& typed = PeriodDoublingCascade(Typed("r/4*(1-abs(2*x-1)^4)", 0.0, 4.0, 0.0, 1.0));
     const PeriodDoubling& builtIn = PeriodDoublingCascade(Map::Of(MapKind::Quartic));

@@ -97,7 +97,7 @@ TEST(ViewRuns, TheFrameNearestARateInsideAView) {
         {{3.5691, 3.5695, 0.0, 1.0}, 3.5692, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(NearestFrameInView(c.view, c.rate), c.frame)
+        EXPECT_EQ(NearestFrameInView(FrameRates(MapRanges{}), c.view, c.rate), c.frame)
             << c.view.r1 << " to " << c.view.r2 << ", " << c.rate;
         if (c.frame >= 0) {
             EXPECT_GE(rateOf(c.frame), c.view.r1);

@@ -25,6 +25,8 @@
 //   below their last band merging to r = 4, side by side, each periodic
 //   window up to period 6 marked by a green tick at its superstable rate
 //   along the diagram's foot.
+// - cosine.ppm: the cosine map typed as a class types it, r*cos(x) over r
+//   from 0 to 3 and x from −3 to 3: its whole diagram with its strip of λ.
 //
 // The window and the page show exactly these pixels (their tests read them
 // back), so none of this needs a display.
@@ -46,6 +48,7 @@
 #include "diagram/windows.h"
 #include "diagram_picture/diagram_columns.h"
 #include "diagram_picture/edges.h"
+#include "maps/map.h"
 #include "maps/maps.h"
 
 namespace {
@@ -174,6 +177,13 @@ std::vector<CColor> WindowsInOrder() {
     return SideBySide(diagrams);
 }
 
+// The cosine map as typed on the page, over its example's ranges.
+std::vector<CColor> CosineMap() {
+    const DiagramView whole{0.0, 3.0, -3.0, 3.0};
+    const Map::Typed typed = Map::FromFormula("r*cos(x)", whole.r1, whole.r2, whole.x1, whole.x2);
+    return DrawDiagram(typed.map.value(), whole);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,7 +212,8 @@ int main(int argc, char** argv) {
         WriteFrame(folder + "renormalisation.ppm", kTwinFrame, renormalisation) &&
         WritePpm(folder + "deep-show.ppm", DeepShow(), 2 * kDiagramWidth + kGap, kDiagramPictureHeight) &&
         WritePpm(folder + "windows.ppm", WindowsInOrder(), 3 * kDiagramWidth + 2 * kGap,
-                 kDiagramPictureHeight);
+                 kDiagramPictureHeight) &&
+        WritePpm(folder + "cosine.ppm", CosineMap(), kDiagramWidth, kDiagramPictureHeight);
     if (!written) {
         std::fprintf(stderr, "draw_pictures: cannot write the pictures in %s\n", argv[1]);
         return 1;

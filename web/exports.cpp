@@ -4,8 +4,9 @@
 // or without the twin), what the orbit and the twin do there and how chaotic it is, where fⁿ meets the
 // diagonal, the picture's pixels, the map of every rate with its strip of λ,
 // its edges and its runs in words, the period-doubling cascade, the periodic
-// windows and the band mergings, and the numbers of
-// the orbit and of the map as CSV texts to save. All of it comes from the
+// windows and the band mergings, the numbers of
+// the orbit and of the map as CSV texts to save, and whether a map typed on
+// the page can be taken. All of it comes from the
 // program's own code, so that the page's words, links and saved pictures are
 // exactly what the canvas shows. The web build exports each of them by name.
 
@@ -17,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/animation.h"
@@ -34,6 +36,8 @@
 #include "diagram/view_runs.h"
 #include "diagram/windows.h"
 #include "diagram_picture/diagram_columns.h"
+#include "formula/own_map.h"
+#include "formula/parse.h"
 #include "maps/iterate.h"
 #include "maps/map.h"
 #include "maps/maps.h"
@@ -42,47 +46,24 @@
 #include "sdl/screen.h"
 #include "web/records.h"
 
-// The sweep frame on the canvas (the frame loop's last), -1 before the
-// first, or 2000 (Sweep::kHeld) for a rate between the sweep's frames.
-extern "C" int VantreelFrame() { return sweep.Frame(); }
-
-// The rate of the frame on the canvas.
-extern "C" double VantreelShownRate() { return sweep.Shown().value; }
-
-// The growth rate of sweep frame `frame`, as the frame loop reaches it.
-extern "C" float VantreelFrameRate(int frame) { return SweepRate(frame); }
-
-// The sweep frame whose rate is nearest `rate`; of two as near, the lower.
-extern "C" int VantreelNearestFrame(double rate) { return NearestSweepFrame(rate); }
-
-// Makes `frame` the next frame that the loop draws.
-extern "C" void VantreelGoTo(int frame) { sweep.GoTo(frame); }
-
-// Makes the next frame the loop draws that of `rate`: a sweep frame's rate
-// is that frame (returned), any other is drawn in double precision (2000
-// returned), after which the sweep goes on from the first frame above it.
-extern "C" int VantreelHold(double rate) { return sweep.Hold(rate); }
-
-// The sweep frame `by` frames on from `rate` (back for a negative `by`),
-// round the sweep: from a frame's own rate, that frame's neighbours; from a
-// rate between frames, the frames above (by > 0) and below it.
-extern "C" int VantreelStepFrame(double rate, int by) {
-    if (AnyRate(rate).single) {
-        return (NearestSweepFrame(rate) + by % kSweepLength + kSweepLength) % kSweepLength;
-    }
-    const int above = FrameAbove(rate);
-    const int frame = by > 0 ? above + by - 1 : above + by;
-    return (frame % kSweepLength + kSweepLength) % kSweepLength;
-}
-
-// Whether `rate` is a sweep frame's own rate, drawn in single precision.
-extern "C" int VantreelIsFrameRate(double rate) { return AnyRate(rate).single ? 1 : 0; }
-
 namespace {
 
 // Map number `map` of the page (0 logistic, 1 sine, 2 quartic, 3 tent), or
 // null for a number that is none.
+// The page's number for the map typed into it (VantreelOwnMap), after the
+// built-in ones.
+constexpr int kTypedPageMap = static_cast<int>(kMapKinds.size());
+
+// The map typed into the page, once one is.
+std::optional<Map>& TypedMap() {
+    static std::optional<Map> typed;
+    return typed;
+}
+
 const Map* PageMap(int map) {
+    if (map == kTypedPageMap) {
+        return TypedMap() ? &*TypedMap() : nullptr;
+    }
     if (map < 0 || map >= static_cast<int>(kMapKinds.size())) {
         return nullptr;
     }
@@ -112,10 +93,11 @@ std::vector<double> RunRecords(const std::vector<DiagramRun>& runs) {
     return words;
 }
 
-// A cascade of no rows, as VantreelPeriodDoubling gives it.
-std::vector<double> NoCascade() {
+// A cascade of no rows, as VantreelPeriodDoubling gives it, for a map
+// whose hump is `hump` (none for a number that is no map).
+std::vector<double> NoCascade(HumpReason hump) {
     std::vector<double> out;
-    AppendRecord(out, DoublingHeader{});
+    AppendRecord(out, DoublingHeader{0.0, 0.0, 0.0, static_cast<double>(hump)});
     return out;
 }
 
@@ -123,11 +105,11 @@ std::vector<double> NoCascade() {
 std::vector<double> Cascade(const Map& map) {
     const PeriodDoubling& cascade = PeriodDoublingCascade(map);
     if (!cascade.doubles) {
-        return NoCascade();
+        return NoCascade(map.Hump());
     }
     const std::size_t rows = cascade.rates.size();
     std::vector<double> out;
-    AppendRecord(out, DoublingHeader{static_cast<double>(rows), cascade.end, cascade.alpha});
+    AppendRecord(out, DoublingHeader{static_cast<double>(rows), cascade.end, cascade.alpha, 0.0});
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t n = 0; n < rows; ++n) {
         const DiagramView view = cascade.views.at(n).value_or(DiagramView{0.0, 0.0, 0.0, 0.0});
@@ -141,6 +123,57 @@ std::vector<double> Cascade(const Map& map) {
 }
 
 }  // namespace
+
+// The sweep frame on the canvas (the frame loop's last), -1 before the
+// first, or 2000 (Sweep::kHeld) for a rate between the sweep's frames.
+extern "C" int VantreelFrame() { return sweep.Frame(); }
+
+// The rate of the frame on the canvas.
+extern "C" double VantreelShownRate() { return sweep.Shown().value; }
+
+// Makes `frame` the next frame that the loop draws.
+extern "C" void VantreelGoTo(int frame) { sweep.GoTo(frame); }
+
+// Makes the next frame the loop draws that of `rate`: a frame's rate is
+// that frame (returned), any other is drawn in double precision (2000
+// returned), after which the sweep goes on from the first frame above it.
+// The frames are those of the loop's map (VantreelSetPicture).
+extern "C" int VantreelHold(double rate) { return sweep.Hold(rate); }
+
+// The sweep of page map `map` (FrameRates): the built-in maps' frames in
+// single precision, a typed map's over other ranges in double. Each answers
+// as for the logistic map for a number that is no map.
+namespace {
+FrameRates PageFrames(int map) {
+    const Map* const chosen = PageMap(map);
+    return FrameRates(chosen != nullptr ? chosen->Ranges() : MapRanges{});
+}
+}  // namespace
+
+// The growth rate of frame `frame` of map `map`'s sweep, as the frame loop reaches it.
+extern "C" double VantreelFrameRate(int frame, int map) { return PageFrames(map).At(frame).value; }
+
+// The frame of map `map`'s sweep whose rate is nearest `rate`; of two as near, the lower.
+extern "C" int VantreelNearestFrame(double rate, int map) { return PageFrames(map).Nearest(rate); }
+
+// The frame of map `map`'s sweep `by` frames on from `rate` (back for a
+// negative `by`), round the sweep: from a frame's own rate, that frame's
+// neighbours; from a rate between frames, the frames above (by > 0) and below it.
+extern "C" int VantreelStepFrame(double rate, int by, int map) {
+    const FrameRates frames = PageFrames(map);
+    if (frames.IsFrame(rate)) {
+        return (frames.Nearest(rate) + by % kSweepLength + kSweepLength) % kSweepLength;
+    }
+    const int above = frames.Above(rate);
+    const int frame = by > 0 ? above + by - 1 : above + by;
+    return (frame % kSweepLength + kSweepLength) % kSweepLength;
+}
+
+// Whether `rate` is a frame's own rate in map `map`'s sweep.
+extern "C" int VantreelIsFrameRate(double rate, int map) { return PageFrames(map).IsFrame(rate) ? 1 : 0; }
+
+// Whether map `map`'s sweep is the built-in one, stepped in single precision.
+extern "C" int VantreelSingleSweep(int map) { return PageFrames(map).Single() ? 1 : 0; }
 
 // Chooses what the frames show from the next one on: `view` 0 the orbit, 1
 // the cobweb of f^`iterate` (1 to 8), 2 the histogram, 3 the twin's distance,
@@ -163,6 +196,7 @@ extern "C" int VantreelSetPicture(int view, int start, int twin, int map, int it
     loopPicture.twin = twin == 1;
     loopPicture.map = *chosen;
     loopPicture.cobwebN = iterate;
+    sweep.Follow(FrameRates(chosen->Ranges()));
     return 1;
 }
 
@@ -180,7 +214,7 @@ extern "C" const char* VantreelMapFormula(int map) {
 
 // Every answer below about a rate takes it as a double: a sweep frame's own
 // rate is that frame's, stepped in single precision as it is drawn, any other
-// is stepped in double (AnyRate). Each takes what it tells of as arguments:
+// is stepped in double (the map's FrameRates). Each takes what it tells of as arguments:
 // the page's map number `map` (0 logistic, 1 sine, 2 quartic, 3 tent) and
 // the start `start` in thousandths (1 to 999); each answers null (or 0) for
 // a map or start the page does not have.
@@ -191,7 +225,7 @@ extern "C" const char* VantreelMapFormula(int map) {
 namespace {
 const RateAccount& AccountAt(double rate, const Map& map, int start) {
     static std::optional<RateAccount> account;
-    const Rate chosen = AnyRate(rate);
+    const Rate chosen = FrameRates(map.Ranges()).Of(rate);
     if (!account || account->map != map || account->rate != chosen || account->startThousandths != start) {
         account = AccountOf(map, chosen, start);
     }
@@ -212,9 +246,9 @@ const RateAccount* PageAccount(double rate, int map, int start) {
 // `rate` in the fewest digits that read back as exactly it in the number
 // type it is stepped in: 3.6780598 for the frame called 3.678. Valid until
 // the next call.
-extern "C" const char* VantreelRateText(double rate) {
+extern "C" const char* VantreelRateText(double rate, int map) {
     static std::string text;
-    text = RateText(AnyRate(rate));
+    text = RateText(PageFrames(map).Of(rate));
     return text.c_str();
 }
 
@@ -330,7 +364,7 @@ extern "C" const StartsRecord* VantreelStarts(double rate, int map, int start) {
     }
     const MapRanges& ranges = chosen->Ranges();
     const int twin = TwinStart(start);
-    record = AnyRate(rate).single
+    record = FrameRates(ranges).Of(rate).single
                  ? StartsRecord{StartOf<float>(ranges, start), StartOf<float>(ranges, twin)}
                  : StartsRecord{StartOf<double>(ranges, start), StartOf<double>(ranges, twin)};
     return &record;
@@ -364,7 +398,7 @@ extern "C" double VantreelNextValue(double rate, int map, double x) {
     if (chosen == nullptr) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    return WithPrecision(AnyRate(rate), [x, chosen](auto r) {
+    return WithPrecision(FrameRates(chosen->Ranges()).Of(rate), [x, chosen](auto r) {
         using F = decltype(r);
         return static_cast<double>(chosen->Step(r, static_cast<F>(x)));
     });
@@ -424,9 +458,17 @@ extern "C" double VantreelMapColumnRate(double r1, double r2, double x1, double 
 // for each. Computed once for each map; null for a number that is no map.
 extern "C" const double* VantreelMapRuns(int map) {
     static std::array<std::vector<double>, kMapKinds.size()> words;
+    // (the typed map's, while it is the one typed)
+    static std::optional<std::pair<Map, std::vector<double>>> typedWords;
     const Map* const chosen = PageMap(map);
     if (chosen == nullptr) {
         return nullptr;
+    }
+    if (map == kTypedPageMap) {
+        if (!typedWords || typedWords->first != *chosen) {
+            typedWords.emplace(*chosen, RunRecords(WholeDiagramRuns(*chosen)));
+        }
+        return typedWords->second.data();
     }
     std::vector<double>& mine = words[static_cast<std::size_t>(map)];
     if (mine.empty()) {
@@ -442,7 +484,7 @@ extern "C" const double* VantreelMapRuns(int map) {
 extern "C" const double* VantreelPeriodDoubling(int map) {
     static std::vector<double> words;
     const Map* const chosen = PageMap(map);
-    words = chosen != nullptr ? Cascade(*chosen) : NoCascade();
+    words = chosen != nullptr ? Cascade(*chosen) : NoCascade(HumpReason::None);
     return words.data();
 }
 
@@ -480,7 +522,8 @@ extern "C" const double* VantreelWindows(int map) {
     const std::vector<double> noMergings;
     const std::vector<double>& mergings = chosen != nullptr ? BandMergings(*chosen) : noMergings;
     AppendRecord(words,
-                 WindowsHeader{static_cast<double>(windows.size()), static_cast<double>(mergings.size())});
+                 WindowsHeader{static_cast<double>(windows.size()), static_cast<double>(mergings.size()),
+                               static_cast<double>(chosen != nullptr ? chosen->Hump() : HumpReason::None)});
     for (const PeriodicWindow& window : windows) {
         double letters = 0.0;
         for (const char letter : window.word) {
@@ -518,7 +561,7 @@ extern "C" const char* VantreelOrbitCsv(double rate, int map, int start, int twi
     if (chosen == nullptr || start < 1 || start > kLastStart) {
         return nullptr;
     }
-    text = OrbitCsv(AnyRate(rate), start, twin == 1, *chosen);
+    text = OrbitCsv(FrameRates(chosen->Ranges()).Of(rate), start, twin == 1, *chosen);
     return text.c_str();
 }
 
@@ -571,8 +614,54 @@ extern "C" int VantreelIsValidView(double r1, double r2, double x1, double x2, i
     return chosen != nullptr && IsValidDiagramView(*chosen, DiagramView{r1, r2, x1, x2}) ? 1 : 0;
 }
 
-// The sweep frame whose rate lies inside [r1, r2] nearest `rate`, the lower
-// of two as near; -1 when no frame lies inside.
-extern "C" int VantreelViewFrame(double r1, double r2, double rate) {
-    return NearestFrameInView(DiagramView{r1, r2, 0.0, 1.0}, rate);
+// The frame of map `map`'s sweep whose rate lies inside [r1, r2] nearest
+// `rate`, the lower of two as near; -1 when no frame lies inside.
+extern "C" int VantreelViewFrame(double r1, double r2, double rate, int map) {
+    return NearestFrameInView(PageFrames(map), DiagramView{r1, r2, 0.0, 1.0}, rate);
+}
+
+namespace {
+std::string ownMapDetail;  // the detail of the last typed map's formula error
+}  // namespace
+
+// Whether the map typed on the page, the formula `text` (UTF-8) with r from
+// r1 to r2 and x from x1 to x2, can be taken: four numbers, the part that is
+// wrong (0 none, 1 the formula, 2 the range of r, 3 the range of x), the
+// formula's error code (formula::ErrorCode), the character at which it is
+// (from 1), and the range's problem (formula::RangeProblem: 1 not a number,
+// 2 empty or reversed, 3 wider than 10⁶). Valid until the next call; the
+// error's detail is VantreelCheckOwnMapDetail's.
+extern "C" const double* VantreelCheckOwnMap(const char* text, double r1, double r2, double x1, double x2) {
+    static std::array<double, 4> answer{};
+    const formula::OwnMapCheck check = formula::CheckOwnMap(text != nullptr ? text : "", r1, r2, x1, x2);
+    ownMapDetail = check.formula.detail;
+    answer = {static_cast<double>(check.part), static_cast<double>(check.formula.code),
+              static_cast<double>(check.formula.position), static_cast<double>(check.range)};
+    return answer.data();
+}
+
+// The offending name, character or number of the last typed map's formula
+// error, as typed (UTF-8); empty where there is none.
+extern "C" const char* VantreelCheckOwnMapDetail() { return ownMapDetail.c_str(); }
+
+// The stable name of formula error code `code` ("unknown_name"), from which
+// the page's words name it.
+extern "C" const char* VantreelFormulaErrorKey(int code) {
+    return formula::ErrorKey(static_cast<formula::ErrorCode>(code)).data();
+}
+
+// Makes the map typed as `text` over rates r1 to r2 and values x1 to x2 the
+// page's map number 4, which every answer above then takes: 1 when it does,
+// 0 (and the map typed before stays) for a formula or ranges that
+// VantreelCheckOwnMap refuses.
+extern "C" int VantreelOwnMap(const char* text, double r1, double r2, double x1, double x2) {
+    if (text == nullptr || formula::CheckOwnMap(text, r1, r2, x1, x2).part != formula::OwnMapPart::None) {
+        return 0;
+    }
+    Map::Typed typed = Map::FromFormula(text, r1, r2, x1, x2);
+    if (!typed.map) {
+        return 0;
+    }
+    TypedMap() = std::move(*typed.map);
+    return 1;
 }

@@ -71,7 +71,7 @@ VANTREEL_RECORD(RunRow, kind, period, fromRate, toRate, firstValue, lastValue);
 // there is none), the view that shows the doubling (r1 = r2 = 0 for none),
 // bₙ, the signed distance dₙ from ½ to the superstable cycle's nearest other
 // point and αₙ = dₙ / dₙ₊₁ (NaN for n = 0).
-VANTREEL_RECORD(DoublingHeader, rows, end, alphaHint);
+VANTREEL_RECORD(DoublingHeader, rows, end, alphaHint, hump);
 VANTREEL_RECORD(DoublingRow, rate, delta, r1, r2, x1, x2, birth, distance, alpha);
 // The periodic windows in the universal order: how many, and how many band
 // mergings follow the windows' rows as plain values, M_1 > M_2 > …; each
@@ -79,7 +79,7 @@ VANTREEL_RECORD(DoublingRow, rate, delta, r1, r2, x1, x2, birth, distance, alpha
 // the highest, are its letters (1 for R, 0 for L), 1 if born by doubling (0
 // in a tangent bifurcation), its onset, superstable rate and first doubling
 // (NaN for one not found).
-VANTREEL_RECORD(WindowsHeader, windows, mergings);
+VANTREEL_RECORD(WindowsHeader, windows, mergings, hump);
 VANTREEL_RECORD(WindowRow, period, letters, bornByDoubling, onset, superstable, doubling);
 
 // Every record's fields and every field's choices, as the page reads them:

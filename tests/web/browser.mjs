@@ -195,15 +195,29 @@ export async function mapPixels(page) {
 
 // The program's number of each map.
 export const maps = ['logistic', 'sine', 'quartic', 'tent'];
+// A map's number in the program: a built-in one's place, the typed one ('own') after them.
+const mapNumber = (map) => (map === 'own' ? maps.length : maps.indexOf(map));
+// Makes the program's map 'own' the formula `formula` over `ranges` [r1, r2,
+// x1, x2], as the page's typed map is; fails for one that does not parse.
+export async function programTyped(formula, ranges) {
+  const bytes = new TextEncoder().encode(`${formula}\0`);
+  const at = program._malloc(bytes.length);
+  try {
+    program.HEAPU8.set(bytes, at);
+    if (program._Typed(at, ...ranges) !== 1) throw new Error(`the program cannot take ${formula}`);
+  } finally {
+    program._free(at);
+  }
+}
 
 // Map `map`'s f(x), as the program writes it.
-export const programFormula = async (map) => programText(program._Formula(maps.indexOf(map)));
+export const programFormula = async (map) => programText(program._Formula(mapNumber(map)));
 
 // The C++ map of view [r1, r2, x1, x2] (the whole map by default) with its
 // strip of λ, as 1000 × 920 RGBA bytes; of the logistic map unless `map`
 // names another.
 export async function programMap(view = [0, 4, 0, 1], map = 'logistic', { edges = false } = {}) {
-  return programBytes(program._MapPicture(...view, maps.indexOf(map), edges ? 1 : 0), 1000 * 920 * 4,
+  return programBytes(program._MapPicture(...view, mapNumber(map), edges ? 1 : 0), 1000 * 920 * 4,
     `${map} map of ${view}${edges ? ' with its edges' : ''}`);
 }
 
@@ -213,14 +227,14 @@ const views = ['orbit', 'cobweb', 'histogram', 'distance', 'renormalisation'];
 // 'renormalisation') from start
 // `start` (thousandths), with the twin or without, as 721 × 720 RGBA bytes.
 export async function programFrame(frame, { view = 'orbit', start = 500, twin = false, map = 'logistic', iterate = 1 } = {}) {
-  return programBytes(program._FramePicture(frame, views.indexOf(view), start, twin ? 1 : 0, maps.indexOf(map), iterate),
+  return programBytes(program._FramePicture(frame, views.indexOf(view), start, twin ? 1 : 0, mapNumber(map), iterate),
     721 * 720 * 4, `frame ${frame} of the ${map} map from ${start} (${view}${iterate > 1 ? ` of f${iterate}` : ''})`);
 }
 
 // Any rate as the C++ code draws it, with the same options: a sweep frame's
 // own rate is that frame, any other is drawn in double precision.
 export async function programRatePicture(rate, { view = 'orbit', start = 500, twin = false, map = 'logistic', iterate = 1 } = {}) {
-  return programBytes(program._RatePicture(rate, views.indexOf(view), start, twin ? 1 : 0, maps.indexOf(map), iterate),
+  return programBytes(program._RatePicture(rate, views.indexOf(view), start, twin ? 1 : 0, mapNumber(map), iterate),
     721 * 720 * 4, `r = ${rate} of the ${map} map from ${start} (${view}${iterate > 1 ? ` of f${iterate}` : ''})`);
 }
 
@@ -228,7 +242,7 @@ export async function programRatePicture(rate, { view = 'orbit', start = 500, tw
 // it: whether it has one, the α its levels are rescaled by, and the largest
 // distances between levels 0 and 1, … 4 and 5.
 export async function programRenormalisation(map) {
-  const [shown, alpha, ...apart] = programLines(program._Renormalisation(maps.indexOf(map))).map(Number);
+  const [shown, alpha, ...apart] = programLines(program._Renormalisation(mapNumber(map))).map(Number);
   return { shown: shown === 1, alpha, apart };
 }
 
@@ -254,7 +268,7 @@ export async function untilPicture(read, expected, width, what, timeoutMs = 1000
 
 // The whole map's runs as the C++ code finds them; for `view`, that view's.
 export async function programRuns(map = 'logistic', view = null) {
-  const lines = programLines(view ? program._ViewRuns(...view, maps.indexOf(map)) : program._Runs(maps.indexOf(map)));
+  const lines = programLines(view ? program._ViewRuns(...view, mapNumber(map)) : program._Runs(mapNumber(map)));
   return lines.map((line) => {
     const [kind, period, from, to, first, last] = line.split(' ').map(Number);
     return { kind, period, from, to, first, last };
@@ -266,17 +280,17 @@ export async function programRuns(map = 'logistic', view = null) {
 // (programRateCsv); and for map view `view`; of the logistic map unless `map`
 // names another.
 export const programRateCsv = async (rate, start, twin, map = 'logistic') =>
-  programText(program._OrbitCsvText(rate, start, twin ? 1 : 0, maps.indexOf(map)));
+  programText(program._OrbitCsvText(rate, start, twin ? 1 : 0, mapNumber(map)));
 export const programOrbitCsv = async (frame, start, twin, map = 'logistic') =>
   programRateCsv((await sweepRates())[frame], start, twin, map);
 export const programMapCsv = async (view, map = 'logistic') =>
-  programText(program._MapCsvText(...view, maps.indexOf(map)));
+  programText(program._MapCsvText(...view, mapNumber(map)));
 
 // The program's period doublings: R_0 … R_12, δ_1 … δ_11, r∞, b_1 … b_12,
 // d_1 … d_12 and α_1 … α_12; of the logistic map unless `map` names another
 // that doubles.
 export async function programDoubling(map = 'logistic') {
-  const numbers = programLines(program._Doubling(maps.indexOf(map))).map(Number);
+  const numbers = programLines(program._Doubling(mapNumber(map))).map(Number);
   return { rates: numbers.slice(0, 13), ratios: numbers.slice(13, 24), end: numbers[24], births: numbers.slice(25, 37),
     distances: numbers.slice(37, 49), scalings: numbers.slice(49, 61) };
 }
@@ -285,7 +299,7 @@ export async function programDoubling(map = 'logistic') {
 // onset, superstable, doubling }, and its band mergings; of the logistic map
 // unless `map` names another.
 export async function programWindows(map = 'logistic') {
-  const lines = programText(program._Windows(maps.indexOf(map))).split('\n').filter((line) => line);
+  const lines = programText(program._Windows(mapNumber(map))).split('\n').filter((line) => line);
   const fields = lines.map((line) => line.split(' '));
   return {
     windows: fields.filter(([word]) => word !== 'merging').map(([word, period, born, onset, superstable, doubling]) =>

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import { AxeBuilder } from './packages.mjs';
-import { assertClean, english, openerOf, sharedSiteAndBrowser, until } from './page_session.mjs';
+import { assertClean, english, fill, openerOf, sharedSiteAndBrowser, until } from './page_session.mjs';
 
 const shared = sharedSiteAndBrowser();
 const open = openerOf(shared);
@@ -195,7 +195,7 @@ describe('the key of colours and the diagram\'s labels', () => {
       ['true', 'true']);
     await page.locator('#twin').check();
     assert.equal(await page.locator('#key-twin').isVisible(), true);
-    assert.equal(await page.locator('#key-twin').innerText(), english['legend-twin']);
+    assert.equal(await page.locator('#key-twin').innerText(), fill(english['legend-twin'], { offset: '0.001' }));
     for (const [id, key] of [['canvas', 'canvas-label'], ['map', 'map-label'], ['strip', 'strip-label']]) {
       assert.equal(await page.locator(`#${id}`).getAttribute('aria-label'), english[key].replace('{map}', english['map-logistic']));
     }

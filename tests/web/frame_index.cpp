@@ -6,8 +6,11 @@
 //   FIRST on whose picture the 721 × 720 RGBA bytes are, or -1 if none is.
 // Rates(): the rates of every frame of the sweep, a line each.
 // Formula(MAP): the map's f(x) as the page writes it.
-// Each function that takes MAP (0 logistic, 1 sine, 2 quartic, 3 tent)
-// answers for that map.
+// Each function that takes MAP (0 logistic, 1 sine, 2 quartic, 3 tent, 4
+// the map typed last) answers for that map.
+// Typed(TEXT, R1, R2, X1, X2): makes map 4 the formula TEXT over rates R1 to
+//   R2 and values X1 to X2, as the page's typed map; 1, or 0 for a formula
+//   that does not parse.
 // Runs(MAP): the whole diagram's runs, a line each: the kind (0 dies out, 1 settles,
 //   2 cycles, 3 chaos), the period, the rates from and to, and the last
 //   values of the first and last columns.
@@ -41,7 +44,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame.h"
@@ -71,7 +76,14 @@ void AppendLine(double value, int digits) {
     text += line;
 }
 
-const Map& MapOf(int map) { return Map::Of(kMapKinds.at(static_cast<std::size_t>(map))); }
+std::optional<Map> typed;
+
+const Map& MapOf(int map) {
+    if (map == static_cast<int>(kMapKinds.size())) {
+        return typed.value();
+    }
+    return Map::Of(kMapKinds.at(static_cast<std::size_t>(map)));
+}
 
 const unsigned char* Keep(const std::vector<CColor>& pixels) {
     picture.clear();
@@ -180,7 +192,7 @@ EMSCRIPTEN_KEEPALIVE const char* Formula(int map) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* OrbitCsvText(double rate, int start, int twin, int map) {
-    text = OrbitCsv(AnyRate(rate), start, twin == 1, MapOf(map));
+    text = OrbitCsv(FrameRates(MapOf(map).Ranges()).Of(rate), start, twin == 1, MapOf(map));
     return text.c_str();
 }
 
@@ -204,7 +216,8 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* RatePicture(double rate, int view, int
     const ScreenBuffer buffer(kScreenWidth, kScreenHeight, kBackgroundColor);
     constexpr FrameView kViews[] = {FrameView::Orbit, FrameView::Cobweb, FrameView::Histogram,
                                     FrameView::Distance, FrameView::Renormalisation};
-    DrawFrame(AnyRate(rate), FrameOptions{kViews[view], start, twin == 1, MapOf(map), iterate});
+    DrawFrame(FrameRates(MapOf(map).Ranges()).Of(rate),
+              FrameOptions{kViews[view], start, twin == 1, MapOf(map), iterate});
     return Keep(buffer.Pixels());
 }
 
@@ -213,7 +226,16 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* FramePicture(int frame, int view, int 
     if (frame < 0 || frame >= kSweepLength) {
         return nullptr;
     }
-    return RatePicture(static_cast<double>(SweepRate(frame)), view, start, twin, map, iterate);
+    return RatePicture(FrameRates(MapOf(map).Ranges()).At(frame).value, view, start, twin, map, iterate);
+}
+
+EMSCRIPTEN_KEEPALIVE int Typed(const char* formula, double r1, double r2, double x1, double x2) {
+    Map::Typed made = Map::FromFormula(formula, r1, r2, x1, x2);
+    if (!made.map) {
+        return 0;
+    }
+    typed = std::move(made.map);
+    return 1;
 }
 
 }  // extern "C"

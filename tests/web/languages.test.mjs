@@ -92,7 +92,11 @@ describe('the language', () => {
           ['#view-kind option[value="cobweb"]', 'view-cobweb'], ['#sound', 'sound']]) {
           const name = await page.locator(selector).evaluate((e) => e.ariaLabel
             ?? e.labels?.[0]?.querySelector('span').textContent ?? e.textContent);
-          assert.equal(name.trim(), words[key].replace('{map}', words['map-logistic']), `${code}: ${selector}`);
+          // (the twin's offset, a thousandth of the x range, in the language's digits)
+          const offset = new Intl.NumberFormat(words['@@locale'] ?? code,
+            { minimumFractionDigits: 3, maximumFractionDigits: 3, useGrouping: false }).format(0.001);
+          assert.equal(name.trim(), words[key].replace('{map}', words['map-logistic']).replace('{offset}', offset),
+            `${code}: ${selector}`);
         }
         const layout = await page.evaluate(() => {
           const root = document.scrollingElement;

@@ -314,7 +314,7 @@ describe('the map beside the orbit', () => {
   const badViews = [
     'map=3.82,3.87,0', 'map=3.87,3.82,0,1', 'map=3,3.5,0.6,0.4', 'map=3,3.5,0.5,0.5', 'map=-1,3,0,1',
     'map=3,4.5,0,1', 'map=3,3.5,0,1.5', 'map=3,3.0000000000001,0,1', 'map=1,2,0.5,0.5000000000001', 'map=a,b,c,d',
-    'map=3.8e0,3.9,0,1', 'map=3.82,3.87,0,1,2', 'map=', 'map=' + '3'.repeat(3000),
+    'map=3.8e0,3.9,0,1.5e0', 'map=3.82,3.87,0,1,2', 'map=', 'map=' + '3'.repeat(3000),
   ];
   test('ignores a view it cannot show, keeping the r beside it', async (t) => {
     const { page, seen } = await open(t, '#r=2.000');
@@ -328,6 +328,10 @@ describe('the map beside the orbit', () => {
       await assertShows(page, 1000, bad);
     }
     await assertMap(page, null, 'after the bad views');
+    // (a view's numbers may have a sign and an exponent, and are written back plain)
+    await page.evaluate(() => { location.hash = '#r=3.200&map=3.8e0,39E-1,+0,1'; });
+    await until(page, () => location.hash === '#r=3.200&map=3.8,3.9,0,1', undefined, { what: 'the view written back' });
+    await assertMap(page, [3.8, 3.9, 0, 1], 'a view with exponents');
     await assertClean(page, seen);
   });
 

@@ -154,11 +154,12 @@ describe('the picture chosen', () => {
   // Bad values leave the default; good ones are rounded to a thousandth.
   const links = [
     ['x0=0', defaults], ['x0=1', defaults], ['x0=0.0004', defaults], ['x0=0.9996', defaults], ['x0=-0.3', defaults],
-    ['x0=abc', defaults], ['x0=3e-1', defaults], ['x0=.5', defaults], ['x0=0.5.1', defaults], ['x0=%30.3', defaults],
+    ['x0=abc', defaults], ['x0=-3e-1', defaults], ['x0=.5', defaults], ['x0=0.5.1', defaults], ['x0=%30.3', defaults],
     ['twin=2', defaults], ['twin=true', defaults], ['twin=', defaults], ['view=Cobweb', defaults],
     ['view=map', defaults], ['view=', defaults],
     ['x0=0.3004', { ...defaults, start: 300 }], ['x0=0.3005', { ...defaults, start: 301 }],
     ['x0=0.0005', { ...defaults, start: 1 }], ['x0=0.999', { ...defaults, start: 999 }],
+    ['x0=3e-1', { ...defaults, start: 300 }], ['x0=+25E-2', { ...defaults, start: 250 }],
     ['x0=0.30&twin=1&view=orbit', { ...defaults, start: 300, twin: true }],
     ['view=cobweb&x0=0.7&twin=1', { view: 'cobweb', start: 700, twin: true }],
   ];
@@ -228,7 +229,7 @@ describe('the map chosen', () => {
     // The menu as the page opens is the program's, before the program runs.
     const opening = await page.evaluate(() => Array.from(document.getElementById('map-kind').options,
       (o) => [o.value, o.textContent]));
-    assert.deepEqual(opening.map(([value]) => value), maps);
+    assert.deepEqual(opening.map(([value]) => value), [...maps, 'own']);
     for (const map of ['sine', 'quartic', 'tent', 'logistic']) {
       await page.locator('#map-kind').selectOption(map);
       await assertMapShown(page, map, 1750);
@@ -249,12 +250,16 @@ describe('the map chosen', () => {
         721, `N: the ${map} map's cobweb`);
     }
     assert.equal(await hash(page), '#r=3.500&f=sine&twin=1&view=cobweb');
-    // From a link; an unknown map is ignored like any value the page cannot read.
+    // From a link; an unknown map is ignored like any value the page cannot
+    // read (as a typed map's formula, it opens the typed map's fields with
+    // what is wrong with it, and the menu shows them).
     for (const [fragment, map, view] of [['#r=3.500&f=quartic', 'quartic', 'orbit'],
       ['#r=3.500&f=tent&view=cobweb', 'tent', 'cobweb'], ['#r=3.500&f=bogus', 'logistic', 'orbit'],
       ['#r=3.500&f=sine', 'sine', 'orbit'], ['#r=3.500&f=Sine', 'logistic', 'orbit']]) {
       await page.evaluate((f) => { location.hash = f; }, fragment);
-      await until(page, (m) => document.getElementById('map-kind').value === m, map, { what: fragment });
+      const typed = !maps.includes(fragment.split('f=')[1].split('&')[0]);
+      await until(page, (m) => document.getElementById('map-kind').value === m, typed ? 'own' : map, { what: fragment });
+      assert.equal(await page.locator('#own-map').isVisible(), typed, `${fragment}: the typed map's fields`);
       await assertMapShown(page, map, 1750, view);
       await until(page, (f) => location.hash === f, map === 'logistic' ? '#r=3.500' : fragment.replace('&view=orbit', ''),
         { what: `${fragment} written` });

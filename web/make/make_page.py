@@ -52,10 +52,13 @@ def iterate(n):
     return "f" if n == 1 else "f" + superscripts[n]
 
 
-opening = {"{map}": english["map-logistic"], "{formula}": formulas["logistic"], "{iterate}": iterate(2)}
+opening = {"{map}": english["map-logistic"], "{formula}": formulas["logistic"], "{iterate}": iterate(2),
+           "{offset}": "0.001"}
 iterates = "".join(f'<option value="{n}">{iterate(n)}</option>' for n in range(1, 9))
 maps = "".join(f'<option value="{name}">{html.escape(english["map-entry-" + name])}: \u2066{html.escape(formula)}\u2069'
                '</option>' for name, formula in formulas.items())
+# (and last, the map typed on the page)
+maps += f'<option value="own">{html.escape(english["map-entry-own"])}</option>'
 
 
 def fill(match):

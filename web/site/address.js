@@ -1,10 +1,12 @@
 // The page's address: its fragment holds parameters joined by '&', such as
-// #r=3.834&map=3.82,3.87,0,1. Numbers in it are plain decimals only, in the
-// same digits in every language; a parameter the page does not know, or a
-// value it cannot read, is ignored.
+// #r=3.834&map=3.82,3.87,0,1. Numbers in it are decimals, with a sign and
+// an exponent where wanted (-2, 2e-3), in the same digits in every
+// language; a parameter the page does not know, or a value it cannot read,
+// is ignored.
 'use strict';
 self.VantreelAddress = (() => {
-  const plainDecimal = /^\d{1,4}(?:\.\d{1,17})?$/;
+  // (every plain decimal that links have always held reads as it always has)
+  const decimalNumber = /^[-+]?\d{1,17}(?:\.\d{1,17})?(?:[eE][-+]?\d{1,3})?$/;
 
   // The fragment's parameters by name; of a name given twice, the first.
   function read(hash) {
@@ -16,12 +18,13 @@ self.VantreelAddress = (() => {
     return params;
   }
 
-  // Text `text` as a number if it is a plain decimal, else NaN.
+  // Text `text` as a number if it is a decimal (a sign and an exponent
+  // allowed), else NaN.
   function number(text) {
-    return typeof text === 'string' && plainDecimal.test(text) ? Number(text) : NaN;
+    return typeof text === 'string' && decimalNumber.test(text) ? Number(text) : NaN;
   }
 
-  // `count` plain decimals separated by commas, else null.
+  // `count` decimals separated by commas, else null.
   function numbers(text, count) {
     const values = typeof text === 'string' ? text.split(',').map(number) : [];
     return values.length === count && values.every(Number.isFinite) ? values : null;

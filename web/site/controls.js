@@ -236,5 +236,5 @@ self.VantreelControls = (() => {
     };
   }
 
-  return { sliderKey, readTyped, stepTyped, create };
+  return { sliderKey, asciiDigits, readTyped, stepTyped, create };
 })();

@@ -11,18 +11,21 @@ self.VantreelDoubling = (() => {
   const $ = (id) => document.getElementById(id);
   // Feigenbaum's constant, which the measured ratios of a rounded hump tend to.
   const feigenbaum = 4.6692;
-  // The program's maps, by number, and the one among them with a flat top.
-  const maps = ['logistic', 'sine', 'quartic', 'tent'];
+  // The program's maps, by number, and the one among them with a flat top;
+  // the typed map comes after them.
+  const { maps } = VantreelState;
   const flat = 2;
+  const own = maps.length;
 
   // The program's account of map number `map`, by row n: Rₙ, δₙ (null
   // for the first and last rows), the view that shows the doubling ([0, 0,
   // 0, 0] for none), bₙ, dₙ and αₙ (null for n = 0); r∞ and |α| as a hint;
-  // null for a map that does not double.
+  // for a map that does not double, only its hump (none, several, corner, or
+  // one where none was found).
   function read(program, map) {
-    const { rows, end, alphaHint } = VantreelRecords.table(program, program._VantreelPeriodDoubling(map),
+    const { rows, end, alphaHint, hump } = VantreelRecords.table(program, program._VantreelPeriodDoubling(map),
       'DoublingHeader', 'DoublingRow', 'rows');
-    if (!rows.length) return null;
+    if (!rows.length) return { hump };
     const orNull = (value) => (Number.isNaN(value) ? null : value);
     return {
       rates: rows.map((row) => row.rate),
@@ -38,17 +41,20 @@ self.VantreelDoubling = (() => {
 
   // `page` is what the tables ask of the page: show([r1, r2, x1, x2], rate,
   // period), the view of the doubling to `period` on the diagram with Rₙ =
-  // `rate` marked; and the number of the map() chosen.
+  // `rate` marked; the number of the map() chosen, and the typed map's
+  // formula().
   function create(page) {
     const details = $('doubling');
     const table = $('doubling-table');
     const sentence = $('doubling-sentence');
     const same = $('same-table');
     let program = null;
-    const cascades = new Map(); // each map's account, read once
+    const cascades = new Map(); // each built-in map's account, read once
     let words = null;
 
+    // (the typed map's is read each time: the program keeps it while it is the one typed)
     const cascadeOf = (number) => {
+      if (number === own) return read(program, number);
       if (!cascades.has(number)) cascades.set(number, read(program, number));
       return cascades.get(number);
     };
@@ -63,15 +69,18 @@ self.VantreelDoubling = (() => {
       }
     }
 
-    // The chosen map's table, or the tent's one sentence in its place.
+    // The chosen map's table, or one sentence in its place: the tent's, or
+    // why a typed map has none.
     function writeMap() {
       const map = page.map();
       const cascade = cascadeOf(map);
-      table.hidden = !cascade;
-      $('doubling-scaling').hidden = !cascade;
-      if (!cascade) {
+      const doubles = 'rates' in cascade;
+      table.hidden = !doubles;
+      $('doubling-scaling').hidden = !doubles;
+      if (!doubles) {
         table.tBodies[0].replaceChildren();
-        sentence.textContent = words.text('doubling-tent');
+        sentence.textContent = words.text(VantreelWords.noTableKey(map === own, cascade.hump, 'doubling-tent',
+          'doubling-not-found'));
         return;
       }
       const [ten, four, three, seven, six] = [10, 4, 3, 7, 6].map(format);
@@ -109,19 +118,22 @@ self.VantreelDoubling = (() => {
     }
 
     // Every map in a row: R₁, r∞, its last δₙ and its last αₙ, or that it
-    // does not double; then what they say. Written once the panel is open: it
-    // measures every map.
+    // does not double, and the typed map's last, named by its formula, while
+    // it is the one shown; then what they say. Written once the panel is
+    // open: it measures every map.
     function writeSame() {
       const [ten, four, three] = [10, 4, 3].map(format);
       const last = (cascade) => cascade.ratios[cascade.ratios.length - 2];
-      const rows = maps.map((name, number) => {
+      const shown = [...maps.map((name, number) => [words.text(`map-${name}`), number]),
+        ...(page.map() === own ? [[`\u2066${page.formula()}\u2069`, own]] : [])];
+      const rows = shown.map(([name, number]) => {
         const cascade = cascadeOf(number);
         const row = document.createElement('tr');
         const heading = document.createElement('th');
         heading.scope = 'row';
-        heading.textContent = words.text(`map-${name}`);
+        heading.textContent = name;
         row.append(heading);
-        if (cascade) {
+        if ('rates' in cascade) {
           cells(row, [ten.format(cascade.rates[1]), ten.format(cascade.end), four.format(last(cascade)),
             signed(four.format(cascade.scalings[cascade.scalings.length - 1]))]);
         } else {

@@ -15,7 +15,7 @@ self.VantreelMap = (() => {
   const width = 1000;
   const height = 720; // the diagram's rows, then the strip's
   const stripHeight = 200;
-  const { wholeDiagram: whole, isWholeDiagram: isWhole, mapNumber } = VantreelState;
+  const { mapNumber } = VantreelState;
   // No view is narrower than this, in r or in x, as deep as double precision
   // goes (a view written out in decimals may come an ulp, a thousandth of
   // it, narrower).
@@ -69,8 +69,12 @@ self.VantreelMap = (() => {
     const outside = $('map-outside');
     let program = null;
     let words = null;
-    // The view shown and its edges are the page's state's (state.js).
+    // The view shown and its edges are the page's state's (state.js), and
+    // so is the whole diagram, the map's ranges.
     const shownView = () => page.state().diagram;
+    const whole = () => VantreelState.whole(page.state());
+    const isWhole = (view) => VantreelState.isWhole(page.state(), view);
+    const map = () => mapNumber(page.state());
     let image = null; // the program's pixels of the view shown: the diagram and its strip
     let imageView = null; // the view they show, which a new view's replace once drawn
     let shown = null; // the rate marked
@@ -81,7 +85,7 @@ self.VantreelMap = (() => {
     // through the diagram and its strip.
     function relabel(announce) {
       const view = shownView();
-      if (words) labels.show(view, words, doubling, announce);
+      if (words) labels.show(view, whole(), words, doubling, announce);
       doublingMarker.hidden = !doubling;
       $('key-doubling').hidden = !doubling || 'word' in doubling;
       $('key-window').hidden = !doubling || !('word' in doubling);
@@ -100,7 +104,10 @@ self.VantreelMap = (() => {
       imageView = drawnView;
       showImage();
     });
-    const draw = (next) => drawing.draw(next, page.state().edges, mapNumber(page.state()));
+    // (the worker's program is handed the typed map too)
+    const typed = () => (page.state().map === VantreelState.ownMap
+      ? { formula: page.state().formula, ranges: page.state().ranges } : null);
+    const draw = (next) => drawing.draw(next, page.state().edges, map(), typed());
 
     // Views are kept as the address writes them, so that a link to one shows
     // exactly the same map.
@@ -145,7 +152,7 @@ self.VantreelMap = (() => {
 
     // The sweep frame inside `v`'s rates nearest `rate`, or -1 where the
     // view falls between two frames.
-    const frameInside = (v, rate) => program._VantreelViewFrame(v[0], v[1], rate);
+    const frameInside = (v, rate) => program._VantreelViewFrame(v[0], v[1], rate, map());
     // A zoomed view between two frames says that the frame shown lies
     // outside it, while the rate shown does.
     function tellOutside() {
@@ -165,8 +172,8 @@ self.VantreelMap = (() => {
       }
       const view = shownView();
       const [r1, r2] = view;
-      const frame = program._VantreelNearestFrame(rate);
-      const at = isWhole(view) && program._VantreelIsFrameRate(rate)
+      const frame = program._VantreelNearestFrame(rate, map());
+      const at = isWhole(view) && program._VantreelIsFrameRate(rate, map())
         ? (Math.floor(frame / 2) + 0.5) / width : (rate - r1) / (r2 - r1);
       marker.hidden = !(at >= 0 && at <= 1); // (r = 4 marks the last column's edge)
       marker.style.setProperty('--at', String(at));
@@ -186,12 +193,14 @@ self.VantreelMap = (() => {
     // narrowest; where zooming in can narrow nothing it does nothing, and
     // screen readers are told why.
     function zoom(factor, r, x) {
+      const [rMin, rMax, xMin, xMax] = whole();
       if (factor < 1 && (x === null ? isNarrowestRate : isDeepest)(pending ?? shownView())) {
         if (words) labels.tell(words.text('map-deepest'));
         return;
       }
       const [r1, r2, x1, x2] = pending ?? shownView();
-      setView([...scaled(r1, r2, factor, r, 0, 4), ...(x === null ? [x1, x2] : scaled(x1, x2, factor, x, 0, 1))]);
+      setView([...scaled(r1, r2, factor, r, rMin, rMax),
+        ...(x === null ? [x1, x2] : scaled(x1, x2, factor, x, xMin, xMax))]);
     }
     // Shows the rates `r1` to `r2` and the values `x1` to `x2` (a box drawn
     // over the diagram), within the whole map; a span narrower than the
@@ -202,7 +211,8 @@ self.VantreelMap = (() => {
         const start = Math.min(Math.max((low + high) / 2 - size / 2, min), max - size);
         return [start, start + size];
       };
-      setView([...span(r1, r2, 0, 4), ...span(x1, x2, 0, 1)]);
+      const [rMin, rMax, xMin, xMax] = whole();
+      setView([...span(r1, r2, rMin, rMax), ...span(x1, x2, xMin, xMax)]);
     }
 
     // Moves the view by `dr` in rate and `dx` in value, keeping its size and
@@ -219,7 +229,8 @@ self.VantreelMap = (() => {
           if (pending) setView(pending);
         });
       }
-      pending = [...shift(r1, r2, dr, 0, 4), ...shift(x1, x2, dx, 0, 1)];
+      const [rMin, rMax, xMin, xMax] = whole();
+      pending = [...shift(r1, r2, dr, rMin, rMax), ...shift(x1, x2, dx, xMin, xMax)];
     }
     // A pointer's move by `dx`, `dy` CSS pixels, as the view's move that keeps
     // the same point of the map under it.
@@ -232,7 +243,7 @@ self.VantreelMap = (() => {
     // account of its orbit: of a cycle's values (or a fixed point), the
     // nearest; in chaos, the middle of the values it visits.
     function branchOf(rate, middle) {
-      const pointer = program._VantreelOrbitSummary(rate, mapNumber(page.state()), page.state().start);
+      const pointer = program._VantreelOrbitSummary(rate, map(), page.state().start);
       const { says, count, values: all } = VantreelRecords.read(program, 'OrbitRecord', pointer);
       const values = all.slice(0, count);
       if (!values.length) return middle;
@@ -295,7 +306,7 @@ self.VantreelMap = (() => {
       zoomAtMarker,
       zoomRate,
       frame,
-      whole: () => setView(whole),
+      whole: () => setView(whole()),
       isWhole,
       held: page.held,
       restore: page.restore,
@@ -304,7 +315,7 @@ self.VantreelMap = (() => {
     $('zoom-out').addEventListener('click', () => zoomAtMarker(2));
     zoomInRate.addEventListener('click', () => zoomRate(0.5));
     $('zoom-out-r').addEventListener('click', () => zoomRate(2));
-    $('zoom-whole').addEventListener('click', () => setView(whole));
+    $('zoom-whole').addEventListener('click', () => setView(whole()));
 
     // The saved files of the view shown: vantreel-map, or vantreel-map-r3.820-3.870,
     // with a decimal past the first of a narrower span's;
@@ -322,7 +333,7 @@ self.VantreelMap = (() => {
       drawing.finish().then(() => VantreelPixels.save(image, name));
     });
     $('map-save-numbers').addEventListener('click', () => {
-      const pointer = image && program._VantreelMapCsv(...shownView(), mapNumber(page.state()));
+      const pointer = image && program._VantreelMapCsv(...shownView(), map());
       if (pointer) VantreelPixels.saveCsv(VantreelPixels.text(program.HEAPU8, pointer), `${fileName()}.csv`);
     });
 
@@ -355,7 +366,7 @@ self.VantreelMap = (() => {
       if (show) hintTimer = setTimeout(() => { touchHint.hidden = true; }, hintMs);
     }
 
-    const runs = VantreelMapTable.create({ view: shownView, isWhole, map: () => mapNumber(page.state()) });
+    const runs = VantreelMapTable.create({ view: shownView, isWhole, map });
 
     return {
       // Starts on the program of a new run, on view `linked` when it can
@@ -363,7 +374,10 @@ self.VantreelMap = (() => {
       attach(running, linked) {
         program = running;
         drawing.attach(running);
-        if (!(linked && setView(linked, { announce: false }))) setView(shownView(), { announce: false });
+        // (a link's typed map may leave the view shown outside its ranges)
+        if (!(linked && setView(linked, { announce: false })) && !setView(shownView(), { announce: false })) {
+          setView(whole(), { announce: false });
+        }
         runs.attach(running);
       },
       setWords(loaded) {
@@ -377,10 +391,13 @@ self.VantreelMap = (() => {
         drawing.frameShown();
       },
       // Another map: the same view, drawn for it, without the doubling of
-      // the map before; its table is written anew.
-      mapChanged() {
+      // the map before; its table is written anew. A map of other ranges
+      // shows its whole diagram.
+      mapChanged(rangesChanged) {
         doubling = null;
-        if (program && draw(shownView())) {
+        if (rangesChanged && program) {
+          setView(whole(), { announce: false });
+        } else if (program && draw(shownView())) {
           relabel(false);
           mark(shown);
         }
@@ -399,7 +416,7 @@ self.VantreelMap = (() => {
         if (!box.getClientRects().length) show.click();
         canvas.focus();
       },
-      whole: () => setView(whole),
+      whole: () => setView(whole()),
     };
   }
 

@@ -123,8 +123,9 @@ self.VantreelMapDrawing = (() => {
         startWorker();
       },
       // Draws `view` of map number `map` (with its edges, or without): false,
-      // and nothing drawn, for a view the map cannot show.
-      draw(view, edges, map) {
+      // and nothing drawn, for a view the map cannot show. The page's typed
+      // map, `typed` ({ formula, ranges }), goes to the worker with it.
+      draw(view, edges, map, typed = null) {
         // (the page's own program says at once whether the map can show it)
         if (program._VantreelIsValidView(...view, map) !== 1) return false;
         latest += 1;
@@ -134,7 +135,7 @@ self.VantreelMapDrawing = (() => {
           cancelAnimationFrame(sharpening);
           sharp = false;
           here = null;
-          worker.postMessage({ id: latest, view, edges, map });
+          worker.postMessage({ id: latest, view, edges, map, typed });
           return true;
         }
         return drawHere(view, edges, map);

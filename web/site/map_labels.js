@@ -8,8 +8,7 @@
 'use strict';
 self.VantreelMapLabels = (() => {
   const $ = (id) => document.getElementById(id);
-  const whole = [0, 4, 0, 1];
-  const isWhole = (v) => v.every((value, i) => value === whole[i]);
+  const builtIn = [0, 4, 0, 1];
   // The most r labels tried, and the room kept free between two of them.
   const mostTicks = 10;
   const gap = 8;
@@ -17,8 +16,14 @@ self.VantreelMapLabels = (() => {
   const settleMs = 600;
 
   // Decimals enough to tell a view's two ends apart, `more` past its span's
-  // first: at least 3, none on the whole diagram.
-  const digitsFor = (view, span, more = 1) => (isWhole(view) ? 0 : Math.max(3, Math.ceil(-Math.log10(span)) + more));
+  // first: at least 3; on the whole diagram, the fewest that write its ends.
+  const fewest = (...values) => {
+    let decimals = 0;
+    while (decimals < 6 && values.some((value) => Number(value.toFixed(decimals)) !== value)) decimals += 1;
+    return decimals;
+  };
+  const digitsFor = (view, whole, span, more = 1) => (view.every((value, i) => value === whole[i])
+    ? fewest(...view) : Math.max(3, Math.ceil(-Math.log10(span)) + more));
 
   // The round steps for a span of `span`, finest first: the finest gives at
   // most mostTicks labels.
@@ -57,7 +62,8 @@ self.VantreelMapLabels = (() => {
     const canvas = $('map');
     const strip = $('strip');
     const status = $('map-status');
-    let shown = { view: whole, words: null, doubling: null };
+    let shown = { view: builtIn, whole: builtIn, words: null, doubling: null };
+    const isWhole = (view) => view.every((value, i) => value === shown.whole[i]);
     let timer = 0;
 
     // The labels of the finest round step whose labels all fit side by side
@@ -66,7 +72,8 @@ self.VantreelMapLabels = (() => {
       const [r1, r2] = shown.view;
       const width = axis.getBoundingClientRect().width;
       if (!width) return;
-      for (const step of isWhole(shown.view) ? [1, 2, 4] : roundSteps(r2 - r1)) {
+      const builtInWhole = isWhole(shown.view) && shown.whole.every((value, i) => value === builtIn[i]);
+      for (const step of builtInWhole ? [1, 2, 4] : roundSteps(r2 - r1)) {
         const values = ticks(r1, r2, step);
         const spans = values.map(({ text }) => {
           const span = document.createElement('span');
@@ -95,11 +102,11 @@ self.VantreelMapLabels = (() => {
     // ones on the whole diagram, else its rates (and the diagram's values),
     // and the doubling it shows.
     function names() {
-      const { view, words, doubling } = shown;
+      const { view, whole, words, doubling } = shown;
       if (isWhole(view) && !doubling) return [words.text('map-label'), words.text('strip-label')];
       const [r1, r2, x1, x2] = view;
       // One decimal more than the labels: the name tells the ends apart.
-      const [rd, xd] = [digitsFor(view, r2 - r1, 2), digitsFor(view, x2 - x1, 2)];
+      const [rd, xd] = [digitsFor(view, whole, r2 - r1, 2), digitsFor(view, whole, x2 - x1, 2)];
       const format = (value, digits) => new Intl.NumberFormat(words.table['@@locale'] ?? words.code,
         { minimumFractionDigits: digits, maximumFractionDigits: digits }).format(value);
       const values = { from: format(r1, rd), to: format(r2, rd), low: format(x1, xd), high: format(x2, xd) };
@@ -109,16 +116,17 @@ self.VantreelMapLabels = (() => {
       return [map, isWhole(view) ? words.text('strip-label') : words.text('strip-label-zoomed', values)];
     }
 
-    // Shows the labels of `view` in language `words`, with the doubling
+    // Shows the labels of `view`, of the map whose whole diagram is `whole`, in language `words`, with the doubling
     // `doubling` ({ rate, period }), the window ({ rate, period, word }) or
     // none; with `announce`, screen readers
     // are told the new name once it has rested.
-    function show(view, words, doubling, announce) {
-      shown = { view, words, doubling };
+    function show(view, whole, words, doubling, announce) {
+      shown = { view, whole, words, doubling };
       const [, , x1, x2] = view;
-      const xd = digitsFor(view, x2 - x1);
-      $('map-top').textContent = `x = ${x2.toFixed(xd)}`;
-      $('map-bottom').textContent = `x = ${x1.toFixed(xd)}`;
+      const xd = digitsFor(view, whole, x2 - x1);
+      const end = (value) => `x = ${value.toFixed(xd).replace('-', '\u2212')}`;
+      $('map-top').textContent = end(x2);
+      $('map-bottom').textContent = end(x1);
       const longest = Math.max(...['map-top', 'map-bottom', 'strip-bottom'].map((id) => $(id).textContent.length));
       $('stage').style.setProperty('--chars', String(longest));
       placeTicks();

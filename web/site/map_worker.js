@@ -4,7 +4,8 @@
 // asked for (the same MapDrawing as the page's, so the same pixels) and
 // sends its pixels back: a deep view coarse at once, then sharp. Only the
 // last view asked for is drawn; one asked for while another sharpens stops
-// it. Each message in is { id, view, edges, map } to draw, or { finish: id }
+// it. Each message in is { id, view, edges, map, typed } to draw (with the
+// page's typed map, { formula, ranges }, for map 4), or { finish: id }
 // to sharpen that drawing at once; each out is { id, pixels, sharp }, or
 // { ready: true } once the module runs.
 'use strict';
@@ -28,6 +29,18 @@ let program = null;
 let wanted = null; // the drawing asked for and not yet started
 let drawing = null; // the drawing being sharpened: { id, pointer, rests }, resting until `rests`
 let finishing = -1; // the id of a drawing to sharpen at once
+let typedTaken = null; // the typed map the module holds, as the page named it
+
+// Makes the module's typed map the page's, if it is another.
+function takeTyped(typed) {
+  const named = JSON.stringify(typed);
+  if (!typed || named === typedTaken) return;
+  const bytes = new TextEncoder().encode(`${typed.formula}\0`);
+  const at = program._malloc(bytes.length);
+  program.HEAPU8.set(bytes, at);
+  if (program._VantreelOwnMap(at, ...typed.ranges) === 1) typedTaken = named;
+  program._free(at);
+}
 
 // The pixels of the drawing at `pointer`, copied out of the module's memory
 // and handed over to the page.
@@ -61,8 +74,9 @@ function nextTurn() {
 turns.port1.onmessage = () => {
   turnAsked = false;
   if (wanted) {
-    const { id, view, edges, map } = wanted;
+    const { id, view, edges, map, typed } = wanted;
     wanted = null;
+    takeTyped(typed);
     const pointer = program._VantreelMapStart(...view, map, edges ? 1 : 0);
     if (!pointer) return; // (the page asks only for views that the map shows)
     drawing = { id, pointer, rests: 0 };

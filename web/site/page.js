@@ -4,7 +4,8 @@
 // the address, follows links, pauses and plays (controls.js), tells the
 // program what to show (picture.js), plays it (sound.js), measures its
 // doublings (doubling.js) and its periodic windows (windows.js), speaks the
-// chosen language (language.js) and says why the program cannot run. What
+// chosen language (language.js), takes a map typed by the students
+// (own_map.js) and says why the program cannot run. What
 // the page shows is one state (state.js), which only this file writes and
 // every part reads.
 'use strict';
@@ -18,17 +19,24 @@
   const state = VantreelState.create({ paused: matchMedia('(prefers-reduced-motion: reduce)').matches });
   let shownLine = null; // the line shown in place of the canvas: [key, values, program's own line]
   const text = (key, values) => language.words.text(key, values);
-  const rateOf = (frame) => program.module._VantreelFrameRate(frame);
-  // Whether `rate` is a sweep frame's own, told to three decimals as r=3.570;
-  // any other rate is told, and linked, in the digits that read back as it.
-  const isFrameRate = (rate) => program.module._VantreelIsFrameRate(rate) === 1;
+  // The sweep's frames are the map's: the built-in sweep's, or a typed
+  // map's over its own range of r.
+  const mapShown = () => mapNumber(state.now);
+  const rateOf = (frame) => program.module._VantreelFrameRate(frame, mapShown());
+  const nearestFrame = (rate) => program.module._VantreelNearestFrame(rate, mapShown());
+  // Whether `rate` is a sweep frame's own in single precision, told to three
+  // decimals as r=3.570; any other rate is told, and linked, in the digits
+  // that read back as it.
+  const singleSweep = () => program.module._VantreelSingleSweep(mapShown()) === 1;
+  const isFrameRate = (rate) => singleSweep() && program.module._VantreelIsFrameRate(rate, mapShown()) === 1;
   const rateText = (rate) => language.words.rate(rate, !isFrameRate(rate));
   // The readout, the field and the slider for the rate shown; the slider
   // and the field stay while a rate asked for is still to come.
   const showRate = () => {
     const rate = program.rate;
-    controls.show(program.module._VantreelNearestFrame(rate), rateText(rate), program.wanted === null,
-      VantreelPixels.text(program.module.HEAPU8, program.module._VantreelRateText(rate)), !isFrameRate(rate));
+    controls.show(nearestFrame(rate), rateText(rate), program.wanted === null,
+      VantreelPixels.text(program.module.HEAPU8, program.module._VantreelRateText(rate, mapShown())),
+      !isFrameRate(rate));
   };
 
   // Shown in place of the canvas: a page that cannot go on is never left blank.
@@ -123,10 +131,11 @@
       const link = VantreelState.read(hash);
       address.taken = hash;
       changePicture(link.choice);
+      if (link.own) ownMap.take(link.own.formula, link.own.ranges);
       picture.apply(module);
       language.refresh(); // (now with the map's formula, from the program)
       map.setEdges(link.edges);
-      map.attach(module, link.diagram);
+      map.attach(module, link.diagram ?? VantreelState.whole(state.now));
       doubling.attach(module);
       windows.attach(module);
       const linked = link.rate && pickRate(link.rate);
@@ -173,34 +182,79 @@
   const doubling = VantreelDoubling.create({
     show: (view, rate, period) => map.showDoubling(view, rate, period),
     map: () => mapNumber(state.now),
+    formula: () => state.now.formula,
   });
   const windows = VantreelWindows.create({
     show: (view, rate, period, word) => map.showDoubling(view, rate, period, word),
     map: () => mapNumber(state.now),
+    whole: () => VantreelState.whole(state.now),
   });
 
   // A new map, view, start or twin (`changes` to the picture's choices):
   // drawn at once while paused, and the words follow once a moving start
   // slider rests, as for the rate's. The distance without the twin shows the
   // orbit. Another map keeps the rate, the start, the view and the
-  // diagram's view.
-  function changePicture(changes, moving = false) {
+  // diagram's view, where they lie in its ranges; a map of other ranges
+  // shows its whole diagram, and a rate outside its range of r its
+  // nearest frame.
+  function changePicture(changes, moving = false, { mapTyped = false, wholeBefore = null } = {}) {
+    const before = wholeBefore ?? VantreelState.whole(state.now);
     const next = VantreelState.shownPicture({ ...state.now, ...changes });
     const changed = state.set(Object.fromEntries(VantreelState.pictureKeys.map((key) => [key, next[key]])));
-    if (!changed.length) return;
+    if (!changed.length && !mapTyped) return;
     picture.show();
     if (moving) sentences.moved();
     if (program.module?.started) {
       picture.apply(program.module);
-      if (changed.includes('map')) {
-        map.mapChanged();
+      if (changed.includes('map') || mapTyped) {
+        const [r1, r2] = VantreelState.whole(state.now);
+        map.mapChanged(!VantreelState.isWhole(state.now, before));
         language.refresh(); // (every text that names the map, the doublings' tables too)
+        const { rate } = state.now;
+        if (rate !== null && !(rate >= r1 && rate <= r2)) goTo(rateOf(nearestFrame(rate)));
       }
       if (state.now.paused && program.frame >= 0) goTo(state.now.rate);
     }
     showAddress();
   }
-  const picture = VantreelPicture.create({ state: () => state.now, change: changePicture });
+  // What the program says of the map typed, `formula` with r from r1 to r2
+  // and x from x1 to x2 (own_map.js reads its answer); null before it runs.
+  function checkOwnMap(formula, [r1, r2, x1, x2]) {
+    const { module } = program;
+    if (!module?.started) return null;
+    const text = (pointer) => VantreelPixels.text(module.HEAPU8, pointer);
+    const pointer = VantreelPixels.withText(module, formula,
+      (typed) => module._VantreelCheckOwnMap(typed, r1, r2, x1, x2));
+    const [wrong, code, position, range] = new Float64Array(module.HEAPF64.buffer, pointer, 4);
+    return {
+      wrong, code, position, range, detail: text(module._VantreelCheckOwnMapDetail()),
+      key: text(module._VantreelFormulaErrorKey(code)),
+    };
+  }
+  // The one place where a typed map, checked, is switched on: the state
+  // holds its formula and ranges, and where the program draws typed maps
+  // (_VantreelOwnMap answers 1 once it has taken one) it is the map shown.
+  // A program without it keeps the map in use, and nothing is wrong.
+  // Another typed map over a typed one is drawn anew, as another map is.
+  function applyOwnMap(formula, ranges) {
+    const wholeBefore = VantreelState.whole(state.now);
+    const wasOwn = state.now.map === VantreelState.ownMap;
+    const typedAnew = state.set({ formula, ranges: Object.freeze([...ranges]) }).length > 0;
+    const { module } = program;
+    if (typeof module?._VantreelOwnMap !== 'function') return;
+    const [r1, r2, x1, x2] = ranges;
+    const taken = VantreelPixels.withText(module, formula, (typed) => module._VantreelOwnMap(typed, r1, r2, x1, x2));
+    if (taken === 1) {
+      changePicture({ map: VantreelState.ownMap }, false, { mapTyped: wasOwn && typedAnew, wholeBefore });
+    }
+    showAddress();
+  }
+  const ownMap = VantreelOwnMap.create({
+    check: checkOwnMap,
+    apply: applyOwnMap,
+    closed: () => picture.show(),
+  });
+  const picture = VantreelPicture.create({ state: () => state.now, change: changePicture, own: ownMap });
   // What the saved files of the rate shown are called: vantreel-r3.570-x0.300-twin,
   // vantreel-sine-r3.570 for the sine map, vantreel-r3.8318740552 off the sweep.
   const fileName = (rate) => `vantreel${VantreelState.filePrefix(state.now)}`
@@ -225,14 +279,14 @@
     paused: () => state.now.paused,
     setPaused,
     // The slider's frame: the sweep frame nearest the rate asked for or shown.
-    current: () => program.module?._VantreelNearestFrame(state.now.rate ?? 0) ?? 0,
+    current: () => (program.module ? nearestFrame(state.now.rate ?? 0) : 0),
     jump(frame) {
       sentences.moved();
       goTo(rateOf(frame));
     },
     step(by) {
       if (!state.now.paused) setPaused(true);
-      goTo(rateOf(program.module._VantreelStepFrame(state.now.rate ?? 0, by)));
+      goTo(rateOf(program.module._VantreelStepFrame(state.now.rate ?? 0, by, mapShown())));
     },
     // A rate typed into the field: paused there.
     typed(typed) {
@@ -264,6 +318,7 @@
   // The page in another language keeps its frame and its paused state.
   const language = VantreelLanguage.create((loaded) => {
     controls.setWords(loaded);
+    ownMap.setWords(loaded);
     map.setWords(loaded);
     picture.setWords(loaded);
     doubling.setWords(loaded);
@@ -274,16 +329,18 @@
       sentences.write();
     }
   });
-  for (const part of [controls, map, picture, doubling, windows]) part.setWords(language.words);
+  for (const part of [controls, map, picture, doubling, windows, ownMap]) part.setWords(language.words);
 
   // A rate read as { value, decimals }, typed or linked (r=V), as the rate
   // it names: with three decimals or fewer, from 0 to 3.999, the sweep frame
   // whose rate is nearest V (the lower one on a tie), as every link has; with
-  // more digits, or above the last frame up to 4, that rate itself. Anything
+  // more digits, or above the last frame up to 4, that rate itself. A typed
+  // map over another range of r takes any rate in it as it is. Anything
   // else is ignored (null).
   function pickRate({ value, decimals }) {
-    if (!(value >= 0 && value <= 4)) return null;
-    if (decimals <= 3 && value <= 3.999) return rateOf(program.module._VantreelNearestFrame(value));
+    const [r1, r2] = VantreelState.whole(state.now);
+    if (!(value >= r1 && value <= r2)) return null;
+    if (singleSweep() && decimals <= 3 && value <= 3.999) return rateOf(nearestFrame(value));
     return value;
   }
   // Takes the link `hash` whole, then writes the address once, as the page
@@ -295,6 +352,9 @@
     try {
       const link = VantreelState.read(hash);
       changePicture(link.choice);
+      // (a link without a typed map closes the typed map's fields)
+      if (link.own) ownMap.take(link.own.formula, link.own.ranges);
+      else ownMap.close();
       map.setEdges(link.edges);
       // (the program says whether the diagram can show the view linked)
       if (!(link.diagram && map.setView(link.diagram))) map.whole();

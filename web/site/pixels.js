@@ -1,6 +1,6 @@
 // The program's pictures and numbers as the page shows and saves them: its
-// ARGB8888 words turned into an image, its text read from its memory, and
-// either downloaded as a file.
+// ARGB8888 words turned into an image, its text read from its memory (and
+// the page's written into it), and either downloaded as a file.
 'use strict';
 self.VantreelPixels = (() => {
   // Downloads `blob` as file `name`.
@@ -13,6 +13,19 @@ self.VantreelPixels = (() => {
   }
 
   return {
+    // Calls `use` with the address of `text` in the memory of `module`, as
+    // UTF-8 ending in a zero, and frees it after; answers what `use` does.
+    withText(module, text, use) {
+      const bytes = new TextEncoder().encode(text);
+      const pointer = module._malloc(bytes.length + 1);
+      try {
+        module.HEAPU8.set(bytes, pointer);
+        module.HEAPU8[pointer + bytes.length] = 0;
+        return use(pointer);
+      } finally {
+        module._free(pointer);
+      }
+    },
     // The `width` × `height` words at byte `pointer` of `heap` (little-endian:
     // blue, green, red, alpha) as an ImageData of red, green, blue, alpha.
     image(heap, pointer, width, height) {

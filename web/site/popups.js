@@ -2,7 +2,8 @@
 // the periodic windows): each opens inside the window, under or over its
 // summary wherever there is more room, scrolling inside its own box where it
 // does not fit; one at a time; closed by Esc or a press outside it, focus
-// going back to its summary.
+// going back to its summary. Another panel (the typed map's fields) is
+// placed beside its opener in the same way.
 'use strict';
 self.VantreelPopups = (() => {
   const margin = 8; // kept free at the window's edges
@@ -14,25 +15,7 @@ self.VantreelPopups = (() => {
     // A panel cut short by the window shows that it scrolls.
     for (const details of popups) VantreelRooms.watch(panelOf(details));
 
-    // Beside the summary's start edge as far as the window allows, under it
-    // if it fits there or has the more room, else over it.
-    function place(details) {
-      const panel = panelOf(details);
-      panel.style.maxHeight = '';
-      const anchor = details.querySelector('summary').getBoundingClientRect();
-      const { width, height } = panel.getBoundingClientRect();
-      const below = innerHeight - anchor.bottom - gap - margin;
-      const above = anchor.top - gap - margin;
-      const down = height <= below || below >= above;
-      const room = Math.max(down ? below : above, 0);
-      const top = down ? anchor.bottom + gap : anchor.top - gap - Math.min(height, room);
-      const start = getComputedStyle(details).direction === 'rtl' ? anchor.right - width : anchor.left;
-      const left = Math.max(Math.min(start, innerWidth - margin - width), margin);
-      panel.style.maxHeight = `${room}px`;
-      panel.style.left = `${left}px`;
-      panel.style.top = `${top}px`;
-      panel.classList.add('placed');
-    }
+    const place = (details) => placeBeside(details.querySelector('summary'), panelOf(details));
     const open = () => popups.find((details) => details.open);
     function close(details, refocus) {
       details.open = false;
@@ -95,6 +78,26 @@ self.VantreelPopups = (() => {
     }, true);
   }
 
+  // Places `panel` beside the start edge of `opener` (a pop-up's summary)
+  // as far as the window allows, under it if it fits there or has the more
+  // room, else over it.
+  function placeBeside(opener, panel) {
+    panel.style.maxHeight = '';
+    const anchor = opener.getBoundingClientRect();
+    const { width, height } = panel.getBoundingClientRect();
+    const below = innerHeight - anchor.bottom - gap - margin;
+    const above = anchor.top - gap - margin;
+    const down = height <= below || below >= above;
+    const room = Math.max(down ? below : above, 0);
+    const top = down ? anchor.bottom + gap : anchor.top - gap - Math.min(height, room);
+    const start = getComputedStyle(opener).direction === 'rtl' ? anchor.right - width : anchor.left;
+    const left = Math.max(Math.min(start, innerWidth - margin - width), margin);
+    panel.style.maxHeight = `${room}px`;
+    panel.style.left = `${left}px`;
+    panel.style.top = `${top}px`;
+    panel.classList.add('placed');
+  }
+
   // Calls `write` before pop-up `details` is placed, as its summary is
   // pressed, so that it is placed at its size, and as it opens some other way.
   function beforeOpening(details, write) {
@@ -102,5 +105,5 @@ self.VantreelPopups = (() => {
     details.addEventListener('toggle', () => { if (details.open) write(); });
   }
 
-  return { create, beforeOpening };
+  return { create, beforeOpening, placeBeside };
 })();

@@ -9,30 +9,32 @@
 'use strict';
 self.VantreelWindows = (() => {
   const $ = (id) => document.getElementById(id);
-  const maps = ['logistic', 'sine', 'quartic', 'tent'];
+  const { maps } = VantreelState;
   const tent = 3;
+  const own = maps.length; // the typed map's number
   // A window's view reaches this share of its width below its onset and past
   // its doubling, and is never narrower than the diagram's narrowest (4 / 2¹⁶).
   const margin = 0.15;
   const narrowest = 4 / 65536 * (1 + 1e-9);
 
   // The program's account of map number `map`: its windows, each { word,
-  // period, born (true by doubling), onset, superstable, doubling }, and its
-  // band mergings M_1, M_2, ….
+  // period, born (true by doubling), onset, superstable, doubling }, its
+  // band mergings M_1, M_2, …, and its hump (one, none, several, corner).
   function read(program, map) {
-    const { windows: rows, mergings } = VantreelRecords.table(program, program._VantreelWindows(map), 'WindowsHeader',
+    const { windows: rows, mergings, hump } = VantreelRecords.table(program, program._VantreelWindows(map), 'WindowsHeader',
       'WindowRow', 'windows', 'mergings');
     const windows = rows.map(({ period, letters, bornByDoubling, onset, superstable, doubling }) => ({
       word: Array.from({ length: period - 1 }, (_, k) => ((letters >> (period - 2 - k)) & 1 ? 'R' : 'L')).join(''),
       period, born: bornByDoubling === 1, onset, superstable, doubling,
     }));
-    return { windows, mergings };
+    return { windows, mergings, hump };
   }
 
   // The diagram's view of `window`: from a little below its onset to a little
   // past its doubling, x whole; widened about its middle to the narrowest
-  // view, inside rates 0 to 4.
-  function viewOf(window) {
+  // view, inside the map's rates (`whole`, its whole diagram: 0 to 4 and 0
+  // to 1 for the built-in maps).
+  function viewOf(window, [r1, r2, x1, x2] = VantreelState.wholeDiagram) {
     const width = window.doubling - window.onset;
     let from = window.onset - margin * width;
     let to = window.doubling + margin * width;
@@ -41,13 +43,14 @@ self.VantreelWindows = (() => {
       from = middle - narrowest / 2;
       to = middle + narrowest / 2;
     }
-    if (to > 4) [from, to] = [4 - (to - from), 4];
-    return [from, to, 0, 1];
+    if (to > r2) [from, to] = [r2 - (to - from), r2];
+    if (from < r1) [from, to] = [r1, r1 + (to - from)];
+    return [from, to, x1, x2];
   }
 
   // `page` is what the tables ask of the page: show([r1, r2, x1, x2], rate,
   // period, word), the view of a window on the diagram with its superstable
-  // rate marked; and the number of the map() chosen.
+  // rate marked; the number of the map() chosen and its whole() diagram.
   function create(page) {
     const details = $('windows');
     const table = $('windows-table');
@@ -55,9 +58,11 @@ self.VantreelWindows = (() => {
     const mergingLine = $('merging-words');
     let program = null;
     let words = null;
-    const accounts = new Map(); // each map's, read once
+    const accounts = new Map(); // each built-in map's, read once
 
+    // (the typed map's is read each time: the program keeps it while it is the one typed)
     const accountOf = (number) => {
+      if (number === own) return read(program, number);
       if (!accounts.has(number)) accounts.set(number, read(program, number));
       return accounts.get(number);
     };
@@ -75,9 +80,10 @@ self.VantreelWindows = (() => {
     // The chosen map's windows, or the tent's one sentence in their place.
     function writeMap() {
       const map = page.map();
-      const { windows } = accountOf(map);
+      const { windows, hump } = accountOf(map);
       table.hidden = !windows.length;
-      $('windows-sentence').textContent = words.text(windows.length ? 'windows-sentence' : 'windows-tent');
+      $('windows-sentence').textContent = words.text(windows.length ? 'windows-sentence'
+        : VantreelWords.noTableKey(map === own, hump, 'windows-tent', 'windows-typed'));
       const ten = format(10);
       const rows = windows.map((window) => {
         const row = document.createElement('tr');
@@ -97,7 +103,7 @@ self.VantreelWindows = (() => {
           // The table gives way to the diagram it shows.
           button.addEventListener('click', () => {
             details.open = false;
-            page.show(viewOf(window), window.superstable, window.period, window.word);
+            page.show(viewOf(window, page.whole()), window.superstable, window.period, window.word);
           });
           cell.append(button);
         }

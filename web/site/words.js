@@ -54,6 +54,20 @@ self.VantreelWords = (() => {
 
   // fⁿ as the texts write it: f, f², ... f⁸.
   const iterateOf = (n) => (n === 1 ? 'f' : 'f' + '⁰¹²³⁴⁵⁶⁷⁸⁹'[n]);
+  // The sentence in place of a table that a map without one smooth hump
+  // cannot have: the built-in tent's own (`tentKey`), or why a typed map has
+  // none (the table's `hump`: none, several or corner), or that none was
+  // found in its range (`notFoundKey`).
+  const noTableKey = (own, hump, tentKey, notFoundKey) => (!own ? tentKey
+    : { none: 'one-hump-none', several: 'one-hump-several', corner: 'one-hump-corner' }[hump] ?? notFoundKey);
+  // An end of a picture's axis, "x = −3": in the fewest decimals (up to
+  // six) that write it, with a true minus sign, as the pictures' own
+  // labels are written.
+  function axisValue(value) {
+    let decimals = 0;
+    while (decimals < 6 && Number(value.toFixed(decimals)) !== value) decimals += 1;
+    return `x = ${value.toFixed(decimals).replace('-', '\u2212')}`;
+  }
   // bₙ as the texts write it: b₁, b₂, ... b₁₂.
   const doublingOf = (n) => 'b' + String(n).replace(/\d/g, (d) => '₀₁₂₃₄₅₆₇₈₉'[d]);
 
@@ -306,5 +320,8 @@ self.VantreelWords = (() => {
     about.formula = formula;
   }
 
-  return { available, english: new Words('en', english), match, preferred, remember, load, speakOf, iterateOf };
+  return {
+    available, english: new Words('en', english), match, preferred, remember, load, speakOf, iterateOf, axisValue,
+    noTableKey,
+  };
 })();
