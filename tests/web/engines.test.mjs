@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   frameIndex, frameNamed, framesAllowed, framesBetween, mapPixels, programFrame, programMap, programOrbitCsv,
-  programRatePicture, readoutDigits, readoutIn, serveSite, sweepRates, untilPicture,
+  programRatePicture, programTyped, readoutDigits, readoutIn, serveSite, sweepRates, untilPicture,
 } from './browser.mjs';
 import { launchEngine } from './engines.mjs';
 import { orbitSentence } from './orbit_words.mjs';
@@ -218,6 +218,25 @@ describe(`the page in ${engine}`, () => {
     });
     await untilPicture(() => tab.canvas(), await programFrame(1750, { map: 'quartic' }), 721, 'the quartic map\'s orbit');
     assert.equal(await tab.evaluate(() => location.hash), '#r=3.500&f=quartic');
+    await assertClean(tab);
+  });
+
+  // A typed map computes in the formula's own program, the same bits in
+  // every engine: the cosine map's whole diagram and a zoomed view of it, and
+  // its orbit at a rate of its own sweep.
+  test('draws a typed map from a link, its diagram whole and zoomed and its orbit, exactly', async (t) => {
+    const ranges = [0, 3, -3, 3];
+    await programTyped('r*cos(x)', ranges);
+    const tab = await open(t, '#r=2.5&f=r*cos(x)&range=0,3,-3,3');
+    await until(tab, () => document.getElementById('rate').textContent === 'r = 2.5000', undefined, 'the link');
+    await untilPicture(() => tab.canvas(), await programRatePicture(2.5, { map: 'own' }), 721, 'the cosine map\'s orbit');
+    await tab.click('#map-show');
+    await until(tab, () => getComputedStyle(document.getElementById('map')).display !== 'none', undefined,
+      'the map shown');
+    await untilPicture(() => mapPixels(tab), await programMap(ranges, 'own'), 1000, 'the cosine map\'s diagram');
+    const view = [2.41, 2.42, 0.6, 0.8];
+    await tab.evaluate((f) => { location.hash = f; }, `#r=2.5&f=r*cos(x)&range=0,3,-3,3&map=${view}`);
+    await untilPicture(() => mapPixels(tab), await programMap(view, 'own'), 1000, `the cosine map's diagram of ${view}`);
     await assertClean(tab);
   });
 
