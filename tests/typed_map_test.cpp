@@ -139,6 +139,27 @@ TEST(TypedMap, TheTypedLogisticMapsDiagramIsTheBuiltInOnes) {
     }
 }
 
+// A typed map's diagram, its strip of λ too, is the same bytes as recorded:
+// the whole map's float columns and every other view's double ones, over
+// formulas of each kind of operation and orbits that leave.
+TEST(TypedMap, TypedMapsDiagramsHaveTheRecordedBytes) {
+    const std::vector<std::string> lines = RecordedLines(VANTREEL_TEST_DATA "/typed_diagram_hashes.txt");
+    ASSERT_GE(lines.size(), 9U) << "tests/data/typed_diagram_hashes.txt";
+    for (const std::string& line : lines) {
+        std::istringstream fields(line);
+        std::string text;
+        MapRanges ranges;
+        MapView view;
+        std::string recorded;
+        fields >> text >> ranges.r1 >> ranges.r2 >> ranges.x1 >> ranges.x2 >> view.r1 >> view.r2 >> view.x1 >>
+            view.x2 >> recorded;
+        ASSERT_TRUE(fields) << line;
+        const Map map = Typed(text.c_str(), ranges.r1, ranges.r2, ranges.x1, ranges.x2);
+        ASSERT_TRUE(IsValidMapView(map, view)) << line;
+        EXPECT_EQ(PictureHashText(DrawMap(map, view)), recorded) << line;
+    }
+}
+
 // A typed map's critical points: where f′ changes sign inside its x range at
 // the top of its r range; one hump is exactly one.
 TEST(TypedMap, FindsTheCriticalPointsAndTellsTheHumps) {
