@@ -160,6 +160,27 @@ TEST(TypedMap, TypedMapsDiagramsHaveTheRecordedBytes) {
     }
 }
 
+// A typed map's view drawn a few columns at a time (its blocks of 40
+// columns and of 8 mixed in each slice) ends as the whole drawing.
+TEST(TypedMap, ADiagramDrawnInSlicesEndsAsTheWholeDrawing) {
+    const Map cosine = Typed("r*cos(x)", 0.0, 3.0, -3.0, 3.0);
+    const MapView view{2.0, 2.0005, -3.0, 3.0};
+    ASSERT_GT(MapViewCounts(cosine, view).warmUp, kMapWarmUp);
+    std::vector<CColor> expected;
+    DrawMapAsRgba(cosine, view, expected, true);
+    MapDrawing drawing;
+    ASSERT_TRUE(drawing.Start(cosine, view, true));
+    EXPECT_NE(drawing.Pixels(), expected);
+    int left = kMapWidth;
+    for (const int columns : {100, 44, 1, 300, 1000}) {
+        const int before = left;
+        left = drawing.Continue(columns);
+        EXPECT_EQ(before - left, std::min(before, (columns + 7) / 8 * 8)) << columns;
+    }
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(drawing.Pixels(), expected);
+}
+
 // A typed map's critical points: where f′ changes sign inside its x range at
 // the top of its r range; one hump is exactly one.
 TEST(TypedMap, FindsTheCriticalPointsAndTellsTheHumps) {
