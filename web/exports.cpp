@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+#if defined(VANTREEL_BENCH_EXPORTS)
+#include <emscripten/emscripten.h>
+#endif
+
 #include "app/animation.h"
 #include "app/distance.h"
 #include "app/frame.h"
@@ -575,3 +579,38 @@ extern "C" int VantreelIsValidView(double r1, double r2, double x1, double x2, i
 extern "C" int VantreelViewFrame(double r1, double r2, double rate) {
     return NearestFrameInView(MapView{r1, r2, 0.0, 1.0}, rate);
 }
+
+#if defined(VANTREEL_BENCH_EXPORTS)
+// A typed map's diagram, for bench/web_stats.mjs while the page offers none,
+// in a build configured with VANTREEL_WEB_BENCH_EXPORTS (the page's own
+// module leaves the formulas' parser out): the page writes the formula in
+// UTF-8 into VantreelFormulaText's bytes (at most 4 · 200 and a 0), then
+// VantreelFormulaMapPixels draws the map it types over rates r1 to r2 and
+// values x1 to x2 in the view [vr1, vr2] × [vx1, vx2], as VantreelMapPixels
+// draws a built-in's. The map is compiled once for the same text and
+// ranges. Null for a formula that does not compile, or a view the map
+// cannot show.
+namespace {
+std::array<char, 4 * formula::kMaxFormulaCharacters + 1> formulaText{};
+}  // namespace
+extern "C" EMSCRIPTEN_KEEPALIVE char* VantreelFormulaText() { return formulaText.data(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE const CColor* VantreelFormulaMapPixels(double r1, double r2, double x1,
+                                                                       double x2, double vr1, double vr2,
+                                                                       double vx1, double vx2, int edges) {
+    static std::vector<CColor> pixels;
+    static std::optional<Map> typed;
+    formulaText.back() = '\0';
+    const std::string text(formulaText.data());
+    if (!typed || typed->Formula() != text || typed->Ranges().r1 != r1 || typed->Ranges().r2 != r2 ||
+        typed->Ranges().x1 != x1 || typed->Ranges().x2 != x2) {
+        typed = Map::FromFormula(text, r1, r2, x1, x2).map;
+    }
+    const MapView view{vr1, vr2, vx1, vx2};
+    if (!typed || !IsValidMapView(*typed, view)) {
+        return nullptr;
+    }
+    DrawMapAsRgba(*typed, view, pixels, edges == 1);
+    return pixels.data();
+}
+#endif
