@@ -199,9 +199,9 @@ void LambdaOfLanes(const Doubles (&product)[2], Bits exponent, Bits zero, int re
 // A typed map's columns are plotted kTypedColumns at a time: each step is
 // one run of its program over all their lanes, as the warm-up's is over every
 // column, so that each operation's dispatch is paid once for many vectors
-// rather than once for two. (40 columns, 10 vectors: 7.4 ms for the typed
-// logistic map's whole diagram where 8 took 9.1, 20 took 7.8 and every
-// column at once, whose counts leave the caches, 8.5.)
+// rather than once for two. (Of 20, 40, 100, 200 and all 1,000 columns at
+// once, whose counts leave the caches, 40 to 200 were about as fast:
+// docs/performance.md.)
 constexpr int kTypedColumns = 40;
 constexpr int kTypedVectors = kTypedColumns / kFloatLanes;
 constexpr int kTypedPairs = kTypedColumns / kDoubleLanes;
@@ -343,7 +343,6 @@ std::array<double, kMapWidth> DrawColumns(const Kernel& kernel, float start, con
     const bool divide = view.x2 - view.x1 != 1.0;
     std::array<double, kMapWidth> lyapunov{};
     if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
-        // (on the heap: larger than the page's stack should hold)
         std::vector<std::uint16_t> hits(std::size_t{kMapHeight + 1} * kTypedColumns);
         PlotColumns<kTypedColumns>(shades, hits.data(), pixels, [&](int first, std::uint16_t* block) {
             const int vector = first / kFloatLanes;
