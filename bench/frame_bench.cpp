@@ -23,6 +23,7 @@
 #include "diagram/long_run.h"
 #include "diagram_picture/diagram_columns.h"
 #include "maps/iterate.h"
+#include "maps/map.h"
 #include "maps/orbit.h"
 #include "ratio_reporter.h"
 #include "sdl/csdl.h"
@@ -169,10 +170,19 @@ void Diagram(benchmark::State& state, const DiagramView& view, MapKind map) {
     }
 }
 
-// The logistic map typed as a formula, run by its program: the whole diagram
-// and a zoomed view, beside the built-in's.
-void TypedDiagram(benchmark::State& state, const DiagramView& view) {
-    const Map typed = *Map::FromFormula("r*x*(1-x)", 0.0, 4.0, 0.0, 1.0).map;
+// A map typed as a formula, run by its program: the logistic map typed,
+// its whole map and a zoomed view beside the built-in's, and the page's
+// cosine preset over its own ranges.
+struct TypedMap {
+    const char* text;
+    MapRanges ranges;
+};
+constexpr TypedMap kTypedLogistic{"r*x*(1-x)", {0.0, 4.0, 0.0, 1.0}};
+constexpr TypedMap kTypedCosine{"r*cos(x)", {0.0, 3.0, -3.0, 3.0}};
+
+void TypedDiagram(benchmark::State& state, const TypedMap& map, const DiagramView& view) {
+    const Map typed =
+        *Map::FromFormula(map.text, map.ranges.r1, map.ranges.r2, map.ranges.x1, map.ranges.x2).map;
     std::vector<CColor> pixels;
     for (auto _ : state) {
         DrawDiagram(typed, view, pixels);
@@ -250,9 +260,13 @@ void RunOn(const char* videoDriver, const char* renderDriver, const std::string&
             benchmark::RegisterBenchmark(diagram.name, Diagram, diagram.view, diagram.map)
                 ->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark("diagram/typed_whole", TypedDiagram, DiagramView{})
+        benchmark::RegisterBenchmark("diagram/typed_whole", TypedDiagram, kTypedLogistic, DiagramView{})
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("diagram/typed_zoomed", TypedDiagram, DiagramView{3.82, 3.87, 0.0, 1.0})
+        benchmark::RegisterBenchmark("diagram/typed_zoomed", TypedDiagram, kTypedLogistic,
+                                     DiagramView{3.82, 3.87, 0.0, 1.0})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("diagram/typed_cosine", TypedDiagram, kTypedCosine,
+                                     DiagramView{0.0, 3.0, -3.0, 3.0})
             ->Unit(benchmark::kMillisecond);
         FrameOptions histogram = OrbitFrame(Map::Logistic());
         histogram.view = FrameView::Histogram;
@@ -344,6 +358,12 @@ int main(int argc, char** argv) {
            "x");
     Figure("figure/histogram / frame_work/software", ns("figure/histogram"), ns("frame_work/software"), "x");
     Figure("diagram/deep / diagram/whole", ns("diagram/deep"), ns("diagram/whole"), "x");
+    Figure("the typed map's whole diagram r*x*(1-x) / the logistic map's", ns("diagram/typed_whole"),
+           ns("diagram/whole"), "x");
+    Figure("the typed map's zoomed diagram r*x*(1-x) / the logistic map's", ns("diagram/typed_zoomed"),
+           ns("diagram/zoomed"), "x");
+    Figure("the typed map's whole diagram r*cos(x) / the logistic map's", ns("diagram/typed_cosine"),
+           ns("diagram/whole"), "x");
     Figure("figure/cobweb_f8 / frame_work/software", ns("figure/cobweb_f8"), ns("frame_work/software"), "x");
     Figure("update_texture/software / memcpy", ns("update_texture/software"), ns("memcpy"), "x");
     Figure("present/software / memcpy", ns("present/software"), ns("memcpy"), "x");

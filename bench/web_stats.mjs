@@ -9,7 +9,8 @@
 // plays again after a lost graphics context, how soon a slider key's frame
 // is drawn while paused, and Lighthouse's desktop performance score and
 // metrics. With VANTREEL_STATS=pans, only what a first visit loads and the
-// diagram's pans.
+// diagram's pans; with VANTREEL_STATS=diagram, only what a first visit loads
+// and the diagram's compute times, the typed maps' too.
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -25,6 +26,7 @@ import { audit } from '../tests/web/lighthouse.mjs';
 
 const siteDir = process.env.VANTREEL_SITE;
 const pansOnly = process.env.VANTREEL_STATS === 'pans';
+const diagramOnly = process.env.VANTREEL_STATS === 'diagram';
 const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
 const runMs = 5000;
 
@@ -139,6 +141,13 @@ row(`with words/${heaviest.name}`, ['', total[0] + heaviest.sizes[1], total[1] +
 const notLoaded = readdirSync(siteDir).filter((name) => !fetched.includes(name));
 console.log(`  not loaded: ${notLoaded.join(', ') || 'nothing'}`);
 
+if (diagramOnly) {
+  await diagramFigures();
+  await context.close();
+  rmSync(profile, { recursive: true, force: true });
+  await site.stop();
+  process.exit(0);
+}
 if (!pansOnly) await everyOtherFigure();
 async function everyOtherFigure() {
   // A reload, served by the service worker from its cache.
@@ -248,6 +257,18 @@ async function everyOtherFigure() {
     }
     return times;
   });
+  await diagramFigures();
+
+  console.log(`\nplaying again after a lost context, ms to the second frame: median ${median(restarts).toFixed(0)}, ` +
+    `most ${Math.max(...restarts).toFixed(0)} (${restarts.map((v) => v.toFixed(0)).join(', ')})`);
+  console.log(`the map, ms: whole ${median(map.whole).toFixed(1)} (most ${Math.max(...map.whole).toFixed(1)}), ` +
+    `zoomed ${median(map.zoomed).toFixed(1)}, shown on its canvas ${median(map.shown).toFixed(1)} (medians of 10)`);
+  console.log(`paused, ms from a slider key to its frame: median ${median(keyTimes).toFixed(1)}, ` +
+    `most ${Math.max(...keyTimes).toFixed(1)} over ${keyTimes.length} keys`);
+
+}
+
+async function diagramFigures() {
   // The diagram with its strip as the program alone computes it: a second
   // instance of the page's module, its program not started, asked for each
   // view: the first call (before the engine's optimising tier), then 3 calls
@@ -261,7 +282,15 @@ async function everyOtherFigure() {
     whole: [0, 4, 0, 1], zoomed: [3.82, 3.87, 0, 1], panned: [3.5, 3.6, 0.3, 0.9],
     deep: [3.56994567182094, 3.56994567192094, 0.49, 0.51],
   };
-  const diagram = await page.evaluate(async (views) => {
+  // The logistic map typed as r*x*(1-x), its whole map and the zoomed view
+  // (each / the built-in's), and the cosine preset r*cos(x) over its own
+  // ranges, r 0 to 3 and x −3 to 3 (/ the built-in's whole map).
+  const typedViews = [
+    ['whole', 'r*x*(1-x)', [0, 4, 0, 1], [0, 4, 0, 1], 'whole'],
+    ['zoomed', 'r*x*(1-x)', [0, 4, 0, 1], [3.82, 3.87, 0, 1], 'zoomed'],
+    ['cosine', 'r*cos(x)', [0, 3, -3, 3], [0, 3, -3, 3], 'whole'],
+  ];
+  const diagram = await page.evaluate(async ([views, typedViews]) => {
     const program = await createVantreel({ noInitialRun: true, print() {}, printErr() {} });
     const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
     const once = (run) => {
@@ -290,8 +319,19 @@ async function everyOtherFigure() {
     for (const [number, name] of [[1, 'sine'], [2, 'quartic'], [3, 'tent']]) {
       maps[name] = time(() => program._VantreelMapPixels(...views.whole, number, 0));
     }
-    return { ...times, maps, plain: time(plain), sink };
-  }, diagramViews);
+    // Typed maps, as the page takes them: the formula handed to the program
+    // as its map 4, then its diagram drawn as a built-in's.
+    const typed = {};
+    for (const [name, text, ranges, view] of typedViews) {
+      const bytes = new TextEncoder().encode(`${text}\0`);
+      const at = program._malloc(bytes.length);
+      program.HEAPU8.set(bytes, at);
+      program._VantreelOwnMap(at, ...ranges);
+      program._free(at);
+      typed[name] = time(() => program._VantreelMapPixels(...view, 4, 0));
+    }
+    return { ...times, maps, typed, plain: time(plain), sink };
+  }, [diagramViews, typedViews]);
   console.log('\nthe diagram with its strip, ms (second instance; first call, then the median of 9 after 3):');
   for (const name of Object.keys(diagramViews)) {
     console.log(`  diagram ${name} ${diagram[name].median.toFixed(2)} ms, first call ${diagram[name].first.toFixed(1)}, `
@@ -303,13 +343,12 @@ async function everyOtherFigure() {
     console.log(`  the ${name} map's whole diagram ${times.median.toFixed(2)} ms, `
       + `/ the logistic map's ${(times.median / diagram.whole.median).toFixed(2)}`);
   }
-
-  console.log(`\nplaying again after a lost context, ms to the second frame: median ${median(restarts).toFixed(0)}, ` +
-    `most ${Math.max(...restarts).toFixed(0)} (${restarts.map((v) => v.toFixed(0)).join(', ')})`);
-  console.log(`the map, ms: whole ${median(map.whole).toFixed(1)} (most ${Math.max(...map.whole).toFixed(1)}), ` +
-    `zoomed ${median(map.zoomed).toFixed(1)}, shown on its canvas ${median(map.shown).toFixed(1)} (medians of 10)`);
-  console.log(`paused, ms from a slider key to its frame: median ${median(keyTimes).toFixed(1)}, ` +
-    `most ${Math.max(...keyTimes).toFixed(1)} over ${keyTimes.length} keys`);
+  for (const [name, text, , , builtIn] of typedViews) {
+    const times = diagram.typed[name];
+    const kind = name === 'zoomed' ? 'zoomed' : 'whole';
+    console.log(`  the typed map's ${kind} diagram ${text} ${times.median.toFixed(2)} ms, first call ${times.first.toFixed(1)}, `
+      + `/ the logistic map's ${(times.median / diagram[builtIn].median).toFixed(2)}`);
+  }
 
 }
 

@@ -74,11 +74,9 @@ template <bool kDivide>
 // A typed map's slopes, for λ: the values of `kColumns` columns over
 // kRenormaliseEvery steps gathered, then one run of its program over them
 // all (formula/slopes.h), which costs its interpretation once for the lot.
-// A built-in map's slopes are its own code's, computed as the values come,
-// and need none of this (kSize 1).
-template <bool kTyped, int kColumns>
+template <int kColumns>
 struct SlopeBatch {
-    static constexpr int kSize = kTyped ? kRenormaliseEvery * kColumns : 1;
+    static constexpr int kSize = kRenormaliseEvery * kColumns;
     std::array<double, kSize> rates{};
     std::array<double, kSize> values{};
     std::array<double, kSize> slopes{};
@@ -86,10 +84,8 @@ struct SlopeBatch {
     // Column c's rate, the same at every step.
     template <typename Rate>
     explicit SlopeBatch(Rate rate) {
-        if constexpr (kTyped) {
-            for (int i = 0; i < kSize; ++i) {
-                rates[static_cast<std::size_t>(i)] = rate(i % kColumns);
-            }
+        for (int i = 0; i < kSize; ++i) {
+            rates[static_cast<std::size_t>(i)] = rate(i % kColumns);
         }
     }
     [[nodiscard]] static std::size_t At(std::ptrdiff_t step, std::ptrdiff_t column) {
@@ -104,10 +100,10 @@ struct SlopeBatch {
     }
 };
 
-// One block of columns from their warmed-up values `x`: each plotted value
-// counted on its row in `hits` (row-major, kPlotColumns counts a row), and
-// λ of each column written to `lambda`. Every loop inside a step is unrolled,
-// so that the block's state stays in registers.
+// One block of a built-in map's columns from their warmed-up values `x`: each
+// plotted value counted on its row in `hits` (row-major, kPlotColumns counts
+// a row), and λ of each column written to `lambda`. Every loop inside a step
+// is unrolled, so that the block's state stays in registers.
 template <bool kDivide, typename Kernel>
 void PlotBlock(const Kernel& kernel, const DiagramView& view, const Floats* rate, const Floats* x,
                std::uint16_t* hits, double* lambda) {
@@ -133,50 +129,28 @@ void PlotBlock(const Kernel& kernel, const DiagramView& view, const Floats* rate
         zero[p] = Bits{};
     }
 
-    constexpr bool kTyped = std::is_same_v<Kernel, FormulaKernel>;
-    SlopeBatch<kTyped, kPlotColumns> batch(
-        [&r](int column) { return static_cast<double>(r[column / kFloatLanes][column % kFloatLanes]); });
     for (int k = 0; k < kDiagramPlotted; k += kRenormaliseEvery) {
         // Four steps to an iteration, which keeps each value's half of the
         // product (j % 2) known to the compiler: about as fast as all eight,
         // and 3 KB less of the page's module, gzipped.
 #pragma GCC unroll 4
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
-            if constexpr (kTyped) {
-                kernel.StepLanes(r, chain, kPlotVectors);
-            } else {
 #pragma GCC unroll 8
-                for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
-                    chain[v] = kernel.Step(r[v], chain[v]);
-                }
+            for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
+                chain[v] = kernel.Step(r[v], chain[v]);
             }
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
                 const Doubles low = Widen<0>(chain[v]);
                 const Doubles high = Widen<1>(chain[v]);
-                if constexpr (kTyped) {
-                    for (std::ptrdiff_t lane = 0; lane < kFloatLanes; ++lane) {
-                        batch.values[batch.At(j, v * kFloatLanes + lane)] =
-                            static_cast<double>(chain[v][lane]);
-                    }
-                } else {
-                    product[j % 2][2 * v] *= kernel.Slope(wideRate[2 * v], low);
-                    product[j % 2][2 * v + 1] *= kernel.Slope(wideRate[2 * v + 1], high);
-                }
+                product[j % 2][2 * v] *= kernel.Slope(wideRate[2 * v], low);
+                product[j % 2][2 * v + 1] *= kernel.Slope(wideRate[2 * v + 1], high);
                 const Ints at =
                     Truncate(RowsOf<kDivide>(low, view), RowsOf<kDivide>(high, view)) * kPlotColumns +
                     Ints{0, 1, 2, 3} + static_cast<int>(v) * kFloatLanes;
 #pragma GCC unroll 4
                 for (std::ptrdiff_t lane = 0; lane < kFloatLanes; ++lane) {
                     ++hits[at[lane]];
-                }
-            }
-        }
-        if constexpr (kTyped) {
-            batch.Run(kernel);
-            for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
-                for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
-                    product[j % 2][p] *= batch.Pair(j, p * kDoubleLanes);
                 }
             }
         }
@@ -199,6 +173,123 @@ void PlotBlock(const Kernel& kernel, const DiagramView& view, const Floats* rate
                                    : (std::log(product[0][p][lane]) + std::log(product[1][p][lane]) +
                                       static_cast<double>(power) * kLn2) /
                                          kDiagramPlotted;
+        }
+    }
+}
+
+// λ of each lane from its halves of the product, their powers of two in
+// `exponent` over `renormalised` renormalisations, and `count` factors.
+void LambdaOfLanes(const Doubles (&product)[2], Bits exponent, Bits zero, int renormalised, int count,
+                   double* lambda) {
+    static const double kLn2 = std::log(2.0);
+    const auto biasOfAll = static_cast<std::int64_t>(
+        std::uint64_t{2} * static_cast<std::uint64_t>(renormalised) * kExponentBias);
+    for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
+        const auto power = static_cast<std::int64_t>(exponent[lane]) - biasOfAll;
+        lambda[lane] = zero[lane] != 0 ? -std::numeric_limits<double>::infinity()
+                                       : (std::log(product[0][lane]) + std::log(product[1][lane]) +
+                                          static_cast<double>(power) * kLn2) /
+                                             count;
+    }
+}
+
+// A typed map's columns are plotted kTypedColumns at a time: each step is
+// one run of its program over all their lanes, as the warm-up's is over every
+// column, so that each operation's dispatch is paid once for many vectors
+// rather than once for two. (Of 20, 40, 100, 200 and all 1,000 columns at
+// once, whose counts leave the caches, 40 to 200 were about as fast:
+// docs/performance.md.)
+constexpr int kTypedColumns = 40;
+constexpr int kTypedVectors = kTypedColumns / kFloatLanes;
+constexpr int kTypedPairs = kTypedColumns / kDoubleLanes;
+static_assert(kDiagramWidth % kTypedColumns == 0, "whole blocks of columns");
+
+// PlotBlock for a typed map's kTypedColumns columns: the same values, rows,
+// counts and λ, each column's factors in the same order.
+template <bool kDivide>
+void PlotTypedBlock(const FormulaKernel& kernel, const DiagramView& view, const Floats* rate, const Floats* x,
+                    std::uint16_t* hits, double* lambda) {
+    Floats r[kTypedVectors];
+    Floats chain[kTypedVectors];
+    for (std::ptrdiff_t v = 0; v < kTypedVectors; ++v) {
+        r[v] = rate[v];
+        chain[v] = x[v];
+    }
+    Doubles product[kTypedPairs][2];
+    Bits exponent[kTypedPairs];
+    Bits zero[kTypedPairs];
+    for (std::ptrdiff_t p = 0; p < kTypedPairs; ++p) {
+        product[p][0] = Doubles{} + 1.0;
+        product[p][1] = Doubles{} + 1.0;
+        exponent[p] = Bits{};
+        zero[p] = Bits{};
+    }
+    using Batch = SlopeBatch<kTypedColumns>;
+    Batch batch(
+        [&r](int column) { return static_cast<double>(r[column / kFloatLanes][column % kFloatLanes]); });
+    for (int k = 0; k < kDiagramPlotted; k += kRenormaliseEvery) {
+        for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+            kernel.StepLanes(r, chain, kTypedVectors);
+            double* values = &batch.values[Batch::At(j, 0)];
+            for (std::ptrdiff_t v = 0; v < kTypedVectors; ++v) {
+                const Doubles low = Widen<0>(chain[v]);
+                const Doubles high = Widen<1>(chain[v]);
+                std::memcpy(values + v * kFloatLanes, &low, sizeof low);
+                std::memcpy(values + v * kFloatLanes + kDoubleLanes, &high, sizeof high);
+                const Ints at =
+                    Truncate(RowsOf<kDivide>(low, view), RowsOf<kDivide>(high, view)) * kTypedColumns +
+                    Ints{0, 1, 2, 3} + static_cast<int>(v) * kFloatLanes;
+#pragma GCC unroll 4
+                for (std::ptrdiff_t lane = 0; lane < kFloatLanes; ++lane) {
+                    ++hits[at[lane]];
+                }
+            }
+        }
+        batch.Run(kernel);
+        for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+            for (std::ptrdiff_t p = 0; p < kTypedPairs; ++p) {
+                product[p][j % 2] *= batch.Pair(j, p * kDoubleLanes);
+            }
+        }
+        for (std::ptrdiff_t p = 0; p < kTypedPairs; ++p) {
+            zero[p] |= BitsOf<Bits>(product[p][0] == 0.0) | BitsOf<Bits>(product[p][1] == 0.0);
+            Renormalise(product[p][0], exponent[p]);
+            Renormalise(product[p][1], exponent[p]);
+        }
+    }
+    for (std::ptrdiff_t p = 0; p < kTypedPairs; ++p) {
+        LambdaOfLanes(product[p], exponent[p], zero[p], kDiagramPlotted / kRenormaliseEvery, kDiagramPlotted,
+                      lambda + p * kDoubleLanes);
+    }
+}
+
+// Every block of kColumns columns counted by `plot(first, hits)` into
+// `hits` (row-major, kColumns counts a row, and the row past the picture:
+// (kDiagramHeight + 1) · kColumns counts), then shaded into `pixels` by `shades`.
+template <int kColumns, typename Shades, typename Plot>
+void PlotColumns(const Shades& shades, std::uint16_t* hits, CColor* pixels, Plot plot) {
+    static_assert(kColumns * sizeof(std::uint16_t) % sizeof(std::uint64_t) == 0, "whole words a row");
+    // Most of a block's rows are empty: those are written black at once.
+    static const std::array<CColor, kColumns> black = [&shades] {
+        std::array<CColor, kColumns> row{};
+        row.fill(shades[0]);
+        return row;
+    }();
+    for (int first = 0; first < kDiagramWidth; first += kColumns) {
+        std::fill_n(hits, std::size_t{kDiagramHeight + 1} * kColumns, std::uint16_t{0});
+        plot(first, hits);
+        for (std::size_t row = 0; row < kDiagramHeight; ++row) {
+            const std::uint16_t* counts = &hits[row * kColumns];
+            CColor* line = pixels + row * kDiagramWidth + first;
+            std::array<std::uint64_t, kColumns * sizeof(std::uint16_t) / sizeof(std::uint64_t)> words{};
+            std::memcpy(words.data(), counts, sizeof words);
+            if (std::none_of(words.begin(), words.end(), [](std::uint64_t word) { return word != 0; })) {
+                std::memcpy(line, black.data(), sizeof black);
+                continue;
+            }
+            for (std::size_t c = 0; c < kColumns; ++c) {
+                line[c] = shades[counts[c]];
+            }
         }
     }
 }
@@ -248,52 +339,28 @@ std::array<double, kDiagramWidth> DrawColumns(const Kernel& kernel, float start,
 
     const bool divide = view.x2 - view.x1 != 1.0;
     std::array<double, kDiagramWidth> lyapunov{};
-    std::array<std::uint16_t, std::size_t{kDiagramHeight + 1} * kPlotColumns> hits{};
-    for (int first = 0; first < kDiagramWidth; first += kPlotColumns) {
-        hits.fill(0);
-        const int vector = first / kFloatLanes;
-        if (divide) {
-            PlotBlock<true>(kernel, view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
-        } else {
-            PlotBlock<false>(kernel, view, &rate[vector], &x[vector], hits.data(), &lyapunov[first]);
-        }
-        // Most of a block's rows are empty: those are written black at once.
-        static const std::array<CColor, kPlotColumns> black = [] {
-            std::array<CColor, kPlotColumns> row{};
-            row.fill(shades[0]);
-            return row;
-        }();
-        for (std::size_t row = 0; row < kDiagramHeight; ++row) {
-            const std::uint16_t* counts = &hits[row * kPlotColumns];
-            CColor* line = pixels + row * kDiagramWidth + first;
-            std::array<std::uint64_t, kPlotColumns * sizeof(std::uint16_t) / sizeof(std::uint64_t)> words{};
-            std::memcpy(words.data(), counts, sizeof words);
-            if ((words[0] | words[1]) == 0) {
-                std::memcpy(line, black.data(), sizeof black);
-                continue;
+    if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
+        std::vector<std::uint16_t> hits(std::size_t{kDiagramHeight + 1} * kTypedColumns);
+        PlotColumns<kTypedColumns>(shades, hits.data(), pixels, [&](int first, std::uint16_t* block) {
+            const int vector = first / kFloatLanes;
+            if (divide) {
+                PlotTypedBlock<true>(kernel, view, &rate[vector], &x[vector], block, &lyapunov[first]);
+            } else {
+                PlotTypedBlock<false>(kernel, view, &rate[vector], &x[vector], block, &lyapunov[first]);
             }
-            for (std::size_t c = 0; c < kPlotColumns; ++c) {
-                line[c] = shades[counts[c]];
+        });
+    } else {
+        std::array<std::uint16_t, std::size_t{kDiagramHeight + 1} * kPlotColumns> hits{};
+        PlotColumns<kPlotColumns>(shades, hits.data(), pixels, [&](int first, std::uint16_t* block) {
+            const int vector = first / kFloatLanes;
+            if (divide) {
+                PlotBlock<true>(kernel, view, &rate[vector], &x[vector], block, &lyapunov[first]);
+            } else {
+                PlotBlock<false>(kernel, view, &rate[vector], &x[vector], block, &lyapunov[first]);
             }
-        }
+        });
     }
     return lyapunov;
-}
-
-// λ of each lane from its halves of the product, their powers of two in
-// `exponent` over `renormalised` renormalisations, and `count` factors.
-void LambdaOfLanes(const Doubles (&product)[2], Bits exponent, Bits zero, int renormalised, int count,
-                   double* lambda) {
-    static const double kLn2 = std::log(2.0);
-    const auto biasOfAll = static_cast<std::int64_t>(
-        std::uint64_t{2} * static_cast<std::uint64_t>(renormalised) * kExponentBias);
-    for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
-        const auto power = static_cast<std::int64_t>(exponent[lane]) - biasOfAll;
-        lambda[lane] = zero[lane] != 0 ? -std::numeric_limits<double>::infinity()
-                                       : (std::log(product[0][lane]) + std::log(product[1][lane]) +
-                                          static_cast<double>(power) * kLn2) /
-                                             count;
-    }
 }
 
 // A zoomed view's columns in double precision, kDeepColumns at a time: each
@@ -314,13 +381,9 @@ void DeepBlock(const Kernel& kernel, double start, const DiagramView& view, Diag
         chain[v] = Doubles{} + start;
     }
     for (int k = 0; k < counts.warmUp; ++k) {
-        if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
-            kernel.StepLanes(r, chain, kDeepVectors);
-        } else {
 #pragma GCC unroll 8
-            for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-                chain[v] = kernel.Step(r[v], chain[v]);
-            }
+        for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+            chain[v] = kernel.Step(r[v], chain[v]);
         }
     }
     Doubles product[kDeepVectors][2];
@@ -333,37 +396,19 @@ void DeepBlock(const Kernel& kernel, double start, const DiagramView& view, Diag
         exponent[v] = Bits{};
         zero[v] = Bits{};
     }
-    constexpr bool kTyped = std::is_same_v<Kernel, FormulaKernel>;
-    SlopeBatch<kTyped, kDeepColumns> batch([rates](int column) { return rates[column]; });
     for (int k = 0; k < counts.plotted; k += kRenormaliseEvery) {
         // Two steps to an iteration keep each value's half of the product
         // known to the compiler, in less of the page's module than four.
 #pragma GCC unroll 2
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
-            if constexpr (kTyped) {
-                kernel.StepLanes(r, chain, kDeepVectors);
-            }
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-                if constexpr (kTyped) {
-                    batch.values[batch.At(j, v * kDoubleLanes)] = chain[v][0];
-                    batch.values[batch.At(j, v * kDoubleLanes + 1)] = chain[v][1];
-                } else {
-                    chain[v] = kernel.Step(r[v], chain[v]);
-                    product[v][j % 2] *= kernel.Slope(r[v], chain[v]);
-                }
+                chain[v] = kernel.Step(r[v], chain[v]);
+                product[v][j % 2] *= kernel.Slope(r[v], chain[v]);
                 const Doubles row = RowsOf<true>(chain[v], view);
 #pragma GCC unroll 2
                 for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
                     ++hits[static_cast<std::ptrdiff_t>(row[lane]) * kDeepColumns + 2 * v + lane];
-                }
-            }
-        }
-        if constexpr (kTyped) {
-            batch.Run(kernel);
-            for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
-                for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-                    product[v][j % 2] *= batch.Pair(j, v * kDoubleLanes);
                 }
             }
         }
@@ -375,6 +420,61 @@ void DeepBlock(const Kernel& kernel, double start, const DiagramView& view, Diag
         }
     }
     for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
+        LambdaOfLanes(product[v], exponent[v], zero[v], counts.plotted / kRenormaliseEvery, counts.plotted,
+                      lambda + 2 * v);
+    }
+}
+
+// DeepBlock for a typed map's kColumns columns: the warm-up one run of its
+// program over all their lanes a step, then each plotted value's step and
+// slope from one run (FormulaKernel::StepAndSlopeValues), the same values,
+// rows, counts and λ. The first plotted value is the warm-up's one step more;
+// each run then counts its values and steps them to the next.
+template <int kColumns>
+void DeepTypedBlock(const FormulaKernel& kernel, double start, const DiagramView& view, DiagramCounts counts,
+                    const double* rates, std::uint32_t* hits, double* lambda) {
+    constexpr int kVectors = kColumns / kDoubleLanes;
+    Doubles r[kVectors];
+    Doubles lanes[kVectors];
+    for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
+        r[v] = Doubles{rates[2 * v], rates[2 * v + 1]};
+        lanes[v] = Doubles{} + start;
+    }
+    for (int k = 0; k <= counts.warmUp; ++k) {
+        kernel.StepLanes(r, lanes, kVectors);
+    }
+    std::array<double, kColumns> x{};
+    std::memcpy(x.data(), lanes, sizeof lanes);
+    std::array<double, kColumns> slopes{};
+    Doubles product[kVectors][2];
+    Bits exponent[kVectors];
+    Bits zero[kVectors];
+    for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
+        product[v][0] = Doubles{} + 1.0;
+        product[v][1] = Doubles{} + 1.0;
+        exponent[v] = Bits{};
+        zero[v] = Bits{};
+    }
+    for (int k = 0; k < counts.plotted; k += kRenormaliseEvery) {
+        for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
+            for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
+                const Doubles row = RowsOf<true>(Doubles{x[2 * v], x[2 * v + 1]}, view);
+                for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
+                    ++hits[static_cast<std::ptrdiff_t>(row[lane]) * kColumns + 2 * v + lane];
+                }
+            }
+            kernel.StepAndSlopeValues(rates, x.data(), slopes.data(), kColumns);
+            for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
+                product[v][j % 2] *= Doubles{slopes[2 * v], slopes[2 * v + 1]};
+            }
+        }
+        for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
+            zero[v] |= BitsOf<Bits>(product[v][0] == 0.0) | BitsOf<Bits>(product[v][1] == 0.0);
+            Renormalise(product[v][0], exponent[v]);
+            Renormalise(product[v][1], exponent[v]);
+        }
+    }
+    for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
         LambdaOfLanes(product[v], exponent[v], zero[v], counts.plotted / kRenormaliseEvery, counts.plotted,
                       lambda + 2 * v);
     }
@@ -395,15 +495,38 @@ void DrawDeepColumns(const Kernel& kernel, double start, const DiagramView& view
         }
         return table;
     }();
-    std::array<std::uint32_t, std::size_t{kDiagramHeight + 1} * kDeepColumns> hits{};
-    for (std::size_t block = first; block < last; block += kDeepColumns) {
-        hits.fill(0);
-        DeepBlock(kernel, start, view, counts, &rates[block], hits.data(), &lyapunov[block]);
+    // Block `block`'s kColumns counts a row, shaded.
+    const auto shade = [pixels, white = kWhiteFrom](const std::uint32_t* hits, std::size_t block,
+                                                    std::size_t columns) {
         for (std::size_t row = 0; row < kDiagramHeight; ++row) {
-            for (std::size_t c = 0; c < kDeepColumns; ++c) {
-                pixels[row * kDiagramWidth + block + c] =
-                    shades[std::min(hits[row * kDeepColumns + c], kWhiteFrom)];
+            for (std::size_t c = 0; c < columns; ++c) {
+                pixels[row * kDiagramWidth + block + c] = shades[std::min(hits[row * columns + c], white)];
             }
+        }
+    };
+    if constexpr (std::is_same_v<Kernel, FormulaKernel>) {
+        // kTypedColumns at a time, and the last few columns 8 at a time.
+        std::vector<std::uint32_t> hits(std::size_t{kDiagramHeight + 1} * kTypedColumns);
+        for (std::size_t block = first; block < last;) {
+            std::fill(hits.begin(), hits.end(), 0U);
+            if (block + kTypedColumns <= last) {
+                DeepTypedBlock<kTypedColumns>(kernel, start, view, counts, &rates[block], hits.data(),
+                                              &lyapunov[block]);
+                shade(hits.data(), block, kTypedColumns);
+                block += kTypedColumns;
+            } else {
+                DeepTypedBlock<kDeepColumns>(kernel, start, view, counts, &rates[block], hits.data(),
+                                             &lyapunov[block]);
+                shade(hits.data(), block, kDeepColumns);
+                block += kDeepColumns;
+            }
+        }
+    } else {
+        std::array<std::uint32_t, std::size_t{kDiagramHeight + 1} * kDeepColumns> hits{};
+        for (std::size_t block = first; block < last; block += kDeepColumns) {
+            hits.fill(0);
+            DeepBlock(kernel, start, view, counts, &rates[block], hits.data(), &lyapunov[block]);
+            shade(hits.data(), block, kDeepColumns);
         }
     }
 }

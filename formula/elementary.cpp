@@ -222,12 +222,18 @@ D CosKernel(D t, D tLow) {
     return w + (((1.0 - w) - half) + ((z * z) * q - t * tLow));
 }
 
-// sin x (quarter = 0) or cos x = sin(x + π/2) (quarter = 1), with no branch,
-// so that lanes compute exactly as one value does: x = k·π/2 + t + tLow,
-// |t| ≤ π/4 about, k rounded to nearest by adding 1.5·2^52 (its low bits
-// are then k's), both polynomials computed and the quadrant's picked.
+// x = k·π/2 + t + tLow, |t| ≤ π/4 about, k rounded to nearest by adding
+// 1.5·2^52 (its low bits are then k's), and both polynomials at t: what sin
+// and cos each pick from, for one value or lanes.
 template <typename D>
-D SinOrCos(D x, std::uint64_t quarter) {
+struct Reduction {
+    BitsFor<D> k;
+    D sine;
+    D cosine;
+};
+
+template <typename D>
+Reduction<D> ReduceByHalfPi(D x) {
     constexpr double kRound = 6755399441055744.0;  // 1.5·2^52
     const D shifted = x * kTwoOverPi + kRound;
     const D k = shifted - kRound;
@@ -236,10 +242,16 @@ D SinOrCos(D x, std::uint64_t quarter) {
     const D low = first.low - k * kHalfPi3;
     const D t = first.high + low;
     const D tLow = (first.high - t) + low;
-    const BitsFor<D> quadrant = (BitsOf<BitsFor<D>>(shifted) + quarter) & 3U;
-    const D sine = SinKernel(t, tLow);
-    const D cosine = CosKernel(t, tLow);
-    const D picked = Choose<D>(MaskWhere<D>(quadrant & 1U), cosine, sine);
+    return {BitsOf<BitsFor<D>>(shifted), SinKernel(t, tLow), CosKernel(t, tLow)};
+}
+
+// sin x (quarter = 0) or cos x = sin(x + π/2) (quarter = 1) from x's
+// reduction, with no branch, so that lanes compute exactly as one value
+// does: the quadrant's polynomial picked and its sign set.
+template <typename D>
+D SinOrCosOf(D x, const Reduction<D>& reduced, std::uint64_t quarter) {
+    const BitsFor<D> quadrant = (reduced.k + quarter) & 3U;
+    const D picked = Choose<D>(MaskWhere<D>(quadrant & 1U), reduced.cosine, reduced.sine);
     const D value = BitsOf<D>(BitsOf<BitsFor<D>>(picked) ^ ((quadrant & 2U) << 62U));
     // Below 2^-27, sin x is x and cos x is 1 (x³/6 and x²/2 are below half an
     // ulp), and −0 keeps its sign.
@@ -249,6 +261,11 @@ D SinOrCos(D x, std::uint64_t quarter) {
     return Choose<D>(LessOrEqual<D>(absolute, Splat<D>(7.450580596923828e-09)), tiny,
                      Choose<D>(LessOrEqual<D>(absolute, Splat<D>(elementary::kTrigonometricLimit)), value,
                                Splat<D>(kNaN)));
+}
+
+template <typename D>
+D SinOrCos(D x, std::uint64_t quarter) {
+    return SinOrCosOf(x, ReduceByHalfPi(x), quarter);
 }
 
 // Whether y, finite, is an integer, and an odd one.
@@ -363,6 +380,15 @@ float Cos(float x) { return static_cast<float>(Cos(static_cast<double>(x))); }
 
 Doubles Sin(Doubles x) { return SinOrCos(x, 0); }
 Doubles Cos(Doubles x) { return SinOrCos(x, 1); }
+
+SinAndCos<double> SinCos(double x) {
+    const Reduction<double> reduced = ReduceByHalfPi(x);
+    return {SinOrCosOf(x, reduced, 0), SinOrCosOf(x, reduced, 1)};
+}
+SinAndCos<Doubles> SinCos(Doubles x) {
+    const Reduction<Doubles> reduced = ReduceByHalfPi(x);
+    return {SinOrCosOf(x, reduced, 0), SinOrCosOf(x, reduced, 1)};
+}
 
 namespace {
 

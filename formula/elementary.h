@@ -36,6 +36,16 @@ namespace elementary {
 [[nodiscard]] Floats Sin(Floats x);
 [[nodiscard]] Floats Cos(Floats x);
 
+// sin x and cos x from one reduction of x: the same bits as Sin and Cos,
+// for about the cost of one of them.
+template <typename D>
+struct SinAndCos {
+    D sin;
+    D cos;
+};
+[[nodiscard]] SinAndCos<double> SinCos(double x);
+[[nodiscard]] SinAndCos<Doubles> SinCos(Doubles x);
+
 // Above this |x| sin and cos are NaN.
 constexpr double kTrigonometricLimit = 524288.0 * 1.5707963267341256;
 

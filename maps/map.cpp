@@ -200,6 +200,14 @@ void FormulaKernel::SlopeValues(const double* rate, const double* x, double* slo
     slopes.Run(rate, x, slope, count);
 }
 
+void FormulaKernel::StepAndSlopeValues(const double* rate, double* x, double* slope, int count) const {
+    formula::Slopes& slopes = evaluators_->slopes;
+    if (slopes.Capacity() < count) {
+        slopes = formula::Slopes(*program_, count);
+    }
+    slopes.Run(rate, x, slope, count, x);
+}
+
 MapDerivatives FormulaKernel::At(double rate, double x) const { return evaluators_->derivatives.At(rate, x); }
 
 namespace {

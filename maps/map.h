@@ -140,6 +140,9 @@ public:
     // slope[i] <- f′(x[i]) at rate[i] for i < count, each instruction one
     // pass over all of them, the same bits as Slope one at a time.
     void SlopeValues(const double* rate, const double* x, double* slope, int count) const;
+    // Both from one run: slope[i] <- f′(x[i]) at rate[i], then x[i] <-
+    // f(rate[i], x[i]), each the bits of SlopeValues and of Step.
+    void StepAndSlopeValues(const double* rate, double* x, double* slope, int count) const;
 
 private:
     struct Evaluators;

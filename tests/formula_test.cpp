@@ -433,18 +433,17 @@ TEST(Formula, DerivativesAgreeWithDifferences) {
 
 // The slopes that λ takes are the Differentiator's ∂f/∂x bit for bit, one
 // pair a run or all in one, where it is defined and where it is not: each
-// operation, a constant and a varying power, and values that leave the
-// functions' domains.
+// operation, a constant and a varying power (whose exponent's derivatives in
+// r the slopes keep, and no others), and values that leave the functions'
+// domains.
 TEST(Formula, SlopesAreTheDifferentiatorsBitForBit) {
-    const std::string texts[] = {"r*x*(1-x)",
-                                 "r*cos(x) - sin(x)/x",
-                                 "x*exp(r*(1-x))",
-                                 "abs(2x-1)^4",
-                                 "x^r + r^x",
-                                 "log(x) * sqrt(r - x)",
-                                 "min(x, r/4) - max(x, 1 - x)",
-                                 "floor(4x) / (x - 0.5)",
-                                 "-x^2 + r"};
+    const std::string texts[] = {"r*x*(1-x)", "r*cos(x) - sin(x)/x", "x*exp(r*(1-x))", "abs(2x-1)^4",
+                                 "x^r + r^x", "log(x) * sqrt(r - x)", "min(x, r/4) - max(x, 1 - x)",
+                                 "floor(4x) / (x - 0.5)", "-x^2 + r",
+                                 // exponents whose derivatives in r come through
+                                 // other temporaries, or cancel to 0
+                                 "(x + r)^(x*r - r) - x^(r^2)", "sin(x)^(r - r) + x^(0*r)",
+                                 "max(x, r/8)^min(r, 2) / (1 + x^(x + r/x))"};
     const double points[][2] = {{3.7, 0.3},  {2.0, 0.5}, {3.99, 1e-300}, {1.0, 0.0},  {4.0, 0.25},
                                 {0.5, -0.7}, {3.0, 2.5}, {3.5, kNaN},    {kInf, 0.4}, {2.5, 0.999}};
     constexpr int kPoints = static_cast<int>(std::size(points));

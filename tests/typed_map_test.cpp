@@ -141,6 +141,48 @@ TEST(TypedMap, TheTypedLogisticMapsDiagramIsTheBuiltInOnes) {
     }
 }
 
+// A typed map's diagram, its strip of λ too, is the same bytes as recorded:
+// the whole map's float columns and every other view's double ones, over
+// formulas of each kind of operation and orbits that leave.
+TEST(TypedMap, TypedMapsDiagramsHaveTheRecordedBytes) {
+    const std::vector<std::string> lines = RecordedLines(VANTREEL_TEST_DATA "/typed_diagram_hashes.txt");
+    ASSERT_GE(lines.size(), 9U) << "tests/data/typed_diagram_hashes.txt";
+    for (const std::string& line : lines) {
+        std::istringstream fields(line);
+        std::string text;
+        MapRanges ranges;
+        DiagramView view;
+        std::string recorded;
+        fields >> text >> ranges.r1 >> ranges.r2 >> ranges.x1 >> ranges.x2 >> view.r1 >> view.r2 >> view.x1 >>
+            view.x2 >> recorded;
+        ASSERT_TRUE(fields) << line;
+        const Map map = Typed(text.c_str(), ranges.r1, ranges.r2, ranges.x1, ranges.x2);
+        ASSERT_TRUE(IsValidDiagramView(map, view)) << line;
+        EXPECT_EQ(PictureHashText(DrawDiagram(map, view)), recorded) << line;
+    }
+}
+
+// A typed map's view drawn a few columns at a time (its blocks of 40
+// columns and of 8 mixed in each slice) ends as the whole drawing.
+TEST(TypedMap, ADiagramDrawnInSlicesEndsAsTheWholeDrawing) {
+    const Map cosine = Typed("r*cos(x)", 0.0, 3.0, -3.0, 3.0);
+    const DiagramView view{2.0, 2.0005, -3.0, 3.0};
+    ASSERT_GT(DiagramViewCounts(cosine, view).warmUp, kDiagramWarmUp);
+    std::vector<CColor> expected;
+    DrawDiagramAsRgba(cosine, view, expected, true);
+    DiagramDrawing drawing;
+    ASSERT_TRUE(drawing.Start(cosine, view, true));
+    EXPECT_NE(drawing.Pixels(), expected);
+    int left = kDiagramWidth;
+    for (const int columns : {100, 44, 1, 300, 1000}) {
+        const int before = left;
+        left = drawing.Continue(columns);
+        EXPECT_EQ(before - left, std::min(before, (columns + 7) / 8 * 8)) << columns;
+    }
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(drawing.Pixels(), expected);
+}
+
 // A typed map's critical points: where f′ changes sign inside its x range at
 // the top of its r range; one hump is exactly one.
 TEST(TypedMap, FindsTheCriticalPointsAndTellsTheHumps) {
