@@ -242,7 +242,7 @@ describe('a link\'s typed map', () => {
     await assertTyped(page, 'r*x - x^3', [0, 3, -2, 2], 2.5, 'a good link', { start: 350 });
     const good = '#r=2.5000&f=r*x%20-%20x%5E3&range=0,3,-2,2&x0=-0.6';
     await until(page, (hash) => location.hash === hash, good);
-    assert.equal(await page.locator('#start-value').textContent(), 'x₀ = -0.600');
+    assert.equal(await page.locator('#start-value').textContent(), 'x₀ = \u22120.600');
 
     // Links followed later, each ignored with its message.
     const bad = [

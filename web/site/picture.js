@@ -93,7 +93,7 @@ self.VantreelPicture = (() => {
       const ranges = whole(chosen);
       const decimals = VantreelState.startDecimals(ranges);
       const text = words.text('start-value',
-        { x: words.exactDecimal(VantreelState.startValue(ranges, chosen.start), decimals) });
+        { x: words.exactDecimal(VantreelState.startValue(ranges, chosen.start), decimals).replace('-', '\u2212') });
       value.textContent = text;
       const offset = { offset: words.exactDecimal(VantreelState.startStep(ranges), decimals) };
       $('twin-text').textContent = words.text('twin', offset);

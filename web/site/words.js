@@ -110,9 +110,9 @@ self.VantreelWords = (() => {
     }
 
     // A rate or an orbit value with three decimals, in the language's digits
-    // and decimal sign.
+    // and decimal sign, a negative one (a typed map's) with a true minus sign.
     decimal(value) {
-      return this.decimals.format(value);
+      return this.decimals.format(value).replace('-', '\u2212');
     }
 
     // A rate as the page tells it, in the language's digits and decimal
