@@ -237,7 +237,7 @@ async function everyOtherFigure() {
     for (let i = 0; i < 10; i += 1) {
       for (const [name, view] of [['zoomed', [3.82, 3.87, 0, 1]], ['whole', [0, 4, 0, 1]]]) {
         const t0 = performance.now();
-        const pixels = program._VantreelMapPixels(...view, 0, 0);
+        const pixels = program._VantreelDiagramPixels(...view, 0, 0);
         const t1 = performance.now();
         times[name].push(t1 - t0);
         if (name === 'whole') {
@@ -284,11 +284,11 @@ async function everyOtherFigure() {
       }
     };
     const times = Object.fromEntries(Object.entries(views).map(([name, view]) =>
-      [name, time(() => program._VantreelMapPixels(...view, 0, 0))]));
+      [name, time(() => program._VantreelDiagramPixels(...view, 0, 0))]));
     // Each other map's whole diagram.
     const maps = {};
     for (const [number, name] of [[1, 'sine'], [2, 'quartic'], [3, 'tent']]) {
-      maps[name] = time(() => program._VantreelMapPixels(...views.whole, number, 0));
+      maps[name] = time(() => program._VantreelDiagramPixels(...views.whole, number, 0));
     }
     return { ...times, maps, plain: time(plain), sink };
   }, diagramViews);
@@ -377,7 +377,7 @@ async function measurePans(view) {
   // The sharp picture, from an instance of the module of its own.
   await panPage.evaluate(async (v) => {
     const program = await createVantreel({ noInitialRun: true, print() {}, printErr() {} });
-    const pointer = program._VantreelMapPixels(...v.split(',').map(Number), 0, 0);
+    const pointer = program._VantreelDiagramPixels(...v.split(',').map(Number), 0, 0);
     globalThis.sharpPicture = program.HEAPU8.slice(pointer, pointer + 1000 * 920 * 4);
   }, view);
   const sharp = [];
