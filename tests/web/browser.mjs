@@ -2,6 +2,7 @@
 // loopback, Debian's Chromium with software WebGL, and the frame the canvas
 // shows, matched against the C++ renderer's frames.
 import { createHash } from 'node:crypto';
+import { readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
@@ -193,8 +194,9 @@ export async function diagramPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
-// The program's number of each map.
-export const maps = ['logistic', 'sine', 'quartic', 'tent'];
+// The built-in maps' ids, each at its number in the program: the program's
+// own list, as the build writes it (maps.json).
+export const maps = JSON.parse(readFileSync(process.env.VANTREEL_MAPS, 'utf8')).map((map) => map.id);
 // A map's number in the program: a built-in one's place, the typed one ('own') after them.
 const mapNumber = (map) => (map === 'own' ? maps.length : maps.indexOf(map));
 // Makes the program's map 'own' the formula `formula` over `ranges` [r1, r2,
