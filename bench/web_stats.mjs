@@ -285,11 +285,11 @@ async function everyOtherFigure() {
     };
     const times = Object.fromEntries(Object.entries(views).map(([name, view]) =>
       [name, time(() => program._VantreelDiagramPixels(...view, 0, 0))]));
-    // Each other map's whole diagram.
+    // Each other built-in map's whole diagram (the page's list, the program's order).
     const maps = {};
-    for (const [number, name] of [[1, 'sine'], [2, 'quartic'], [3, 'tent']]) {
-      maps[name] = time(() => program._VantreelDiagramPixels(...views.whole, number, 0));
-    }
+    VantreelState.maps.forEach((name, number) => {
+      if (number > 0) maps[name] = time(() => program._VantreelDiagramPixels(...views.whole, number, 0));
+    });
     return { ...times, maps, plain: time(plain), sink };
   }, diagramViews);
   console.log('\nthe diagram with its strip, ms (second instance; first call, then the median of 9 after 3):');

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, diagramPixels, firstDifference, programDiagram, programFrame, programRenormalisation,
+  captureCanvas, diagramPixels, firstDifference, maps, programDiagram, programFrame, programRenormalisation,
   programWindows, sweepRates, untilPicture,
 } from './browser.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
@@ -322,7 +322,7 @@ describe('the course\'s figures', () => {
       assert.ok(points, text);
       return Number(points[1] ?? points[2]);
     };
-    for (const map of ['logistic', 'sine', 'quartic', 'tent']) {
+    for (const map of maps) {
       for (const frame of frames) {
         const r = rates[frame].toFixed(3);
         const told = {};

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, diagramPixels, firstDifference, programDiagram, programDiagramCsv, programDoubling,
+  captureCanvas, diagramPixels, firstDifference, maps, programDiagram, programDiagramCsv, programDoubling,
   programRateCsv, programRatePicture, programRuns, programWindows, programWindowsCsv, readoutDigits, sweepRates,
   untilPicture, waitForFrame,
 } from './browser.mjs';
@@ -881,7 +881,7 @@ describe('the diagram moved and measured', () => {
       const locale = language['@@locale'];
       const digits = (n) => new Intl.NumberFormat(locale, { minimumFractionDigits: n, maximumFractionDigits: n });
       const accounts = {};
-      for (const map of ['logistic', 'sine', 'quartic', 'tent']) accounts[map] = await programWindows(map);
+      for (const map of maps) accounts[map] = await programWindows(map);
       const { windows } = accounts.logistic;
       const reference = { RLRRR: 3.627557529516, RLRR: 3.738914912971, RL: 3.831874055283, RLLRL: 3.844568792194,
         RLLR: 3.905706469831, RLLRR: 3.937536444755, RLL: 3.960270127221, RLLLR: 3.977766422265,
