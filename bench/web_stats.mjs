@@ -4,7 +4,7 @@
 // navigation) on a first visit and on a reload from the service worker's
 // cache, over five seconds each the frames per second and the browser
 // processes' CPU time playing, paused and hidden (on a 1920 × 1200 screen, with
-// the map beside the orbit), the map's compute time in the page and from a
+// the diagram beside the orbit), the diagram's compute time in the page and from a
 // second instance of the module beside a plain JavaScript loop, how soon it
 // plays again after a lost graphics context, how soon a slider key's frame
 // is drawn while paused, and Lighthouse's desktop performance score and
@@ -86,7 +86,7 @@ function descendantsCpuSeconds(pid) {
 
 const site = await serveSite(siteDir);
 const profile = mkdtempSync(join(tmpdir(), 'vantreel-profile-'));
-// A 1920 × 1200 screen, where the map stands beside the orbit and the orbit
+// A 1920 × 1200 screen, where the diagram stands beside the orbit and the orbit
 // shows at its own size, so that its frames can be read back.
 const context = await launchChromiumProfile(profile, [], { viewport: { width: 1920, height: 1200 }, deviceScaleFactor: 1 });
 const page = context.pages()[0] ?? await context.newPage();
@@ -227,10 +227,10 @@ async function everyOtherFigure() {
     keyTimes.push(await page.evaluate(async () => (await globalThis.drawn) - globalThis.pressed));
   }
 
-  // The map: the program's time to compute the whole map and a zoomed view,
-  // and the page's to turn the pixels into an image and put it on the map's
-  // canvas; ten of each.
-  const map = await page.evaluate(() => {
+  // The diagram: the program's time to compute the whole diagram and a zoomed
+  // view, and the page's to turn the pixels into an image and put it on the
+  // diagram's canvas; ten of each.
+  const onPage = await page.evaluate(() => {
     const program = globalThis.vantreelProgram;
     const context = document.getElementById('map').getContext('2d');
     const times = { whole: [], zoomed: [], shown: [] };
@@ -306,8 +306,8 @@ async function everyOtherFigure() {
 
   console.log(`\nplaying again after a lost context, ms to the second frame: median ${median(restarts).toFixed(0)}, ` +
     `most ${Math.max(...restarts).toFixed(0)} (${restarts.map((v) => v.toFixed(0)).join(', ')})`);
-  console.log(`the map, ms: whole ${median(map.whole).toFixed(1)} (most ${Math.max(...map.whole).toFixed(1)}), ` +
-    `zoomed ${median(map.zoomed).toFixed(1)}, shown on its canvas ${median(map.shown).toFixed(1)} (medians of 10)`);
+  console.log(`the diagram, ms: whole ${median(onPage.whole).toFixed(1)} (most ${Math.max(...onPage.whole).toFixed(1)}), `
+    + `zoomed ${median(onPage.zoomed).toFixed(1)}, shown on its canvas ${median(onPage.shown).toFixed(1)} (medians of 10)`);
   console.log(`paused, ms from a slider key to its frame: median ${median(keyTimes).toFixed(1)}, ` +
     `most ${Math.max(...keyTimes).toFixed(1)} over ${keyTimes.length} keys`);
 
@@ -323,7 +323,7 @@ function watchDraws() {
   const putImageData = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     const result = putImageData.apply(this, args);
-    if (this.canvas.id === 'map') globalThis.mapDrawn?.(performance.now());
+    if (this.canvas.id === 'map') globalThis.diagramDrawn?.(performance.now());
     if (this.canvas.id === 'strip') globalThis.stripDrawn?.(performance.now(), args[0]);
     return result;
   };
@@ -363,7 +363,7 @@ async function measurePans(view) {
     for (let i = 0; i < 20; i += 1) {
       await panPage.evaluate(() => {
         globalThis.drawn = new Promise((resolve) => {
-          globalThis.mapDrawn = (at) => { globalThis.mapDrawn = null; resolve(at - globalThis.pressed); };
+          globalThis.diagramDrawn = (at) => { globalThis.diagramDrawn = null; resolve(at - globalThis.pressed); };
         });
       });
       await panPage.keyboard.press(keys[i % keys.length]);
