@@ -4,7 +4,7 @@
 // navigation) on a first visit and on a reload from the service worker's
 // cache, over five seconds each the frames per second and the browser
 // processes' CPU time playing, paused and hidden (on a 1920 × 1200 screen, with
-// the map beside the orbit), the map's compute time in the page and from a
+// the diagram beside the orbit), the diagram's compute time in the page and from a
 // second instance of the module beside a plain JavaScript loop, how soon it
 // plays again after a lost graphics context, how soon a slider key's frame
 // is drawn while paused, and Lighthouse's desktop performance score and
@@ -88,7 +88,7 @@ function descendantsCpuSeconds(pid) {
 
 const site = await serveSite(siteDir);
 const profile = mkdtempSync(join(tmpdir(), 'vantreel-profile-'));
-// A 1920 × 1200 screen, where the map stands beside the orbit and the orbit
+// A 1920 × 1200 screen, where the diagram stands beside the orbit and the orbit
 // shows at its own size, so that its frames can be read back.
 const context = await launchChromiumProfile(profile, [], { viewport: { width: 1920, height: 1200 }, deviceScaleFactor: 1 });
 const page = context.pages()[0] ?? await context.newPage();
@@ -236,17 +236,17 @@ async function everyOtherFigure() {
     keyTimes.push(await page.evaluate(async () => (await globalThis.drawn) - globalThis.pressed));
   }
 
-  // The map: the program's time to compute the whole map and a zoomed view,
-  // and the page's to turn the pixels into an image and put it on the map's
-  // canvas; ten of each.
-  const map = await page.evaluate(() => {
+  // The diagram: the program's time to compute the whole diagram and a zoomed
+  // view, and the page's to turn the pixels into an image and put it on the
+  // diagram's canvas; ten of each.
+  const onPage = await page.evaluate(() => {
     const program = globalThis.vantreelProgram;
     const context = document.getElementById('map').getContext('2d');
     const times = { whole: [], zoomed: [], shown: [] };
     for (let i = 0; i < 10; i += 1) {
       for (const [name, view] of [['zoomed', [3.82, 3.87, 0, 1]], ['whole', [0, 4, 0, 1]]]) {
         const t0 = performance.now();
-        const pixels = program._VantreelMapPixels(...view, 0, 0);
+        const pixels = program._VantreelDiagramPixels(...view, 0, 0);
         const t1 = performance.now();
         times[name].push(t1 - t0);
         if (name === 'whole') {
@@ -261,8 +261,8 @@ async function everyOtherFigure() {
 
   console.log(`\nplaying again after a lost context, ms to the second frame: median ${median(restarts).toFixed(0)}, ` +
     `most ${Math.max(...restarts).toFixed(0)} (${restarts.map((v) => v.toFixed(0)).join(', ')})`);
-  console.log(`the map, ms: whole ${median(map.whole).toFixed(1)} (most ${Math.max(...map.whole).toFixed(1)}), ` +
-    `zoomed ${median(map.zoomed).toFixed(1)}, shown on its canvas ${median(map.shown).toFixed(1)} (medians of 10)`);
+  console.log(`the diagram, ms: whole ${median(onPage.whole).toFixed(1)} (most ${Math.max(...onPage.whole).toFixed(1)}), `
+    + `zoomed ${median(onPage.zoomed).toFixed(1)}, shown on its canvas ${median(onPage.shown).toFixed(1)} (medians of 10)`);
   console.log(`paused, ms from a slider key to its frame: median ${median(keyTimes).toFixed(1)}, ` +
     `most ${Math.max(...keyTimes).toFixed(1)} over ${keyTimes.length} keys`);
 
@@ -313,12 +313,12 @@ async function diagramFigures() {
       }
     };
     const times = Object.fromEntries(Object.entries(views).map(([name, view]) =>
-      [name, time(() => program._VantreelMapPixels(...view, 0, 0))]));
-    // Each other map's whole diagram.
+      [name, time(() => program._VantreelDiagramPixels(...view, 0, 0))]));
+    // Each other built-in map's whole diagram (the page's list, the program's order).
     const maps = {};
-    for (const [number, name] of [[1, 'sine'], [2, 'quartic'], [3, 'tent']]) {
-      maps[name] = time(() => program._VantreelMapPixels(...views.whole, number, 0));
-    }
+    VantreelState.maps.forEach((name, number) => {
+      if (number > 0) maps[name] = time(() => program._VantreelDiagramPixels(...views.whole, number, 0));
+    });
     // Typed maps, as the page takes them: the formula handed to the program
     // as its map 4, then its diagram drawn as a built-in's.
     const typed = {};
@@ -328,7 +328,7 @@ async function diagramFigures() {
       program.HEAPU8.set(bytes, at);
       program._VantreelOwnMap(at, ...ranges);
       program._free(at);
-      typed[name] = time(() => program._VantreelMapPixels(...view, 4, 0));
+      typed[name] = time(() => program._VantreelDiagramPixels(...view, VantreelState.maps.length, 0));
     }
     return { ...times, maps, typed, plain: time(plain), sink };
   }, [diagramViews, typedViews]);
@@ -362,7 +362,7 @@ function watchDraws() {
   const putImageData = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     const result = putImageData.apply(this, args);
-    if (this.canvas.id === 'map') globalThis.mapDrawn?.(performance.now());
+    if (this.canvas.id === 'map') globalThis.diagramDrawn?.(performance.now());
     if (this.canvas.id === 'strip') globalThis.stripDrawn?.(performance.now(), args[0]);
     return result;
   };
@@ -402,7 +402,7 @@ async function measurePans(view) {
     for (let i = 0; i < 20; i += 1) {
       await panPage.evaluate(() => {
         globalThis.drawn = new Promise((resolve) => {
-          globalThis.mapDrawn = (at) => { globalThis.mapDrawn = null; resolve(at - globalThis.pressed); };
+          globalThis.diagramDrawn = (at) => { globalThis.diagramDrawn = null; resolve(at - globalThis.pressed); };
         });
       });
       await panPage.keyboard.press(keys[i % keys.length]);
@@ -416,7 +416,7 @@ async function measurePans(view) {
   // The sharp picture, from an instance of the module of its own.
   await panPage.evaluate(async (v) => {
     const program = await createVantreel({ noInitialRun: true, print() {}, printErr() {} });
-    const pointer = program._VantreelMapPixels(...v.split(',').map(Number), 0, 0);
+    const pointer = program._VantreelDiagramPixels(...v.split(',').map(Number), 0, 0);
     globalThis.sharpPicture = program.HEAPU8.slice(pointer, pointer + 1000 * 920 * 4);
   }, view);
   const sharp = [];

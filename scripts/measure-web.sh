@@ -26,7 +26,7 @@ native=$(awk '/^diagram\/whole_median/ {print $2}' "$out")
 
 echo
 echo "== the page in headless Chromium =="
-VANTREEL_SITE=build/web/site VANTREEL_FRAME_INDEX=build/web/tests/web/frame_index.cjs \
+VANTREEL_SITE=build/web/site VANTREEL_MAPS=build/web/web/maps.json VANTREEL_FRAME_INDEX=build/web/tests/web/frame_index.cjs \
   VANTREEL_NODE_MODULES=build/web/tests/web/node_modules node bench/web_stats.mjs | tee "$out"
 web=$(sed -n -E 's/^speed over .*: ([0-9.]+) frames per second.*/\1/p' "$out")
 page=$(sed -n -E 's/^  diagram whole ([0-9.]+) ms.*/\1/p' "$out")

@@ -78,7 +78,7 @@ void AppendRecord(std::vector<double>& out, const Record& record) {
     out.insert(out.end(), values.begin(), values.end());
 }
 
-// `runs` as VantreelMapRuns gives them: a RunsHeader, then a RunRow each.
+// `runs` as VantreelDiagramRuns gives them: a RunsHeader, then a RunRow each.
 std::vector<double> RunRecords(const std::vector<DiagramRun>& runs) {
     std::vector<double> words{static_cast<double>(runs.size())};
     for (const DiagramRun& run : runs) {
@@ -413,7 +413,8 @@ extern "C" const CColor* VantreelPixels() { return screen.pixels; }
 // of a canvas's ImageData, so that the page shows them without a copy; kept
 // until the next call. With `edges` 1 the diagram's edges are drawn over it.
 // Null for a view the map cannot show, or a number that is no map.
-extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, double x2, int map, int edges) {
+extern "C" const CColor* VantreelDiagramPixels(double r1, double r2, double x1, double x2, int map,
+                                               int edges) {
     static std::vector<CColor> pixels;
     const DiagramView view{r1, r2, x1, x2};
     const Map* const chosen = PageMap(map);
@@ -427,7 +428,7 @@ extern "C" const CColor* VantreelMapPixels(double r1, double r2, double x1, doub
 // The same drawn a few columns at a time, so that the page keeps its frames
 // while a deep view is computed (diagram_picture/diagram_columns.h): the pixels, kept
 // until the next start, coarse where the view computes more than the whole
-// map (VantreelMapContinue then sharpens them), else already the picture;
+// diagram (VantreelDiagramContinue then sharpens them), else already the picture;
 // null for a view the map cannot show.
 namespace {
 DiagramDrawing& TheDiagramDrawing() {
@@ -435,7 +436,8 @@ DiagramDrawing& TheDiagramDrawing() {
     return drawing;
 }
 }  // namespace
-extern "C" const CColor* VantreelMapStart(double r1, double r2, double x1, double x2, int map, int edges) {
+extern "C" const CColor* VantreelDiagramStart(double r1, double r2, double x1, double x2, int map,
+                                              int edges) {
     const Map* const chosen = PageMap(map);
     if (chosen == nullptr || !TheDiagramDrawing().Start(*chosen, DiagramView{r1, r2, x1, x2}, edges == 1)) {
         return nullptr;
@@ -444,19 +446,19 @@ extern "C" const CColor* VantreelMapStart(double r1, double r2, double x1, doubl
 }
 
 // About `columns` more columns of the drawing started sharpened; the columns
-// still coarse, 0 once the pixels are VantreelMapPixels' own.
-extern "C" int VantreelMapContinue(int columns) { return TheDiagramDrawing().Continue(columns); }
+// still coarse, 0 once the pixels are VantreelDiagramPixels' own.
+extern "C" int VantreelDiagramContinue(int columns) { return TheDiagramDrawing().Continue(columns); }
 
 // The rate that a press on column `column` of the view goes to: the
 // column's own, on the whole diagram that of sweep frame 2 × column.
-extern "C" double VantreelMapColumnRate(double r1, double r2, double x1, double x2, int column) {
+extern "C" double VantreelDiagramColumnRate(double r1, double r2, double x1, double x2, int column) {
     return static_cast<double>(
         DiagramColumnRate(DiagramView{r1, r2, x1, x2}, std::clamp(column, 0, kDiagramWidth - 1)));
 }
 
 // The runs of sweep frames that share a kind: a RunsHeader, then a RunRow
 // for each. Computed once for each map; null for a number that is no map.
-extern "C" const double* VantreelMapRuns(int map) {
+extern "C" const double* VantreelDiagramRuns(int map) {
     static std::array<std::vector<double>, kMapKinds.size()> words;
     // (the typed map's, while it is the one typed)
     static std::optional<std::pair<Map, std::vector<double>>> typedWords;
@@ -569,7 +571,7 @@ extern "C" const char* VantreelOrbitCsv(double rate, int map, int start, int twi
 // as CSV text, one row for each column:
 // "column,rate,lyapunov,period,lowest,highest". Valid until the next call.
 // Null for a view the map cannot show, or a number that is no map.
-extern "C" const char* VantreelMapCsv(double r1, double r2, double x1, double x2, int map) {
+extern "C" const char* VantreelDiagramCsv(double r1, double r2, double x1, double x2, int map) {
     static std::string text;
     const DiagramView view{r1, r2, x1, x2};
     const Map* const chosen = PageMap(map);
@@ -588,8 +590,8 @@ extern "C" const char* VantreelDoublingCsv() {
     return text.c_str();
 }
 
-// The runs of the view [r1, r2] × [x1, x2] in words, as VantreelMapRuns
-// gives them: on the whole diagram the sweep's frames (VantreelMapRuns' own), on
+// The runs of the view [r1, r2] × [x1, x2] in words, as VantreelDiagramRuns
+// gives them: on the whole diagram the sweep's frames (VantreelDiagramRuns' own), on
 // a zoomed one its columns, each at its own rate, for page map `map`. Valid
 // until the next call; null for a view the map cannot show, or a number
 // that is no map.
@@ -601,7 +603,7 @@ extern "C" const double* VantreelViewRuns(double r1, double r2, double x1, doubl
         return nullptr;
     }
     if (IsWholeDiagram(view)) {
-        return VantreelMapRuns(map);
+        return VantreelDiagramRuns(map);
     }
     words = RunRecords(ViewDiagramRuns(*chosen, view));
     return words.data();

@@ -2,6 +2,7 @@
 // loopback, Debian's Chromium with software WebGL, and the frame the canvas
 // shows, matched against the C++ renderer's frames.
 import { createHash } from 'node:crypto';
+import { readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
@@ -181,7 +182,7 @@ export async function frameNamed(readout) {
 
 // The map's pixels as the page holds them, with the strip of λ beneath,
 // 1000 × 920 RGBA bytes; `page` is any driver's page with evaluate(fn).
-export async function mapPixels(page) {
+export async function diagramPixels(page) {
   const base64 = await page.evaluate(() => {
     const rows = (id, height) => document.getElementById(id).getContext('2d').getImageData(0, 0, 1000, height).data;
     let text = '';
@@ -193,8 +194,9 @@ export async function mapPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
-// The program's number of each map.
-export const maps = ['logistic', 'sine', 'quartic', 'tent'];
+// The built-in maps' ids, each at its number in the program: the program's
+// own list, as the build writes it (maps.json).
+export const maps = JSON.parse(readFileSync(process.env.VANTREEL_MAPS, 'utf8')).map((map) => map.id);
 // A map's number in the program: a built-in one's place, the typed one ('own') after them.
 const mapNumber = (map) => (map === 'own' ? maps.length : maps.indexOf(map));
 // Makes the program's map 'own' the formula `formula` over `ranges` [r1, r2,
@@ -216,8 +218,8 @@ export const programFormula = async (map) => programText(program._Formula(mapNum
 // The C++ map of view [r1, r2, x1, x2] (the whole map by default) with its
 // strip of λ, as 1000 × 920 RGBA bytes; of the logistic map unless `map`
 // names another.
-export async function programMap(view = [0, 4, 0, 1], map = 'logistic', { edges = false } = {}) {
-  return programBytes(program._MapPicture(...view, mapNumber(map), edges ? 1 : 0), 1000 * 920 * 4,
+export async function programDiagram(view = [0, 4, 0, 1], map = 'logistic', { edges = false } = {}) {
+  return programBytes(program._DiagramPicture(...view, mapNumber(map), edges ? 1 : 0), 1000 * 920 * 4,
     `${map} map of ${view}${edges ? ' with its edges' : ''}`);
 }
 
@@ -283,8 +285,8 @@ export const programRateCsv = async (rate, start, twin, map = 'logistic') =>
   programText(program._OrbitCsvText(rate, start, twin ? 1 : 0, mapNumber(map)));
 export const programOrbitCsv = async (frame, start, twin, map = 'logistic') =>
   programRateCsv((await sweepRates())[frame], start, twin, map);
-export const programMapCsv = async (view, map = 'logistic') =>
-  programText(program._MapCsvText(...view, mapNumber(map)));
+export const programDiagramCsv = async (view, map = 'logistic') =>
+  programText(program._DiagramCsvText(...view, mapNumber(map)));
 
 // The program's period doublings: R_0 … R_12, δ_1 … δ_11, r∞, b_1 … b_12,
 // d_1 … d_12 and α_1 … α_12; of the logistic map unless `map` names another

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  frameIndex, frameNamed, framesAllowed, framesBetween, mapPixels, programFrame, programMap, programOrbitCsv,
+  diagramPixels, frameIndex, frameNamed, framesAllowed, framesBetween, programDiagram, programFrame, programOrbitCsv,
   programRatePicture, programTyped, readoutDigits, readoutIn, serveSite, sweepRates, untilPicture,
 } from './browser.mjs';
 import { launchEngine } from './engines.mjs';
@@ -183,7 +183,7 @@ describe(`the page in ${engine}`, () => {
     await tab.click('#map-show');
     await until(tab, () => getComputedStyle(document.getElementById('map')).display !== 'none', undefined,
       'the map shown');
-    await untilPicture(() => mapPixels(tab), await programMap(), 1000, 'the map');
+    await untilPicture(() => diagramPixels(tab), await programDiagram(), 1000, 'the map');
     // The middle lies between columns 499 and 500, frames 998 and 1000.
     await tab.click('#map');
     await until(tab, () => ['998', '1000'].includes(document.getElementById('slider').value), undefined,
@@ -200,14 +200,14 @@ describe(`the page in ${engine}`, () => {
     await tab.click('#map-show');
     await until(tab, () => getComputedStyle(document.getElementById('map')).display !== 'none', undefined,
       'the map shown');
-    await untilPicture(() => mapPixels(tab), await programMap(undefined, 'sine'), 1000, 'the sine map\'s diagram');
+    await untilPicture(() => diagramPixels(tab), await programDiagram(undefined, 'sine'), 1000, 'the sine map\'s diagram');
     // Zoomed views in double precision, the sine's by its polynomial of
     // degree 21, 7e-8 and 1e-10 wide: the same bytes in every engine.
     for (const [map, view] of [['sine', [3.46231700208, 3.46231707192, 0.4999, 0.5001]],
       ['logistic', [3.56994567182094, 3.56994567192094, 0.49, 0.51]]]) {
       const fragment = `#r=3.500${map === 'sine' ? '&f=sine' : ''}&map=${view}`;
       await tab.evaluate((f) => { location.hash = f; }, fragment);
-      await untilPicture(() => mapPixels(tab), await programMap(view, map), 1000, `the ${map} map's diagram of ${view}`);
+      await untilPicture(() => diagramPixels(tab), await programDiagram(view, map), 1000, `the ${map} map's diagram of ${view}`);
     }
     await tab.evaluate(() => { location.hash = '#r=3.500&f=sine'; });
     await tab.click('#map-show');
@@ -233,10 +233,10 @@ describe(`the page in ${engine}`, () => {
     await tab.click('#map-show');
     await until(tab, () => getComputedStyle(document.getElementById('map')).display !== 'none', undefined,
       'the map shown');
-    await untilPicture(() => mapPixels(tab), await programMap(ranges, 'own'), 1000, 'the cosine map\'s diagram');
+    await untilPicture(() => diagramPixels(tab), await programDiagram(ranges, 'own'), 1000, 'the cosine map\'s diagram');
     const view = [2.41, 2.42, 0.6, 0.8];
     await tab.evaluate((f) => { location.hash = f; }, `#r=2.5&f=r*cos(x)&range=0,3,-3,3&map=${view}`);
-    await untilPicture(() => mapPixels(tab), await programMap(view, 'own'), 1000, `the cosine map's diagram of ${view}`);
+    await untilPicture(() => diagramPixels(tab), await programDiagram(view, 'own'), 1000, `the cosine map's diagram of ${view}`);
     await assertClean(tab);
   });
 
@@ -248,7 +248,7 @@ describe(`the page in ${engine}`, () => {
     await until(tab, () => document.getElementById('rate').textContent === 'r = 3.500', undefined, 'the link');
     const view = [3.46231700208, 3.46231707192, 0.4999, 0.5001];
     const sent = await tab.evaluate((v) => new Promise((resolve, reject) => {
-      const worker = new Worker('map_worker.js');
+      const worker = new Worker('diagram_worker.js');
       const pictures = [];
       worker.onerror = (e) => reject(new Error(`the worker: ${e.message}`));
       worker.onmessage = async ({ data }) => {
@@ -265,7 +265,7 @@ describe(`the page in ${engine}`, () => {
         resolve(pictures.map(({ id, sharp }, i) => ({ id, sharp, digest: digests[i] })));
       };
     }), view);
-    const sharp = createHash('sha256').update(await programMap(view, 'sine')).digest('hex');
+    const sharp = createHash('sha256').update(await programDiagram(view, 'sine')).digest('hex');
     assert.deepEqual(sent.map(({ id, sharp: s }) => [id, s]), [[1, false], [1, true]]);
     assert.notEqual(sent[0].digest, sharp, 'the coarse picture');
     assert.equal(sent[1].digest, sharp, 'the sharp picture');

@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, firstDifference, mapPixels, programFrame, programMap, programRenormalisation, programWindows, sweepRates, untilPicture,
+  captureCanvas, diagramPixels, firstDifference, maps, programDiagram, programFrame, programRenormalisation,
+  programWindows, sweepRates, untilPicture,
 } from './browser.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
 import {
@@ -230,20 +231,20 @@ describe('the course\'s figures', () => {
   test('draws the diagram\'s edges from their toggle and the address, saves and tells them', async (t) => {
     const { page, seen } = await open(t, '#r=3.600&edges=1');
     await assertShows(page, 1800);
-    await untilPicture(() => mapPixels(page), await programMap(undefined, 'logistic', { edges: true }), 1000,
+    await untilPicture(() => diagramPixels(page), await programDiagram(undefined, 'logistic', { edges: true }), 1000,
       'the edges by the address');
     assert.equal(await page.locator('#edges').isChecked(), true);
     assert.equal(await page.locator('#key-edges').isVisible(), true);
     const saved = await savedFile(page, '#map-save');
     assert.equal(saved.name, 'vantreel-map-edges.png');
-    assert.equal(firstDifference(PNG.sync.read(saved.bytes).data, await programMap(undefined, 'logistic', { edges: true })),
+    assert.equal(firstDifference(PNG.sync.read(saved.bytes).data, await programDiagram(undefined, 'logistic', { edges: true })),
       null);
     await page.locator('#edges').uncheck();
-    await untilPicture(() => mapPixels(page), await programMap(), 1000, 'the diagram without them');
+    await untilPicture(() => diagramPixels(page), await programDiagram(), 1000, 'the diagram without them');
     assert.equal(await hash(page), '#r=3.600');
     // Zoomed, and for another map, the program draws them again.
     await page.evaluate(() => { location.hash = '#r=3.600&f=sine&map=3.4,3.9,0.2,1&edges=1'; });
-    await untilPicture(() => mapPixels(page), await programMap([3.4, 3.9, 0.2, 1], 'sine', { edges: true }), 1000,
+    await untilPicture(() => diagramPixels(page), await programDiagram([3.4, 3.9, 0.2, 1], 'sine', { edges: true }), 1000,
       'the sine map\'s edges, zoomed');
     assert.equal(await page.locator('#key-merging').isVisible(), true);
     await page.locator('#map-words summary').click();
@@ -321,7 +322,7 @@ describe('the course\'s figures', () => {
       assert.ok(points, text);
       return Number(points[1] ?? points[2]);
     };
-    for (const map of ['logistic', 'sine', 'quartic', 'tent']) {
+    for (const map of maps) {
       for (const frame of frames) {
         const r = rates[frame].toFixed(3);
         const told = {};

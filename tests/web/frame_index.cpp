@@ -18,7 +18,7 @@
 //   0 4 0 1, else the runs of its columns.
 // Doubling(MAP): R_0 ... R_12, δ_1 ... δ_11, r∞, b_1 ... b_12, d_1 ... d_12
 //   and α_1 ... α_12, a line each, to 17 significant digits.
-// OrbitCsvText(RATE, START, TWIN, MAP) and MapCsvText(R1, R2, X1, X2, MAP): the
+// OrbitCsvText(RATE, START, TWIN, MAP) and DiagramCsvText(R1, R2, X1, X2, MAP): the
 //   numbers that the page saves for that rate (a sweep frame's own rate is
 //   that frame's, any other is stepped in double precision) or view, as CSV.
 // Windows(MAP): the periodic windows, a line each: the word, the period, 1 if
@@ -26,7 +26,7 @@
 //   doubling to 17 significant digits; then a line "merging M" for each band
 //   merging.
 // WindowsCsvText(): every map's windows as the page saves them.
-// MapPicture(R1, R2, X1, X2, MAP, EDGES): the map of that view (0 4 0 1 for
+// DiagramPicture(R1, R2, X1, X2, MAP, EDGES): the diagram of that view (0 4 0 1 for
 //   the whole diagram) with its strip of λ, and its edges for EDGES 1, as 1000 ×
 //   920 RGBA bytes.
 // FramePicture(FRAME, VIEW, START, TWIN, MAP, ITERATE): sweep frame FRAME as
@@ -196,13 +196,13 @@ EMSCRIPTEN_KEEPALIVE const char* OrbitCsvText(double rate, int start, int twin, 
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* MapCsvText(double r1, double r2, double x1, double x2, int map) {
+EMSCRIPTEN_KEEPALIVE const char* DiagramCsvText(double r1, double r2, double x1, double x2, int map) {
     text = DiagramCsv(DiagramView{r1, r2, x1, x2}, MapOf(map));
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const unsigned char* MapPicture(double r1, double r2, double x1, double x2, int map,
-                                                     int edges) {
+EMSCRIPTEN_KEEPALIVE const unsigned char* DiagramPicture(double r1, double r2, double x1, double x2, int map,
+                                                         int edges) {
     std::vector<CColor> pixels;
     DrawDiagram(MapOf(map), DiagramView{r1, r2, x1, x2}, pixels, edges == 1);
     return Keep(pixels);

@@ -9,8 +9,8 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, frameIndex, framesAllowed, framesBetween, programRateCsv, programRatePicture, readoutDigits,
-  serveSite, shownFrame, sweepRates, untilPicture, waitForFrame,
+  captureCanvas, frameIndex, framesAllowed, framesBetween, programRateCsv, programRatePicture, readoutDigits, serveSite,
+  shownFrame, sweepRates, untilPicture, waitForFrame,
 } from './browser.mjs';
 import { orbitSentence } from './orbit_words.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';

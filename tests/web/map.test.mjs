@@ -8,9 +8,9 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, firstDifference, mapPixels, programDoubling, programMap, programMapCsv, programRateCsv, programRatePicture,
-  programRuns,
-  programWindows, programWindowsCsv, readoutDigits, sweepRates, untilPicture, waitForFrame,
+  captureCanvas, diagramPixels, firstDifference, maps, programDiagram, programDiagramCsv, programDoubling,
+  programRateCsv, programRatePicture, programRuns, programWindows, programWindowsCsv, readoutDigits, sweepRates,
+  untilPicture, waitForFrame,
 } from './browser.mjs';
 import { lyapunov } from './orbit_words.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
@@ -46,7 +46,7 @@ const addressedView = (page) => page.evaluate(() => {
 
 // Waits until the map shows exactly the C++ map of `view`.
 async function assertMap(page, view, what) {
-  await untilPicture(() => mapPixels(page), await programMap(view ?? undefined), 1000, `${what}: the map`);
+  await untilPicture(() => diagramPixels(page), await programDiagram(view ?? undefined), 1000, `${what}: the map`);
 }
 
 // The page point of column `column` (and of the middle row, or of `down`, a
@@ -125,7 +125,7 @@ describe('the program\'s diagram', () => {
     assert.ok(recorded.length >= 4);
     for (const [map, ...fields] of recorded) {
       const view = fields.slice(0, 4).map(Number);
-      assert.equal(pictureHash(await programMap(view, map)), fields[4], `the ${map} map's diagram of ${view}`);
+      assert.equal(pictureHash(await programDiagram(view, map)), fields[4], `the ${map} map's diagram of ${view}`);
     }
   });
 
@@ -142,7 +142,7 @@ describe('the program\'s diagram', () => {
 
   test('is, pixel for pixel, a plain account of its columns', async () => {
     for (const view of [[0, 4, 0, 1], [3.5, 3.6, 0.3, 0.9]]) {
-      const diagram = (await programMap(view)).subarray(0, 1000 * 720 * 4);
+      const diagram = (await programDiagram(view)).subarray(0, 1000 * 720 * 4);
       const where = firstDifference(diagram, await plainDiagram(view));
       assert.equal(where, null, `the diagram of ${view} first differs at ${where}`);
     }
@@ -383,7 +383,7 @@ describe('the map beside the orbit', () => {
       await assertMap(page, deep, `${way}: a deep view`);
       const view = [3.4, 3.9, 0.2, 1];
       await page.evaluate((v) => { location.hash = `#r=3.570&f=sine&map=${v}`; }, view);
-      await untilPicture(() => mapPixels(page), await programMap(view, 'sine'), 1000, `${way}: the sine map`);
+      await untilPicture(() => diagramPixels(page), await programDiagram(view, 'sine'), 1000, `${way}: the sine map`);
       assert.equal(await page.evaluate(() => (globalThis.workerPictures ?? 0) > 0), inWorker, `${way}: pictures from a worker`);
       await assertClean(page, seen);
     });
@@ -410,7 +410,7 @@ describe('the map beside the orbit', () => {
       const saved = await save();
       assert.equal(saved.name, name);
       assert.deepEqual([saved.png.width, saved.png.height], [1000, 920]);
-      assert.equal(firstDifference(saved.png.data, await programMap(view ?? undefined)), null, name);
+      assert.equal(firstDifference(saved.png.data, await programDiagram(view ?? undefined)), null, name);
     }
     await assertClean(page, seen);
   });
@@ -881,7 +881,7 @@ describe('the diagram moved and measured', () => {
       const locale = language['@@locale'];
       const digits = (n) => new Intl.NumberFormat(locale, { minimumFractionDigits: n, maximumFractionDigits: n });
       const accounts = {};
-      for (const map of ['logistic', 'sine', 'quartic', 'tent']) accounts[map] = await programWindows(map);
+      for (const map of maps) accounts[map] = await programWindows(map);
       const { windows } = accounts.logistic;
       const reference = { RLRRR: 3.627557529516, RLRR: 3.738914912971, RL: 3.831874055283, RLLRL: 3.844568792194,
         RLLR: 3.905706469831, RLLRR: 3.937536444755, RLL: 3.960270127221, RLLLR: 3.977766422265,
@@ -993,7 +993,7 @@ describe('the diagram moved and measured', () => {
       const saved = await savedFile(page, '#map-save-numbers');
       assert.equal(saved.name, name);
       const text = saved.bytes.toString('utf8');
-      assert.equal(text, await programMapCsv(view), name);
+      assert.equal(text, await programDiagramCsv(view), name);
       const lines = text.split('\r\n');
       assert.equal(lines.pop(), '', 'the last row ends in CRLF');
       assert.equal(lines.shift(), 'column,rate,lyapunov,period,lowest,highest');
@@ -1104,7 +1104,7 @@ describe('the diagram follows its view', () => {
       assert.ok(rate >= view[0] && rate <= view[1], `r = ${rate} in ${view}`);
       assert.ok(branch >= view[2] - 1e-9 && branch <= view[3] + 1e-9, `x = ${branch} by ${view}`);
       await assertMap(page, view, 'the deepest view');
-      const lit = (await programMap(view)).subarray(0, 1000 * 720 * 4).some((byte, i) => i % 4 === 0 && byte > 0);
+      const lit = (await programDiagram(view)).subarray(0, 1000 * 720 * 4).some((byte, i) => i % 4 === 0 && byte > 0);
       assert.ok(lit, `the diagram of ${view} shows its branch`);
       await assertClean(page, seen);
     });

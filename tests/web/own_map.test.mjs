@@ -10,9 +10,8 @@ import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, mapPixels, programDoubling, programFrame, programMap, programRatePicture, programTyped, readoutIn,
-  untilPicture,
-  waitForFrame,
+  captureCanvas, diagramPixels, programDiagram, programDoubling, programFrame, programRatePicture, programTyped,
+  readoutIn, untilPicture, waitForFrame,
 } from './browser.mjs';
 import { AxeBuilder } from './packages.mjs';
 import {
@@ -66,7 +65,7 @@ async function assertTyped(page, formula, ranges, rate, what, options = {}) {
   const expected = Number.isInteger(rate) ? await programFrame(rate, { ...options, map: 'own' })
     : await programRatePicture(rate, { ...options, map: 'own' });
   await untilPicture(() => captureCanvas(page), expected, 721, `${what}: ${formula} on the canvas`);
-  await untilPicture(() => mapPixels(page), await programMap(ranges, 'own'), 1000, `${what}: ${formula}'s diagram`);
+  await untilPicture(() => diagramPixels(page), await programDiagram(ranges, 'own'), 1000, `${what}: ${formula}'s diagram`);
 }
 
 describe('the typed map\'s fields', () => {
@@ -289,7 +288,7 @@ describe('every example', () => {
           : await programRatePicture(at, { view, twin: true, map: 'own' });
         await untilPicture(() => captureCanvas(page), expected, 721, link);
       }
-      await untilPicture(() => mapPixels(page), await programMap(ranges, 'own'), 1000, `${formula}'s diagram`);
+      await untilPicture(() => diagramPixels(page), await programDiagram(ranges, 'own'), 1000, `${formula}'s diagram`);
       assert.equal(await page.locator('#formula').textContent(), `x ← ${formula}`);
     }
     await assertClean(page, seen);

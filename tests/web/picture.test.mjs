@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  captureCanvas, firstDifference, mapPixels, maps, programFormula, programFrame, programMap, programOrbitCsv, sweepRates,
-  untilPicture,
+  captureCanvas, diagramPixels, firstDifference, maps, programDiagram, programFormula, programFrame, programOrbitCsv,
+  sweepRates, untilPicture,
 } from './browser.mjs';
 import { orbit, orbitSentence, twinSentence } from './orbit_words.mjs';
 import { AxeBuilder, PNG } from './packages.mjs';
@@ -220,7 +220,7 @@ describe('the map chosen', () => {
   async function assertMapShown(page, map, frame, view = 'orbit', start = 500) {
     await untilPicture(() => captureCanvas(page), await programFrame(frame, { view, start, map }), 721,
       `the ${map} map's ${view} at frame ${frame}`);
-    await untilPicture(() => mapPixels(page), await programMap(undefined, map), 1000, `the ${map} map's diagram`);
+    await untilPicture(() => diagramPixels(page), await programDiagram(undefined, map), 1000, `the ${map} map's diagram`);
   }
 
   test('draws each map chosen by its menu, by N and by f=, exactly as the program does', async (t) => {
@@ -283,14 +283,14 @@ describe('the map chosen', () => {
     assert.equal(numbers.bytes.toString('utf8'), await programOrbitCsv(1750, 300, false, 'sine'));
     const diagram = await savedFile(page, '#map-save');
     assert.equal(diagram.name, 'vantreel-sine-map.png');
-    assert.equal(firstDifference(PNG.sync.read(diagram.bytes).data, await programMap(undefined, 'sine')), null);
+    assert.equal(firstDifference(PNG.sync.read(diagram.bytes).data, await programDiagram(undefined, 'sine')), null);
 
     // Another map keeps r, x₀ and a zoomed diagram's view, drawn for it.
     const view = [3.5, 3.6, 0.3, 0.9];
     await page.evaluate(() => { location.hash = '#r=3.500&f=sine&x0=0.300&map=3.5,3.6,0.3,0.9'; });
-    await untilPicture(() => mapPixels(page), await programMap(view, 'sine'), 1000, 'the sine map zoomed');
+    await untilPicture(() => diagramPixels(page), await programDiagram(view, 'sine'), 1000, 'the sine map zoomed');
     await page.locator('#map-kind').selectOption('quartic');
-    await untilPicture(() => mapPixels(page), await programMap(view, 'quartic'), 1000, 'the quartic map zoomed');
+    await untilPicture(() => diagramPixels(page), await programDiagram(view, 'quartic'), 1000, 'the quartic map zoomed');
     await untilPicture(() => captureCanvas(page), await programFrame(1750, { start: 300, map: 'quartic' }), 721,
       'the quartic map\'s orbit from 0.300');
     assert.equal(await hash(page), '#r=3.500&f=quartic&x0=0.300&map=3.5,3.6,0.3,0.9');

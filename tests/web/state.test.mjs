@@ -9,6 +9,9 @@ import vm from 'node:vm';
 const site = new URL('../../web/site/', import.meta.url);
 const context = vm.createContext({});
 context.self = context;
+// The program's list of its built-in maps, as the build writes it for the page.
+const programMaps = JSON.parse(readFileSync(process.env.VANTREEL_MAPS, 'utf8'));
+context.VantreelMaps = programMaps;
 for (const script of ['address.js', 'state.js']) vm.runInContext(readFileSync(new URL(script, site), 'utf8'), context);
 const { VantreelState } = context;
 // (the page writes rates and views with its own digits; these keep them as typed)
@@ -141,4 +144,18 @@ test('a change answers what it changed, a view by its values', () => {
   assert.notEqual(state.now, before, 'a change makes a new state');
   assert.equal(before.twin, false, 'the state before is left as it was');
   assert.throws(() => { state.now.map = 'sine'; }, TypeError, 'only set changes the state');
+});
+
+test('the built-in maps are the program\'s, in its order, with their formulas and ranges', () => {
+  assert.deepEqual(plain(VantreelState.maps), ['logistic', 'sine', 'quartic', 'tent']);
+  assert.deepEqual(programMaps.map(({ id, formula, ranges }) => [id, formula, ranges]), [
+    ['logistic', 'r·x·(1 − x)', [0, 4, 0, 1]],
+    ['sine', '(r/4)·sin(πx)', [0, 4, 0, 1]],
+    ['quartic', '(r/4)·(1 − (2x − 1)⁴)', [0, 4, 0, 1]],
+    ['tent', '(r/4)·(1 − |2x − 1|)', [0, 4, 0, 1]],
+  ]);
+  const humps = ['None', 'NoHump', 'SeveralHumps', 'Corner'];
+  for (const { id, hump } of programMaps) assert.ok(humps.includes(hump), `${id}: ${hump}`);
+  // a map's number in the program is its place; the typed map's comes after them
+  assert.deepEqual(['logistic', 'tent', 'own'].map((map) => VantreelState.mapNumber({ map })), [0, 3, 4]);
 });

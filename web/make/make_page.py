@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Usage: make_page.py TEMPLATE WORDS_DIR PAGE OTHERS_DIR
+"""Usage: make_page.py TEMPLATE WORDS_DIR MAPS PAGE OTHERS_DIR
 
 Writes PAGE from TEMPLATE with the English words filled in: {{key}} becomes
 the text of `key` in WORDS_DIR/en.json, {{key:N}} the same with {n} as N,
-{{formula}} the logistic map's f(x), {{maps}} the map menu's options,
+{{formula}} the logistic map's f(x), {{maps}} the map menu's options (the
+built-in maps of MAPS, the program's list as JSON, in its order),
 {{iterates}} the cobweb's iterates f, f², ... f⁸,
 {{languages}} the language menu's options (each language named in itself,
 sorted by code) and {{words}} the English words themselves, for the page's
@@ -19,7 +20,7 @@ import pathlib
 import re
 import sys
 
-template, words_dir, page, others_dir = sys.argv[1:]
+template, words_dir, maps_file, page, others_dir = sys.argv[1:]
 words_dir = pathlib.Path(words_dir)
 tables = {path.stem: json.loads(path.read_text(encoding="utf-8")) for path in sorted(words_dir.glob("*.json"))}
 english = tables["en"]
@@ -39,11 +40,10 @@ words = json.dumps(read(english), ensure_ascii=False, separators=(",", ":"), sor
 words = words.replace("</", "<\\/")
 
 
-# Each map's f(x) as the program writes it, for the page to show before the
-# program runs (the page's tests hold the two together). The page opens on
-# the logistic map: its name and f(x) fill the texts that name the map.
-formulas = {"logistic": "r·x·(1 − x)", "sine": "(r/4)·sin(πx)", "quartic": "(r/4)·(1 − (2x − 1)⁴)",
-            "tent": "(r/4)·(1 − |2x − 1|)"}
+# Each map's f(x) as the program writes it, from the program's own list, for
+# the page to show before the program runs. The page opens on the logistic
+# map: its name and f(x) fill the texts that name the map.
+formulas = {entry["id"]: entry["formula"] for entry in json.loads(pathlib.Path(maps_file).read_text(encoding="utf-8"))}
 superscripts = "⁰¹²³⁴⁵⁶⁷⁸⁹"
 
 

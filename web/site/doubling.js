@@ -11,10 +11,11 @@ self.VantreelDoubling = (() => {
   const $ = (id) => document.getElementById(id);
   // Feigenbaum's constant, which the measured ratios of a rounded hump tend to.
   const feigenbaum = 4.6692;
-  // The program's maps, by number, and the one among them with a flat top;
-  // the typed map comes after them.
+  // The program's maps, by number: the logistic map, whose caption is its
+  // own, and the one with a flat top; the typed map comes after them.
   const { maps } = VantreelState;
-  const flat = 2;
+  const logistic = maps.indexOf('logistic');
+  const flat = maps.indexOf('quartic');
   const own = maps.length;
 
   // The program's account of map number `map`, by row n: Rₙ, δₙ (null
@@ -85,7 +86,7 @@ self.VantreelDoubling = (() => {
       }
       const [ten, four, three, seven, six] = [10, 4, 3, 7, 6].map(format);
       const { rates, ratios, end, views, births, alpha, distances, scalings } = cascade;
-      $('doubling-caption').textContent = map === 0 ? words.text('doubling-caption')
+      $('doubling-caption').textContent = map === logistic ? words.text('doubling-caption')
         : words.text('doubling-caption-map', { alpha: four.format(alpha) });
       const rows = rates.map((rate, n) => {
         const row = document.createElement('tr');

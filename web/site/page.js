@@ -1,5 +1,5 @@
 // The page around the program, wired together: the program runs on the
-// canvas (program.js) and draws every frame and the diagram (map.js); the
+// canvas (program.js) and draws every frame and the diagram (diagram.js); the
 // page names the frame shown in the readout, the sentences (sentences.js) and
 // the address, follows links, pauses and plays (controls.js), tells the
 // program what to show (picture.js), plays it (sound.js), measures its
@@ -79,7 +79,7 @@
   function writeAddress() {
     VantreelAddress.replace(VantreelState.address(state.now, {
       rateText: (rate) => VantreelAddress.rate(rate, isFrameRate(rate)),
-      diagramText: VantreelMap.addressOf,
+      diagramText: VantreelDiagram.addressOf,
     }));
     address.taken = location.hash; // (unchanged where the page may not change its address)
   }
@@ -134,8 +134,8 @@
       if (link.own) ownMap.take(link.own.formula, link.own.ranges);
       picture.apply(module);
       language.refresh(); // (now with the map's formula, from the program)
-      map.setEdges(link.edges);
-      map.attach(module, link.diagram ?? VantreelState.whole(state.now));
+      diagram.setEdges(link.edges);
+      diagram.attach(module, link.diagram ?? VantreelState.whole(state.now));
       doubling.attach(module);
       windows.attach(module);
       const linked = link.rate && pickRate(link.rate);
@@ -155,7 +155,7 @@
       state.set({ rate: program.current() });
       showRate();
       picture.shown(program.module, program.rate);
-      map.follow(program.rate);
+      diagram.follow(program.rate);
       // (a run's first frame writes the address playing too: a link's values
       // that the page ignored leave it)
       if (state.now.paused || first) showAddress();
@@ -166,7 +166,7 @@
     restored: hideLine,
   });
 
-  const map = VantreelMap.create({
+  const diagram = VantreelDiagram.create({
     state: () => state.now,
     set: (changes) => state.set(changes),
     rate: () => (program.frame >= 0 ? state.now.rate : null),
@@ -180,12 +180,12 @@
     filePrefix: () => VantreelState.filePrefix(state.now),
   });
   const doubling = VantreelDoubling.create({
-    show: (view, rate, period) => map.showDoubling(view, rate, period),
+    show: (view, rate, period) => diagram.showDoubling(view, rate, period),
     map: () => mapNumber(state.now),
     formula: () => state.now.formula,
   });
   const windows = VantreelWindows.create({
-    show: (view, rate, period, word) => map.showDoubling(view, rate, period, word),
+    show: (view, rate, period, word) => diagram.showDoubling(view, rate, period, word),
     map: () => mapNumber(state.now),
     whole: () => VantreelState.whole(state.now),
   });
@@ -208,7 +208,7 @@
       picture.apply(program.module);
       if (changed.includes('map') || mapTyped) {
         const [r1, r2] = VantreelState.whole(state.now);
-        map.mapChanged(!VantreelState.isWhole(state.now, before));
+        diagram.mapChanged(!VantreelState.isWhole(state.now, before));
         language.refresh(); // (every text that names the map, the doublings' tables too)
         const { rate } = state.now;
         if (rate !== null && !(rate >= r1 && rate <= r2)) goTo(rateOf(nearestFrame(rate)));
@@ -319,7 +319,7 @@
   const language = VantreelLanguage.create((loaded) => {
     controls.setWords(loaded);
     ownMap.setWords(loaded);
-    map.setWords(loaded);
+    diagram.setWords(loaded);
     picture.setWords(loaded);
     doubling.setWords(loaded);
     windows.setWords(loaded);
@@ -329,7 +329,7 @@
       sentences.write();
     }
   });
-  for (const part of [controls, map, picture, doubling, windows, ownMap]) part.setWords(language.words);
+  for (const part of [controls, diagram, picture, doubling, windows, ownMap]) part.setWords(language.words);
 
   // A rate read as { value, decimals }, typed or linked (r=V), as the rate
   // it names: with three decimals or fewer, from 0 to 3.999, the sweep frame
@@ -355,9 +355,9 @@
       // (a link without a typed map closes the typed map's fields)
       if (link.own) ownMap.take(link.own.formula, link.own.ranges);
       else ownMap.close();
-      map.setEdges(link.edges);
+      diagram.setEdges(link.edges);
       // (the program says whether the diagram can show the view linked)
-      if (!(link.diagram && map.setView(link.diagram))) map.whole();
+      if (!(link.diagram && diagram.setView(link.diagram))) diagram.whole();
       const rate = link.rate && pickRate(link.rate);
       // (a playing sweep may be drawing the next frame already: sent back)
       if (rate !== null && (!state.now.paused || rate !== state.now.rate)) {

@@ -9,7 +9,9 @@
 // into it.
 'use strict';
 self.VantreelState = (() => {
-  const maps = ['logistic', 'sine', 'quartic', 'tent'];
+  // The built-in maps' ids in the program's order (maps.js, which the build
+  // writes from the program's own list): a map's place is its number.
+  const maps = VantreelMaps.map((map) => map.id);
   const ownMap = 'own';
   const pictures = ['orbit', 'cobweb', 'histogram', 'distance', 'renormalisation'];
   const wholeDiagram = Object.freeze([0, 4, 0, 1]);

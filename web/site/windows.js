@@ -10,7 +10,7 @@
 self.VantreelWindows = (() => {
   const $ = (id) => document.getElementById(id);
   const { maps } = VantreelState;
-  const tent = 3;
+  const tent = maps.indexOf('tent');
   const own = maps.length; // the typed map's number
   // A window's view reaches this share of its width below its onset and past
   // its doubling, and is never narrower than the diagram's narrowest (4 / 2¹⁶).

@@ -4,7 +4,7 @@
 // box to zoom to; the wheel zooms around the pointer; with the diagram
 // focused, + − Z 0 and the arrows zoom and move it.
 'use strict';
-self.VantreelMapGestures = (() => {
+self.VantreelDiagramGestures = (() => {
   // Listens on the diagram `canvas` and the box of both pictures, `box`.
   // `map` is what the gestures ask of the diagram: running(), the view()
   // shown and the view wanted() (one still to be drawn, else the view

@@ -1,4 +1,4 @@
-// The map of every r (the bifurcation diagram) beside the orbit, with the
+// The bifurcation diagram (every r's long run) beside the orbit, with the
 // strip of the Lyapunov exponent λ beneath it: the program computes both
 // pictures and their numbers for the view shown, with its edges when asked
 // for, and the page shows them,
@@ -7,10 +7,13 @@
 // goes to a column's rate on a click or a drag, zooms (its keys and buttons
 // around the frame's r and the nearest branch of its long run, down to the
 // deepest view; r alone too; or to a box drawn over it) and pans, saves them as one picture and as CSV, and writes
-// the view out as a table of its runs (map_table.js). Its labels are
-// map_labels.js's, its gestures map_gestures.js's.
+// the view out as a table of its runs (diagram_table.js). Its labels are
+// diagram_labels.js's, its gestures diagram_gestures.js's.
+// (The address's map=, the elements' ids and classes (#map, #map-box, …) and
+// the words' keys keep their old name "map": shared links, the style sheet
+// and the translators' files rely on them.)
 'use strict';
-self.VantreelMap = (() => {
+self.VantreelDiagram = (() => {
   const $ = (id) => document.getElementById(id);
   const width = 1000;
   const height = 720; // the diagram's rows, then the strip's
@@ -62,7 +65,7 @@ self.VantreelMap = (() => {
     const stripContext = $('strip').getContext('2d');
     const marker = $('marker');
     const doublingMarker = $('doubling-marker');
-    const labels = VantreelMapLabels.create();
+    const labels = VantreelDiagramLabels.create();
     const show = $('map-show');
     const zoomIn = $('zoom-in');
     const zoomInRate = $('zoom-in-r');
@@ -93,13 +96,13 @@ self.VantreelMap = (() => {
     }
 
     // The program's picture of `next`, shown; false if it is not a view
-    // the map can show. It is drawn beside the page (map_drawing.js), and
+    // the map can show. It is drawn beside the page (diagram_drawing.js), and
     // shown once drawn: a deep view coarse at once, then sharp.
     function showImage() {
       context.putImageData(image, 0, 0, 0, 0, width, height);
       stripContext.putImageData(image, 0, -height, 0, height, width, stripHeight);
     }
-    const drawing = VantreelMapDrawing.create((drawn, drawnView) => {
+    const drawing = VantreelDiagramDrawing.create((drawn, drawnView) => {
       image = drawn;
       imageView = drawnView;
       showImage();
@@ -295,11 +298,11 @@ self.VantreelMap = (() => {
       zoom(factor, rate !== null && rate >= r1 && rate <= r2 ? rate : (r1 + r2) / 2, null);
     }
 
-    VantreelMapGestures.attach(canvas, box, $('map-zoom-box'), {
+    VantreelDiagramGestures.attach(canvas, box, $('map-zoom-box'), {
       running: () => program !== null,
       view: shownView,
       wanted: () => pending ?? shownView(),
-      choose: (column) => page.choose(program._VantreelMapColumnRate(...shownView(), column)),
+      choose: (column) => page.choose(program._VantreelDiagramColumnRate(...shownView(), column)),
       zoom,
       drag,
       pan,
@@ -333,7 +336,7 @@ self.VantreelMap = (() => {
       drawing.finish().then(() => VantreelPixels.save(image, name));
     });
     $('map-save-numbers').addEventListener('click', () => {
-      const pointer = image && program._VantreelMapCsv(...shownView(), map());
+      const pointer = image && program._VantreelDiagramCsv(...shownView(), map());
       if (pointer) VantreelPixels.saveCsv(VantreelPixels.text(program.HEAPU8, pointer), `${fileName()}.csv`);
     });
 
@@ -366,7 +369,7 @@ self.VantreelMap = (() => {
       if (show) hintTimer = setTimeout(() => { touchHint.hidden = true; }, hintMs);
     }
 
-    const runs = VantreelMapTable.create({ view: shownView, isWhole, map });
+    const runs = VantreelDiagramTable.create({ view: shownView, isWhole, map });
 
     return {
       // Starts on the program of a new run, on view `linked` when it can

@@ -6,7 +6,7 @@
 // starts; then again in each new language, for each other map, and for each
 // view once it has rested while the table is open.
 'use strict';
-self.VantreelMapTable = (() => {
+self.VantreelDiagramTable = (() => {
   // Each kind of run's words, by the kind's name (RunRow's kind).
   const kinds = {
     'dies-out': 'map-dies', settles: 'map-settles', cycle: 'map-cycle', chaos: 'map-chaos', 'long-cycle': 'map-cycle-long',

@@ -1,12 +1,12 @@
-// The diagram's pictures for map.js, drawn off the page's own thread where
-// the browser lets the page start a worker (map_worker.js, with an instance
+// The diagram's pictures for diagram.js, drawn off the page's own thread where
+// the browser lets the page start a worker (diagram_worker.js, with an instance
 // of the module of its own), so that the orbit keeps its frames while the
 // diagram pans and zooms; in the page itself until the worker runs, and
 // always where it cannot (a page opened from the disk). Both draw with the
 // program's MapDrawing, so that the pixels are the same. A deep view shows
 // coarse at once and sharp once whole; another view drawn stops it.
 'use strict';
-self.VantreelMapDrawing = (() => {
+self.VantreelDiagramDrawing = (() => {
   const width = 1000;
   const rows = 720 + 200; // the diagram's, then the strip's
 
@@ -38,16 +38,16 @@ self.VantreelMapDrawing = (() => {
     let sharpening = 0;
     function drawHere(view, edges, map) {
       cancelAnimationFrame(sharpening);
-      const pointer = program._VantreelMapStart(...view, map, edges ? 1 : 0);
+      const pointer = program._VantreelDiagramStart(...view, map, edges ? 1 : 0);
       if (!pointer) return false;
       here = pointer;
       const image = () => VantreelPixels.imageOf(program.HEAPU8, pointer, width, rows);
-      const left = program._VantreelMapContinue(0);
+      const left = program._VantreelDiagramContinue(0);
       shown(image(), left === 0);
       let columns = 8;
       const sharpen = () => {
         const start = performance.now();
-        const remaining = program._VantreelMapContinue(columns);
+        const remaining = program._VantreelDiagramContinue(columns);
         const spent = performance.now() - start;
         if (remaining === 0) {
           shown(image(), true);
@@ -61,7 +61,7 @@ self.VantreelMapDrawing = (() => {
     }
     function finishHere() {
       cancelAnimationFrame(sharpening);
-      while (program._VantreelMapContinue(width) > 0) {
+      while (program._VantreelDiagramContinue(width) > 0) {
         // (each call draws more columns)
       }
       shown(VantreelPixels.imageOf(program.HEAPU8, here, width, rows), true);
@@ -107,7 +107,7 @@ self.VantreelMapDrawing = (() => {
     function startWorker() {
       if (worker || typeof Worker !== 'function' || !/^https?:$/.test(location.protocol)) return;
       try {
-        worker = new Worker('map_worker.js');
+        worker = new Worker('diagram_worker.js');
       } catch {
         worker = null;
         return;

@@ -6,7 +6,7 @@
 // doubling shown, told once to screen readers when the view settles, and the
 // strip's, which says the view's rates.
 'use strict';
-self.VantreelMapLabels = (() => {
+self.VantreelDiagramLabels = (() => {
   const $ = (id) => document.getElementById(id);
   const builtIn = [0, 4, 0, 1];
   // The most r labels tried, and the room kept free between two of them.

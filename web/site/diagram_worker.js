@@ -53,9 +53,9 @@ function send(id, pointer, sharp) {
 // coarse, and the ms that each column took.
 let columns = 8; // a slice's, about sliceMs of work
 function sharpen(count) {
-  const before = program._VantreelMapContinue(0);
+  const before = program._VantreelDiagramContinue(0);
   const start = performance.now();
-  const left = program._VantreelMapContinue(count);
+  const left = program._VantreelDiagramContinue(count);
   const perColumn = Math.max(performance.now() - start, 0.01) / Math.max(before - left, 1);
   if (count === columns) columns = Math.max(8, Math.min(width, Math.round(sliceMs / perColumn)));
   return { left, perColumn };
@@ -77,16 +77,16 @@ turns.port1.onmessage = () => {
     const { id, view, edges, map, typed } = wanted;
     wanted = null;
     takeTyped(typed);
-    const pointer = program._VantreelMapStart(...view, map, edges ? 1 : 0);
+    const pointer = program._VantreelDiagramStart(...view, map, edges ? 1 : 0);
     if (!pointer) return; // (the page asks only for views that the map shows)
     drawing = { id, pointer, rests: 0 };
-    if (program._VantreelMapContinue(0) > 0) {
+    if (program._VantreelDiagramContinue(0) > 0) {
       const { left, perColumn } = sharpen(8); // (one block, to time it)
       if (left * perColumn > soonMs) {
         send(id, pointer, false);
         drawing.rests = performance.now() + restMs;
       } else {
-        program._VantreelMapContinue(width);
+        program._VantreelDiagramContinue(width);
       }
     }
   } else if (drawing) {
@@ -97,7 +97,7 @@ turns.port1.onmessage = () => {
     }
     sharpen(finishing === drawing.id ? width : columns);
   }
-  if (drawing && program._VantreelMapContinue(0) === 0) {
+  if (drawing && program._VantreelDiagramContinue(0) === 0) {
     send(drawing.id, drawing.pointer, true);
     drawing = null;
   }
