@@ -1,8 +1,9 @@
 // libFuzzer's entry: any bytes as a formula, parsed, compiled and run. A
 // formula that compiles is run at values inside and outside the maps' boxes,
 // in float and double, one value at a time and in lanes; the lanes must give
-// the one-value results bit for bit, and the derivatives' f the double
-// value. A refused formula must point inside the text or just past it.
+// the one-value results bit for bit, and the derivatives' f and the slopes'
+// f the double value. A refused formula must point inside the text or just
+// past it.
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "formula/derivatives.h"
 #include "formula/evaluate.h"
 #include "formula/parse.h"
+#include "formula/slopes.h"
 #include "maps/lanes.h"
 #include "support/same_bits.h"
 
@@ -99,6 +101,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const double x : kValues) {
             Check(SameBits(differentiator.At(r, x).f, one(r, x)));
         }
+    }
+    // The slopes over every pair in one run, as λ takes them, with f beside
+    // them: its bits are the evaluator's.
+    constexpr int kPairs = kCount * kCount;
+    double rates[kPairs];
+    double xs[kPairs];
+    for (int i = 0; i < kPairs; ++i) {
+        rates[i] = kValues[i / kCount];
+        xs[i] = kValues[i % kCount];
+    }
+    double slopes[kPairs];
+    double values[kPairs];
+    formula::Slopes(program, kPairs).Run(rates, xs, slopes, kPairs, values);
+    for (int i = 0; i < kPairs; ++i) {
+        Check(SameBits(values[i], one(rates[i], xs[i])));
     }
     return 0;
 }
