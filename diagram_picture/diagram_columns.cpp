@@ -71,6 +71,59 @@ template <bool kDivide>
     return Select(inside, DiagramRowAt<kDivide>(view, x), Doubles{} + kOutsideRow);
 }
 
+// λ of each lane from its halves of the product, their powers of two in
+// `exponent` over `renormalised` renormalisations, and `count` factors.
+void LambdaOfLanes(const Doubles (&product)[2], Bits exponent, Bits zero, int renormalised, int count,
+                   double* lambda) {
+    static const double kLn2 = std::log(2.0);
+    const auto biasOfAll = static_cast<std::int64_t>(
+        std::uint64_t{2} * static_cast<std::uint64_t>(renormalised) * kExponentBias);
+    for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
+        const auto power = static_cast<std::int64_t>(exponent[lane]) - biasOfAll;
+        lambda[lane] = zero[lane] != 0 ? -std::numeric_limits<double>::infinity()
+                                       : (std::log(product[0][lane]) + std::log(product[1][lane]) +
+                                          static_cast<double>(power) * kLn2) /
+                                             count;
+    }
+}
+
+// λ's products for kPairs pairs of lanes, each in two halves (the even
+// factors and the odd ones, so that in unrolled steps each half is known to
+// the compiler), their powers of two moved into `exponent` every
+// kRenormaliseEvery factors, and whether a factor was 0.
+template <int kPairs>
+struct LambdaProducts {
+    Doubles half[kPairs][2];
+    Bits exponent[kPairs];
+    Bits zero[kPairs];
+
+    LambdaProducts() {
+#pragma GCC unroll 8
+        for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
+            half[p][0] = Doubles{} + 1.0;
+            half[p][1] = Doubles{} + 1.0;
+            exponent[p] = Bits{};
+            zero[p] = Bits{};
+        }
+    }
+    // After each kRenormaliseEvery factors: a 0 noted, each half back in [1, 2).
+    void RenormaliseAll() {
+#pragma GCC unroll 8
+        for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
+            zero[p] |= BitsOf<Bits>(half[p][0] == 0.0) | BitsOf<Bits>(half[p][1] == 0.0);
+            Renormalise(half[p][0], exponent[p]);
+            Renormalise(half[p][1], exponent[p]);
+        }
+    }
+    // λ of every lane after `count` factors, lane by lane into `lambda`.
+    void Lambdas(int count, double* lambda) const {
+        for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
+            LambdaOfLanes(half[p], exponent[p], zero[p], count / kRenormaliseEvery, count,
+                          lambda + p * kDoubleLanes);
+        }
+    }
+};
+
 // A typed map's slopes, for λ: the values of `kColumns` columns over
 // kRenormaliseEvery steps gathered, then one run of its program over them
 // all (formula/slopes.h), which costs its interpretation once for the lot.
@@ -117,17 +170,7 @@ void PlotBlock(const Kernel& kernel, const DiagramView& view, const Floats* rate
         wideRate[2 * v] = Widen<0>(r[v]);
         wideRate[2 * v + 1] = Widen<1>(r[v]);
     }
-    // λ's product in two halves (even values, odd values) for each pair.
-    Doubles product[2][kPairs];
-    Bits exponent[kPairs];
-    Bits zero[kPairs];
-#pragma GCC unroll 8
-    for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
-        product[0][p] = Doubles{} + 1.0;
-        product[1][p] = Doubles{} + 1.0;
-        exponent[p] = Bits{};
-        zero[p] = Bits{};
-    }
+    LambdaProducts<kPairs> products;
 
     for (int k = 0; k < kDiagramPlotted; k += kRenormaliseEvery) {
         // Four steps to an iteration, which keeps each value's half of the
@@ -143,8 +186,8 @@ void PlotBlock(const Kernel& kernel, const DiagramView& view, const Floats* rate
             for (std::ptrdiff_t v = 0; v < kPlotVectors; ++v) {
                 const Doubles low = Widen<0>(chain[v]);
                 const Doubles high = Widen<1>(chain[v]);
-                product[j % 2][2 * v] *= kernel.Slope(wideRate[2 * v], low);
-                product[j % 2][2 * v + 1] *= kernel.Slope(wideRate[2 * v + 1], high);
+                products.half[2 * v][j % 2] *= kernel.Slope(wideRate[2 * v], low);
+                products.half[2 * v + 1][j % 2] *= kernel.Slope(wideRate[2 * v + 1], high);
                 const Ints at =
                     Truncate(RowsOf<kDivide>(low, view), RowsOf<kDivide>(high, view)) * kPlotColumns +
                     Ints{0, 1, 2, 3} + static_cast<int>(v) * kFloatLanes;
@@ -154,43 +197,9 @@ void PlotBlock(const Kernel& kernel, const DiagramView& view, const Floats* rate
                 }
             }
         }
-#pragma GCC unroll 8
-        for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
-            zero[p] |= BitsOf<Bits>(product[0][p] == 0.0) | BitsOf<Bits>(product[1][p] == 0.0);
-            Renormalise(product[0][p], exponent[p]);
-            Renormalise(product[1][p], exponent[p]);
-        }
+        products.RenormaliseAll();
     }
-
-    static const double kLn2 = std::log(2.0);
-    constexpr auto kBiasOfAll =
-        static_cast<std::int64_t>(std::uint64_t{2} * (kDiagramPlotted / kRenormaliseEvery) * kExponentBias);
-    for (std::ptrdiff_t p = 0; p < kPairs; ++p) {
-        for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
-            const auto power = static_cast<std::int64_t>(exponent[p][lane]) - kBiasOfAll;
-            lambda[p * kDoubleLanes + lane] =
-                zero[p][lane] != 0 ? -std::numeric_limits<double>::infinity()
-                                   : (std::log(product[0][p][lane]) + std::log(product[1][p][lane]) +
-                                      static_cast<double>(power) * kLn2) /
-                                         kDiagramPlotted;
-        }
-    }
-}
-
-// λ of each lane from its halves of the product, their powers of two in
-// `exponent` over `renormalised` renormalisations, and `count` factors.
-void LambdaOfLanes(const Doubles (&product)[2], Bits exponent, Bits zero, int renormalised, int count,
-                   double* lambda) {
-    static const double kLn2 = std::log(2.0);
-    const auto biasOfAll = static_cast<std::int64_t>(
-        std::uint64_t{2} * static_cast<std::uint64_t>(renormalised) * kExponentBias);
-    for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
-        const auto power = static_cast<std::int64_t>(exponent[lane]) - biasOfAll;
-        lambda[lane] = zero[lane] != 0 ? -std::numeric_limits<double>::infinity()
-                                       : (std::log(product[0][lane]) + std::log(product[1][lane]) +
-                                          static_cast<double>(power) * kLn2) /
-                                             count;
-    }
+    products.Lambdas(kDiagramPlotted, lambda);
 }
 
 // A typed map's columns are plotted kTypedColumns at a time: each step is
@@ -215,15 +224,7 @@ void PlotTypedBlock(const FormulaKernel& kernel, const DiagramView& view, const 
         r[v] = rate[v];
         chain[v] = x[v];
     }
-    Doubles product[kTypedPairs][2];
-    Bits exponent[kTypedPairs];
-    Bits zero[kTypedPairs];
-    for (std::ptrdiff_t p = 0; p < kTypedPairs; ++p) {
-        product[p][0] = Doubles{} + 1.0;
-        product[p][1] = Doubles{} + 1.0;
-        exponent[p] = Bits{};
-        zero[p] = Bits{};
-    }
+    LambdaProducts<kTypedPairs> products;
     using Batch = SlopeBatch<kTypedColumns>;
     Batch batch(
         [&r](int column) { return static_cast<double>(r[column / kFloatLanes][column % kFloatLanes]); });
@@ -248,19 +249,12 @@ void PlotTypedBlock(const FormulaKernel& kernel, const DiagramView& view, const 
         batch.Run(kernel);
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
             for (std::ptrdiff_t p = 0; p < kTypedPairs; ++p) {
-                product[p][j % 2] *= batch.Pair(j, p * kDoubleLanes);
+                products.half[p][j % 2] *= batch.Pair(j, p * kDoubleLanes);
             }
         }
-        for (std::ptrdiff_t p = 0; p < kTypedPairs; ++p) {
-            zero[p] |= BitsOf<Bits>(product[p][0] == 0.0) | BitsOf<Bits>(product[p][1] == 0.0);
-            Renormalise(product[p][0], exponent[p]);
-            Renormalise(product[p][1], exponent[p]);
-        }
+        products.RenormaliseAll();
     }
-    for (std::ptrdiff_t p = 0; p < kTypedPairs; ++p) {
-        LambdaOfLanes(product[p], exponent[p], zero[p], kDiagramPlotted / kRenormaliseEvery, kDiagramPlotted,
-                      lambda + p * kDoubleLanes);
-    }
+    products.Lambdas(kDiagramPlotted, lambda);
 }
 
 // Every block of kColumns columns counted by `plot(first, hits)` into
@@ -386,16 +380,7 @@ void DeepBlock(const Kernel& kernel, double start, const DiagramView& view, Diag
             chain[v] = kernel.Step(r[v], chain[v]);
         }
     }
-    Doubles product[kDeepVectors][2];
-    Bits exponent[kDeepVectors];
-    Bits zero[kDeepVectors];
-#pragma GCC unroll 8
-    for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-        product[v][0] = Doubles{} + 1.0;
-        product[v][1] = Doubles{} + 1.0;
-        exponent[v] = Bits{};
-        zero[v] = Bits{};
-    }
+    LambdaProducts<kDeepVectors> products;
     for (int k = 0; k < counts.plotted; k += kRenormaliseEvery) {
         // Two steps to an iteration keep each value's half of the product
         // known to the compiler, in less of the page's module than four.
@@ -404,7 +389,7 @@ void DeepBlock(const Kernel& kernel, double start, const DiagramView& view, Diag
 #pragma GCC unroll 8
             for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
                 chain[v] = kernel.Step(r[v], chain[v]);
-                product[v][j % 2] *= kernel.Slope(r[v], chain[v]);
+                products.half[v][j % 2] *= kernel.Slope(r[v], chain[v]);
                 const Doubles row = RowsOf<true>(chain[v], view);
 #pragma GCC unroll 2
                 for (std::ptrdiff_t lane = 0; lane < kDoubleLanes; ++lane) {
@@ -412,17 +397,9 @@ void DeepBlock(const Kernel& kernel, double start, const DiagramView& view, Diag
                 }
             }
         }
-#pragma GCC unroll 8
-        for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-            zero[v] |= BitsOf<Bits>(product[v][0] == 0.0) | BitsOf<Bits>(product[v][1] == 0.0);
-            Renormalise(product[v][0], exponent[v]);
-            Renormalise(product[v][1], exponent[v]);
-        }
+        products.RenormaliseAll();
     }
-    for (std::ptrdiff_t v = 0; v < kDeepVectors; ++v) {
-        LambdaOfLanes(product[v], exponent[v], zero[v], counts.plotted / kRenormaliseEvery, counts.plotted,
-                      lambda + 2 * v);
-    }
+    products.Lambdas(counts.plotted, lambda);
 }
 
 // DeepBlock for a typed map's kColumns columns: the warm-up one run of its
@@ -446,15 +423,7 @@ void DeepTypedBlock(const FormulaKernel& kernel, double start, const DiagramView
     std::array<double, kColumns> x{};
     std::memcpy(x.data(), lanes, sizeof lanes);
     std::array<double, kColumns> slopes{};
-    Doubles product[kVectors][2];
-    Bits exponent[kVectors];
-    Bits zero[kVectors];
-    for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
-        product[v][0] = Doubles{} + 1.0;
-        product[v][1] = Doubles{} + 1.0;
-        exponent[v] = Bits{};
-        zero[v] = Bits{};
-    }
+    LambdaProducts<kVectors> products;
     for (int k = 0; k < counts.plotted; k += kRenormaliseEvery) {
         for (std::ptrdiff_t j = 0; j < kRenormaliseEvery; ++j) {
             for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
@@ -465,19 +434,12 @@ void DeepTypedBlock(const FormulaKernel& kernel, double start, const DiagramView
             }
             kernel.StepAndSlopeValues(rates, x.data(), slopes.data(), kColumns);
             for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
-                product[v][j % 2] *= Doubles{slopes[2 * v], slopes[2 * v + 1]};
+                products.half[v][j % 2] *= Doubles{slopes[2 * v], slopes[2 * v + 1]};
             }
         }
-        for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
-            zero[v] |= BitsOf<Bits>(product[v][0] == 0.0) | BitsOf<Bits>(product[v][1] == 0.0);
-            Renormalise(product[v][0], exponent[v]);
-            Renormalise(product[v][1], exponent[v]);
-        }
+        products.RenormaliseAll();
     }
-    for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
-        LambdaOfLanes(product[v], exponent[v], zero[v], counts.plotted / kRenormaliseEvery, counts.plotted,
-                      lambda + 2 * v);
-    }
+    products.Lambdas(counts.plotted, lambda);
 }
 
 // The columns `first` to `last` (whole blocks) of a zoomed view for the
