@@ -17,13 +17,8 @@ self.VantreelDiagramLabels = (() => {
 
   // Decimals enough to tell a view's two ends apart, `more` past its span's
   // first: at least 3; on the whole diagram, the fewest that write its ends.
-  const fewest = (...values) => {
-    let decimals = 0;
-    while (decimals < 6 && values.some((value) => Number(value.toFixed(decimals)) !== value)) decimals += 1;
-    return decimals;
-  };
   const digitsFor = (view, whole, span, more = 1) => (view.every((value, i) => value === whole[i])
-    ? fewest(...view) : Math.max(3, Math.ceil(-Math.log10(span)) + more));
+    ? VantreelWords.fewestDecimals(...view) : Math.max(3, Math.ceil(-Math.log10(span)) + more));
 
   // The round steps for a span of `span`, finest first: the finest gives at
   // most mostTicks labels.
@@ -124,9 +119,8 @@ self.VantreelDiagramLabels = (() => {
       shown = { view, whole, words, doubling };
       const [, , x1, x2] = view;
       const xd = digitsFor(view, whole, x2 - x1);
-      const end = (value) => `x = ${value.toFixed(xd).replace('-', '\u2212')}`;
-      $('map-top').textContent = end(x2);
-      $('map-bottom').textContent = end(x1);
+      $('map-top').textContent = VantreelWords.axisValue(x2, xd);
+      $('map-bottom').textContent = VantreelWords.axisValue(x1, xd);
       const longest = Math.max(...['map-top', 'map-bottom', 'strip-bottom'].map((id) => $(id).textContent.length));
       $('stage').style.setProperty('--chars', String(longest));
       placeTicks();

@@ -17,6 +17,7 @@ self.VantreelDoubling = (() => {
   const logistic = maps.indexOf('logistic');
   const flat = maps.indexOf('quartic');
   const own = maps.length;
+  const { signed } = VantreelWords;
 
   // The program's account of map number `map`, by row n: Rₙ, δₙ (null
   // for the first and last rows), the view that shows the doubling ([0, 0,
@@ -61,7 +62,6 @@ self.VantreelDoubling = (() => {
     };
     const format = (digits) => new Intl.NumberFormat(words.table['@@locale'] ?? words.code,
       { minimumFractionDigits: digits, maximumFractionDigits: digits });
-    const signed = (text) => text.replace('-', '\u2212');
     function cells(row, texts) {
       for (const text of texts) {
         const cell = document.createElement('td');

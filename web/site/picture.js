@@ -42,7 +42,7 @@ self.VantreelPicture = (() => {
     // show x.
     function viewTexts(view) {
       const n = page.state().iterate;
-      const [, , x1, x2] = whole(page.state()).map(axisValue);
+      const [, , x1, x2] = whole(page.state()).map((end) => axisValue(end));
       const iterated = { iterate: iterateOf(n), n };
       const steps = [words.text('axis-step', { n: 0 }), words.text('axis-step', { n: 72 })];
       return {
@@ -93,7 +93,7 @@ self.VantreelPicture = (() => {
       const ranges = whole(chosen);
       const decimals = VantreelState.startDecimals(ranges);
       const text = words.text('start-value',
-        { x: words.exactDecimal(VantreelState.startValue(ranges, chosen.start), decimals).replace('-', '\u2212') });
+        { x: VantreelWords.signed(words.exactDecimal(VantreelState.startValue(ranges, chosen.start), decimals)) });
       value.textContent = text;
       const offset = { offset: words.exactDecimal(VantreelState.startStep(ranges), decimals) };
       $('twin-text').textContent = words.text('twin', offset);

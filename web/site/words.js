@@ -60,14 +60,18 @@ self.VantreelWords = (() => {
   // found in its range (`notFoundKey`).
   const noTableKey = (own, hump, tentKey, notFoundKey) => (!own ? tentKey
     : { none: 'one-hump-none', several: 'one-hump-several', corner: 'one-hump-corner' }[hump] ?? notFoundKey);
-  // An end of a picture's axis, "x = −3": in the fewest decimals (up to
-  // six) that write it, with a true minus sign, as the pictures' own
-  // labels are written.
-  function axisValue(value) {
+  // A number's text with a true minus sign (−), not the hyphen that
+  // toFixed and some locales' rules give.
+  const signed = (text) => text.replace('-', '\u2212');
+  // The fewest decimals, up to six, that write each of `values` exactly.
+  function fewestDecimals(...values) {
     let decimals = 0;
-    while (decimals < 6 && Number(value.toFixed(decimals)) !== value) decimals += 1;
-    return `x = ${value.toFixed(decimals).replace('-', '\u2212')}`;
+    while (decimals < 6 && values.some((value) => Number(value.toFixed(decimals)) !== value)) decimals += 1;
+    return decimals;
   }
+  // An end of a picture's axis, "x = −3", to `decimals` decimals: by
+  // default the fewest that write it, as the pictures' own labels are.
+  const axisValue = (value, decimals = fewestDecimals(value)) => `x = ${signed(value.toFixed(decimals))}`;
   // bₙ as the texts write it: b₁, b₂, ... b₁₂.
   const doublingOf = (n) => 'b' + String(n).replace(/\d/g, (d) => '₀₁₂₃₄₅₆₇₈₉'[d]);
 
@@ -112,7 +116,7 @@ self.VantreelWords = (() => {
     // A rate or an orbit value with three decimals, in the language's digits
     // and decimal sign, a negative one (a typed map's) with a true minus sign.
     decimal(value) {
-      return this.decimals.format(value).replace('-', '\u2212');
+      return signed(this.decimals.format(value));
     }
 
     // A rate as the page tells it, in the language's digits and decimal
@@ -137,7 +141,7 @@ self.VantreelWords = (() => {
     // hyphen that some locales' rules give.
     hundredth(value) {
       return this.hundredths.formatToParts(value)
-        .map((part) => (part.type === 'minusSign' ? part.value.replace('-', '\u2212') : part.value)).join('');
+        .map((part) => (part.type === 'minusSign' ? signed(part.value) : part.value)).join('');
     }
 
     // The page's title: Vantreel and the map it shows.
@@ -322,6 +326,6 @@ self.VantreelWords = (() => {
 
   return {
     available, english: new Words('en', english), match, preferred, remember, load, speakOf, iterateOf, axisValue,
-    noTableKey,
+    fewestDecimals, signed, noTableKey,
   };
 })();
