@@ -28,6 +28,9 @@ struct MapRanges {
 // Why a map has no doubling table, no windows and no renormalisation
 // picture: those need exactly one hump, a top that the orbits return to.
 enum class HumpReason { None, NoHump, SeveralHumps, Corner };
+// The names the page reads each HumpReason by, in its order, space-separated:
+// "one" for one smooth hump.
+constexpr std::string_view kHumpNames = "one none several corner";
 
 class Map {
 public:

@@ -44,8 +44,7 @@ constexpr std::string_view kDistanceSays = "none grows shrinks falls parts-while
 static_assert(WordsIn(kDistanceSays) == CasesUpTo(DistanceSummary::Says::Slow));
 constexpr std::string_view kRunKinds = "dies-out settles cycle chaos long-cycle";
 static_assert(WordsIn(kRunKinds) == CasesUpTo(DiagramColumnKind::Kind::LongCycle));
-constexpr std::string_view kHumps = "one none several corner";
-static_assert(WordsIn(kHumps) == CasesUpTo(HumpReason::Corner));
+static_assert(WordsIn(kHumpNames) == CasesUpTo(HumpReason::Corner));
 
 constexpr Choices kChoices[] = {
     {"OrbitRecord.says", kOrbitSays},
@@ -53,8 +52,8 @@ constexpr Choices kChoices[] = {
     {"LyapunovRecord.landmark", kLandmarks},
     {"DistanceRecord.says", kDistanceSays},
     {"RunRow.kind", kRunKinds},
-    {"DoublingHeader.hump", kHumps},
-    {"WindowsHeader.hump", kHumps},
+    {"DoublingHeader.hump", kHumpNames},
+    {"WindowsHeader.hump", kHumpNames},
 };
 
 // Each record's values are doubles, none between them.

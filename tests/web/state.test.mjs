@@ -154,7 +154,7 @@ test('the built-in maps are the program\'s, in its order, with their formulas an
     ['quartic', '(r/4)·(1 − (2x − 1)⁴)', [0, 4, 0, 1]],
     ['tent', '(r/4)·(1 − |2x − 1|)', [0, 4, 0, 1]],
   ]);
-  const humps = ['None', 'NoHump', 'SeveralHumps', 'Corner'];
+  const humps = ['one', 'none', 'several', 'corner'];
   for (const { id, hump } of programMaps) assert.ok(humps.includes(hump), `${id}: ${hump}`);
   // a map's number in the program is its place; the typed map's comes after them
   assert.deepEqual(['logistic', 'tent', 'own'].map((map) => VantreelState.mapNumber({ map })), [0, 3, 4]);

@@ -2,8 +2,8 @@
 //
 // Prints the program's built-in maps in its own order (kMapKinds), for the
 // page and its build: each map's id ("logistic"), f(x) as the page writes
-// it, its ranges [r1, r2, x1, x2] and its hump (the HumpReason case name,
-// "None" for one smooth hump). "json" prints the list as JSON, which
+// it, its ranges [r1, r2, x1, x2] and its hump (by the name the page reads
+// it in the program's records, kHumpNames: "one" for one smooth hump). "json" prints the list as JSON, which
 // make_page.py and the page's tests read; "script" prints the page's script
 // maps.js, `self.VantreelMaps = [...];`. A map's place in the list is its
 // number in the program, so the page cannot name the maps in another order.
@@ -19,18 +19,13 @@
 
 namespace {
 
+// `hump`'s name as the page reads it (kHumpNames).
 std::string_view HumpName(HumpReason hump) {
-    switch (hump) {
-        case HumpReason::NoHump:
-            return "NoHump";
-        case HumpReason::SeveralHumps:
-            return "SeveralHumps";
-        case HumpReason::Corner:
-            return "Corner";
-        case HumpReason::None:
-            break;
+    std::string_view names = kHumpNames;
+    for (int skip = static_cast<int>(hump); skip > 0; --skip) {
+        names.remove_prefix(names.find(' ') + 1);
     }
-    return "None";
+    return names.substr(0, names.find(' '));
 }
 
 // `value` in the fewest significant digits that read back as it: 0, 4, 0.5.
